@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw {
+
+class GameObject;
+class Asset;
+class ObjectTemplate;
+struct TypeInfo;
+
+// A fault in level data. The message grows context (file, object, field) as it travels up.
+class LoadError : public std::runtime_error {
+ public:
+  explicit LoadError(const std::string& m) : std::runtime_error(m) {}
+};
+
+// The objects made by one instantiation, by their index in the parsed tree.
+struct InstanceContext {
+  std::vector<GameObject*> objects;
+};
+
+// Applies a parsed value to a field of a freshly made object.
+using Applier = std::function<void(void* field, InstanceContext&)>;
+
+// What a field parser may ask of the loader. Lookups throw LoadError when they fail.
+class ParseContext {
+ public:
+  virtual ~ParseContext() = default;
+  virtual Asset* findAsset(std::string_view name, const TypeInfo& kind) = 0;
+  virtual ObjectTemplate* findTemplate(std::string_view name) = 0;
+  // Index of the object at `path` in the tree being parsed.
+  virtual int resolveObject(std::string_view path) = 0;
+  // Throws unless the object at `index` carries a component of `kind`.
+  virtual void requireComponent(int index, const TypeInfo& kind) = 0;
+  virtual int layerByName(std::string_view name) = 0;
+  virtual const TypeInfo* typeByName(std::string_view name) = 0;
+};
+
+// How one C++ field type is read from level data and written to and from save data.
+class FieldType {
+ public:
+  virtual ~FieldType() = default;
+  virtual std::string describe() const = 0;
+  virtual Applier parse(const nlohmann::json& j, ParseContext& ctx) const = 0;
+  // Plain data only (numbers, text, records, lists); null when the type cannot be saved.
+  virtual nlohmann::json save(const void*) const { return nullptr; }
+  virtual bool load(void*, const nlohmann::json&) const { return false; }
+};
+
+}  // namespace sw

@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/FieldType.h"
+
+namespace sw {
+
+class Behaviour;
+class Asset;
+
+// What a method callable by name takes: nothing, or one fixed (or event-supplied) argument.
+enum class ArgKind { None, Bool, Int, Float, String, Asset, Object, Transform, Component, Template };
+
+struct CallArg {
+  ArgKind kind = ArgKind::None;
+  bool b = false;
+  int i = 0;
+  float f = 0;
+  std::string s;
+  void* ptr = nullptr;
+};
+
+struct FieldInfo {
+  std::string name;
+  const FieldType* type = nullptr;
+  std::function<void*(void*)> address;  // object -> field
+};
+
+struct MethodInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  const struct TypeInfo* argType = nullptr;  // for Asset and Component arguments
+  std::function<void(void*, const CallArg&)> call;
+};
+
+enum class TypeKind { Behaviour, Asset, Record, Object };
+
+// One reflected type: its name, base, designer fields and operations callable by name.
+struct TypeInfo {
+  std::string name;
+  const TypeInfo* base = nullptr;
+  TypeKind kind = TypeKind::Behaviour;
+  std::function<void*()> create;  // empty for abstract types
+  std::vector<FieldInfo> fields;  // own fields; base fields are found through `base`
+  std::vector<MethodInfo> methods;
+
+  bool isA(const TypeInfo& other) const {
+    for (auto* t = this; t; t = t->base)
+      if (t == &other) return true;
+    return false;
+  }
+  // Walks the base chain; derived fields hide base fields of the same name.
+  const FieldInfo* findField(std::string_view n) const;
+  // Every method of this name on the type and its bases, most derived first.
+  std::vector<const MethodInfo*> findMethods(std::string_view n) const;
+  const MethodInfo* findMethod(std::string_view n, ArgKind arg) const;
+  // All fields, base fields first, in declaration order.
+  std::vector<const FieldInfo*> allFields() const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeInfo* find(std::string_view name);
+  static void add(TypeInfo* t);
+  static const std::vector<TypeInfo*>& all();
+};
+
+}  // namespace sw

@@ -1,0 +1,124 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/TypeInfo.h"
+#include "engine/scene/Routine.h"
+
+namespace sw {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+
+// Declares a reflected behaviour or asset class. Put it first in the class body and register the
+// type with SW_REGISTER in the class's source file.
+#define SW_TYPE(Class)                                                     \
+ public:                                                                   \
+  static ::sw::TypeInfo& staticType();                                     \
+  const ::sw::TypeInfo& type() const override { return staticType(); }    \
+                                                                           \
+ private:
+
+// Everything attached to a scene object: engine components and game behaviours alike.
+// The moments below are called by the World's frame loop (see World.h for their order).
+class Behaviour {
+ public:
+  Behaviour() = default;
+  virtual ~Behaviour();
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  static TypeInfo& staticType();
+  virtual const TypeInfo& type() const { return staticType(); }
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  // Enabled, on an object active in the hierarchy, and its enabling step has run.
+  bool isActiveAndEnabled() const { return live_; }
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+
+  // Timed routines owned by this behaviour. Starting runs the routine at once up to its first
+  // wait. All routines end when the object is deactivated or destroyed.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+  // Named delayed calls: calls one of this behaviour's operations (registered by name) after
+  // `delay` seconds of game time, or repeatedly every `rate` seconds. A delay of 0 runs on the next
+  // frame. They outlive deactivation and end with cancelInvoke() or the behaviour's destruction.
+  void invoke(std::string_view method, float delay);
+  void invokeRepeating(std::string_view method, float delay, float rate);
+  void cancelInvoke();
+  bool isInvoking() const;
+
+  uint64_t serial() const { return serial_; }
+
+ protected:
+  friend class World;
+  friend class GameObject;
+
+  virtual void onCreate() {}     // once, when the object is first active
+  virtual void onEnable() {}     // at every activation while enabled
+  virtual void onStart() {}      // once, before the first frame step
+  virtual void onUpdate() {}     // every frame
+  virtual void onLateUpdate() {} // after every frame
+  virtual void onPhysicsStep() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerLeave(Collider&) {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+ public:
+  // Entry points used by the physics subsystem to report contacts.
+  void reportTriggerEnter(Collider& c) { if (live_ && started_) onTriggerEnter(c); }
+  void reportTriggerStay(Collider& c) { if (live_ && started_) onTriggerStay(c); }
+  void reportTriggerLeave(Collider& c) { if (live_ && started_) onTriggerLeave(c); }
+  bool started() const { return started_; }
+
+ private:
+  GameObject* object_ = nullptr;
+  uint64_t serial_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool live_ = false;
+  bool pendingStart_ = false;
+};
+
+std::weak_ptr<const bool> lifeTokenOf(const Behaviour& b);
+
+}  // namespace sw
+
+#include "engine/scene/GameObject.h"
+
+namespace sw {
+
+template <class T>
+T* Behaviour::getComponent() const {
+  return object_->getComponent<T>();
+}
+template <class T>
+T* Behaviour::getComponentInChildren(bool includeInactive) const {
+  return object_->getComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Behaviour::getComponentInParent() const {
+  return object_->getComponentInParent<T>();
+}
+
+}  // namespace sw

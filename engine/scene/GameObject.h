@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/TypeInfo.h"
+#include "engine/scene/Transform.h"
+
+namespace sw {
+
+class Behaviour;
+class World;
+
+// A scene object: name, tag, layer, active flag, transform and behaviours. Objects are made and
+// owned by the World; create them with World::createObject or World::instantiate.
+class GameObject {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  static TypeInfo& staticType();
+
+  World& world() const { return *world_; }
+  uint64_t id() const { return id_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t);
+  bool compareTag(std::string_view t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void setLayer(int l) { layer_ = l; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs the enabling or disabling steps of every behaviour below whose activity changes.
+  void setActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // True once destroyed or marked for destruction at the end of the frame.
+  bool destroyed() const { return destroyMarked_; }
+  const std::shared_ptr<const bool>& lifeToken() const { return life_; }
+
+  Behaviour* getComponent(const TypeInfo& t) const;
+  template <class T>
+  T* getComponent() const {
+    return static_cast<T*>(getComponent(T::staticType()));
+  }
+  template <class T>
+  void getComponents(std::vector<T*>& out) const;
+  Behaviour* getComponentInChildren(const TypeInfo& t, bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    return static_cast<T*>(getComponentInChildren(T::staticType(), includeInactive));
+  }
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  Behaviour* getComponentInParent(const TypeInfo& t) const;
+  template <class T>
+  T* getComponentInParent() const {
+    return static_cast<T*>(getComponentInParent(T::staticType()));
+  }
+
+  // Adds a behaviour; on an active object its creation and enabling steps run before this returns.
+  Behaviour& addComponent(std::unique_ptr<Behaviour> b);
+  template <class T, class... A>
+  T& addComponent(A&&... args) {
+    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
+  }
+  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  World* world_;
+  uint64_t id_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
+  bool destroyMarked_ = false;
+  bool keptAcrossLoads_ = false;
+  bool born_ = false;  // the World has run its first activation pass
+  Transform transform_;
+  std::vector<std::unique_ptr<Behaviour>> components_;
+  std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
+};
+
+inline std::weak_ptr<const bool> lifeTokenOf(const GameObject& g) { return g.lifeToken(); }
+
+}  // namespace sw
+
+#include "engine/scene/Behaviour.h"
+
+namespace sw {
+
+template <class T>
+void GameObject::getComponents(std::vector<T*>& out) const {
+  for (auto& c : components_)
+    if (c->type().isA(T::staticType())) out.push_back(static_cast<T*>(c.get()));
+}
+
+template <class T>
+void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_ && born_) return;
+  getComponents(out);
+  for (auto* ch : transform_.children()) ch->gameObject().getComponentsInChildren(out, includeInactive);
+}
+
+}  // namespace sw

@@ -1,0 +1,76 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace sw {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object, relative to its parent.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat q);
+  void setPositionAndRotation(Vec3 p, Quat q) {
+    setPosition(p);
+    setRotation(q);
+  }
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
+  Vec3 transformPoint(Vec3 p) const;
+  Vec3 inverseTransformPoint(Vec3 p) const;
+
+  // Moves by `d`, measured in this object's own axes.
+  void translateLocal(Vec3 d) { setPosition(position() + rotation() * d); }
+  void translateWorld(Vec3 d) { setPosition(position() + d); }
+  // Turns about an axis: in world space, or in the object's own axes.
+  void rotateWorld(Vec3 axis, float degrees) { setRotation(Quat::angleAxis(degrees, axis) * rotation()); }
+  void rotateLocal(Vec3 axis, float degrees) { setLocalRotation(localRotation_ * Quat::angleAxis(degrees, axis)); }
+  void lookAt(Vec3 worldPoint, Vec3 up = Vec3::up());
+  void lookAt(const Transform& target, Vec3 up = Vec3::up()) { lookAt(target.position(), up); }
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with keepWorld the world placement stays, otherwise the local one does.
+  void setParent(Transform* p, bool keepWorld = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int i) const { return (i >= 0 && i < childCount()) ? children_[i] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Direct child by name; a path "a/b" walks down.
+  Transform* find(std::string_view name) const;
+  Transform* root();
+  bool isChildOf(const Transform& t) const;
+
+ private:
+  friend class World;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::one();
+};
+
+}  // namespace sw

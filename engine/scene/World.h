@@ -1,0 +1,180 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Clock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Subsystem.h"
+
+namespace sw {
+
+class Content;
+class ObjectTemplate;
+class Asset;
+
+// The running game: scene objects, their behaviours, game time, random numbers and the engine
+// subsystems. One frame, step(dt), runs in this order:
+//
+//   1. subsystems' beginFrame          input is dispatched to the UI
+//   2. before-first-frame steps        onStart of behaviours enabled since the last frame
+//   3. physics steps                   for each fixed step of 0.02 s of game time due this frame:
+//                                      behaviours' onPhysicsStep, then subsystems' physicsStep
+//                                      (movers, agents, trigger enter/stay/leave reports)
+//   4. frame steps                     onUpdate
+//   5. routines and named calls        routines whose wait (seconds or one frame) is over, then
+//                                      named calls that are due
+//   6. subsystems' update              navigation agents, animation
+//   7. after-frame steps               onLateUpdate, then subsystems' lateUpdate
+//   8. end-of-frame routines           routines waiting for the end of the frame
+//   9. destruction                     objects destroyed during the frame go
+//  10. scene load                      a scene asked for during the frame replaces the current one
+//  11. subsystems' endFrame
+//
+// Each phase walks the behaviours that existed when it began, in creation order: behaviours made
+// during a frame start, and take their frame steps, from the next frame on.
+class World {
+ public:
+  World(const Content* content, uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  void step(float rawDeltaTime);
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  float deltaTime() const { return clock_.deltaTime(); }
+  double time() const { return clock_.time(); }
+  float timeScale() const { return clock_.timeScale(); }
+  void setTimeScale(float s) { clock_.setTimeScale(s); }
+  Random& random() { return random_; }
+  const Content* content() const { return content_; }
+
+  // Objects.
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  GameObject& instantiate(const ObjectTemplate& t);
+  GameObject& instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // Marks the object and everything below it for destruction at the end of the frame.
+  void destroy(GameObject& obj);
+  void keepAcrossLoads(GameObject& obj);
+
+  GameObject* findWithTag(std::string_view tag) const;
+  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  GameObject* findByName(std::string_view name) const;
+  Behaviour* findFirst(const TypeInfo& t, bool includeInactive = false) const;
+  template <class T>
+  T* findFirst(bool includeInactive = false) const {
+    return static_cast<T*>(findFirst(T::staticType(), includeInactive));
+  }
+  template <class T>
+  void findAll(std::vector<T*>& out, bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Scenes. loadScene takes effect at the end of the current frame (or at once with loadSceneNow).
+  void loadScene(std::string name);
+  bool loadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return sceneName_; }
+  bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+  // Subsystems, made on first use.
+  template <class T>
+  T& system();
+  template <class T>
+  T* findSystem() const;
+
+  // Routines and named calls (used through Behaviour).
+  RoutineHandle startRoutine(Behaviour& owner, Routine r);
+  void stopRoutine(Behaviour& owner, RoutineHandle h);
+  void stopRoutines(Behaviour& owner);
+  void invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat);
+  void cancelInvokes(Behaviour& owner);
+  bool isInvoking(const Behaviour& owner) const;
+
+  // Activity transitions (used through GameObject and Behaviour).
+  void setActive(GameObject& obj, bool active);
+  void setEnabled(Behaviour& b, bool enabled);
+  void attachComponent(GameObject& obj, Behaviour& b);
+  void reparent(Transform& t, Transform* parent, bool keepWorld);
+  // Brings freshly built objects to life: runs creation and enabling steps of active ones.
+  void awaken(const std::vector<GameObject*>& roots);
+
+  // Called by the loader: the objects of a new scene tree are made but not yet alive.
+  GameObject& makeObject(std::string name);
+
+ private:
+  struct RoutineSlot;
+  struct InvokeSlot;
+
+  void runStarts();
+  void runRoutines(WaitKind phase);
+  void runInvokes();
+  void runDestruction();
+  void unloadScene();
+  void resumeRoutine(RoutineSlot& r);
+  void activate(GameObject& obj);
+  void deactivate(GameObject& obj);
+  void addSystem(std::unique_ptr<Subsystem> s, const void* key);
+  void destroyNow(GameObject& obj);
+
+  const Content* content_;
+  Clock clock_;
+  Random random_;
+  uint64_t nextObjectId_ = 1;
+  uint64_t nextSerial_ = 1;
+  uint64_t nextRoutineId_ = 1;
+  uint64_t nextInvokeId_ = 1;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  std::vector<std::unique_ptr<InvokeSlot>> invokes_;
+  std::vector<GameObject*> toDestroy_;
+  bool behavioursDirty_ = false;
+  std::string sceneName_;
+  std::string pendingScene_;
+  struct SystemEntry {
+    const void* key;
+    std::unique_ptr<Subsystem> system;
+  };
+  std::vector<SystemEntry> systems_;
+};
+
+template <class T>
+const void* systemKey() {
+  static const char k = 0;
+  return &k;
+}
+
+template <class T>
+T& World::system() {
+  if (auto* s = findSystem<T>()) return *s;
+  auto owned = std::make_unique<T>(*this);
+  T& ref = *owned;
+  addSystem(std::move(owned), systemKey<T>());
+  return ref;
+}
+
+template <class T>
+T* World::findSystem() const {
+  for (auto& e : systems_)
+    if (e.key == systemKey<T>()) return static_cast<T*>(e.system.get());
+  return nullptr;
+}
+
+template <class T>
+void World::findAll(std::vector<T*>& out, bool includeInactive) const {
+  for (auto* b : behaviours_)
+    if (b && b->type().isA(T::staticType()) && (includeInactive || b->gameObject().activeInHierarchy()))
+      out.push_back(static_cast<T*>(b));
+}
+
+}  // namespace sw
