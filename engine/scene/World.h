@@ -12,6 +12,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Subsystem.h"
 
@@ -57,6 +58,8 @@ class World {
   float timeScale() const { return clock_.timeScale(); }
   void setTimeScale(float s) { clock_.setTimeScale(s); }
   Random& random() { return random_; }
+  LayerTable& layers() { return layers_; }
+  const LayerTable& layers() const { return layers_; }
   const Content* content() const { return content_; }
 
   // Objects.
@@ -128,6 +131,7 @@ class World {
   const Content* content_;
   Clock clock_;
   Random random_;
+  LayerTable layers_;
   uint64_t nextObjectId_ = 1;
   uint64_t nextSerial_ = 1;
   uint64_t nextRoutineId_ = 1;
