@@ -12,9 +12,9 @@ struct LifecycleTest : ::testing::Test {
   World world{nullptr, 7};
   void SetUp() override { journal().clear(); }
   Probe& probeOn(GameObject& g, const char* label) {
-    auto& p = g.addComponent<Probe>();
-    p.label = label;
-    return p;
+    auto p = std::make_unique<Probe>();
+    p->label = label;
+    return static_cast<Probe&>(g.addComponent(std::move(p)));
   }
   std::vector<std::string> take() {
     auto j = journal();
