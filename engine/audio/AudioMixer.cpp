@@ -43,7 +43,8 @@ void AudioMixer::assign(std::vector<MixerGroup> groups, std::vector<MixerParamet
     if (g.name.empty()) throw std::invalid_argument("mixer: a group has no name");
     if (indexIn(g.name, i) >= 0) throw std::invalid_argument("mixer: group '" + g.name + "' is listed twice");
     if (i == 0) {
-      if (!g.parent.empty()) throw std::invalid_argument("mixer: the master group '" + g.name + "' has a parent");
+      if (!g.parent.empty())
+        throw std::invalid_argument("mixer: the master group '" + g.name + "' has a parent");
       parents.push_back(-1);
       continue;
     }
@@ -59,7 +60,8 @@ void AudioMixer::assign(std::vector<MixerGroup> groups, std::vector<MixerParamet
       if (parameters[j].name == p.name)
         throw std::invalid_argument("mixer: parameter '" + p.name + "' is listed twice");
     int g = indexIn(p.group, groups.size());
-    if (g < 0) throw std::invalid_argument("mixer: parameter '" + p.name + "' drives unknown group '" + p.group + "'");
+    if (g < 0)
+      throw std::invalid_argument("mixer: parameter '" + p.name + "' drives unknown group '" + p.group + "'");
     targets.push_back(g);
   }
   groups_ = std::move(groups);

@@ -43,8 +43,8 @@ class AudioMixer {
  private:
   std::vector<MixerGroup> groups_;
   std::vector<MixerParameter> parameters_;
-  std::vector<int> parentOf_;   // by group index, -1 for the master
-  std::vector<int> groupOf_;    // by parameter index
+  std::vector<int> parentOf_;  // by group index, -1 for the master
+  std::vector<int> groupOf_;   // by parameter index
 };
 
 }  // namespace sw

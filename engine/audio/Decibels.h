@@ -12,6 +12,8 @@ inline float dbToGain(float db) {
   return std::pow(10.0f, db / 20.0f);
 }
 
-inline float gainToDb(float gain) { return gain > 0 ? std::max(kSilentDb, 20.0f * std::log10(gain)) : kSilentDb; }
+inline float gainToDb(float gain) {
+  return gain > 0 ? std::max(kSilentDb, 20.0f * std::log10(gain)) : kSilentDb;
+}
 
 }  // namespace sw

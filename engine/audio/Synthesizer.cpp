@@ -136,7 +136,8 @@ SampleBuffer synthesize(const SynthRecipe& r, int sampleRate) {
       const int note = t.notes[k % t.notes.size()];
       if (note <= SynthTrack::kRest) continue;
       const float scale = float(std::pow(2.0, note / 12.0));
-      render(mix, {&t.voice, double(k) * step, total, gate, scale, soundSeed(r.seed, r.layers.size() + ti, k + 1)},
+      render(mix,
+             {&t.voice, double(k) * step, total, gate, scale, soundSeed(r.seed, r.layers.size() + ti, k + 1)},
              sampleRate, r.loop);
     }
   }

@@ -1,11 +1,10 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/Decibels.h"
 
 using namespace sw;

@@ -10,9 +10,7 @@ namespace sw::test {
 struct SignalProbe {
   const SampleBuffer& clip;
 
-  size_t at(double seconds) const {
-    return std::min(clip.samples.size(), size_t(seconds * clip.sampleRate));
-  }
+  size_t at(double seconds) const { return std::min(clip.samples.size(), size_t(seconds * clip.sampleRate)); }
   int peak(double from, double to) const {
     int p = 0;
     for (size_t i = at(from); i < at(to); ++i) p = std::max(p, std::abs(int(clip.samples[i])));

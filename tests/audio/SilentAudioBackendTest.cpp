@@ -1,6 +1,6 @@
-#include "engine/audio/SilentAudioBackend.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/audio/SilentAudioBackend.h"
 
 using namespace sw;
 

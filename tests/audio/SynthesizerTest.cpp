@@ -1,10 +1,9 @@
-#include "engine/audio/Synthesizer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/audio/Synthesizer.h"
 #include "tests/audio/SignalProbe.h"
 
 using namespace sw;
@@ -103,11 +102,11 @@ TEST(Synthesizer, EnvelopeShape) {
   auto at = [&](double t) { return p.peak(t - 0.001, t + 0.001); };
   const int full = at(0.1);
   EXPECT_GT(full, 0.95 * 32767);
-  EXPECT_LT(at(0.01), 0.15 * full);                 // rising
-  EXPECT_NEAR(at(0.05), 0.5 * full, 0.04 * full);   // halfway up
-  EXPECT_NEAR(at(0.2), 0.75 * full, 0.04 * full);   // halfway down
+  EXPECT_LT(at(0.01), 0.15 * full);                          // rising
+  EXPECT_NEAR(at(0.05), 0.5 * full, 0.04 * full);            // halfway up
+  EXPECT_NEAR(at(0.2), 0.75 * full, 0.04 * full);            // halfway down
   EXPECT_NEAR(p.peak(0.31, 0.79), 0.5 * full, 0.02 * full);  // held
-  EXPECT_NEAR(at(0.9), 0.25 * full, 0.04 * full);   // half released
+  EXPECT_NEAR(at(0.9), 0.25 * full, 0.04 * full);            // half released
   EXPECT_LT(p.peak(0.99, 1.0), 0.04 * full);
 
   // Attack and decay alone: the sound dies after them even in a longer clip.
@@ -139,7 +138,8 @@ TEST(Synthesizer, SweepDirectionAndCurve) {
       EXPECT_GT(late, 2 * early) << c.from << "->" << c.to;
     else
       EXPECT_GT(early, 2 * late) << c.from << "->" << c.to;
-    EXPECT_NEAR(p.frequency(0.48, 0.52), c.midHz, 0.08 * c.midHz) << c.from << "->" << c.to << " " << int(c.curve);
+    EXPECT_NEAR(p.frequency(0.48, 0.52), c.midHz, 0.08 * c.midHz)
+        << c.from << "->" << c.to << " " << int(c.curve);
   }
 }
 
