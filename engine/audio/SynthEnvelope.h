@@ -1,10 +1,13 @@
 #pragma once
+#include "engine/reflect/TypeBuilder.h"
 
 namespace sw {
 
-// Level over the life of one sound. With sustain 0 and no release it is a plain attack/decay
-// shape; otherwise the sustain level is held until the sound's gate, then released to silence.
+// Level over the life of one sound. With sustain 0 and no release it is a plain attack/decay shape;
+// otherwise the sustain level is held until the sound's gate, then released to silence.
 struct SynthEnvelope {
+  SW_RECORD()
+
   float attack = 0.01f;  // seconds from silence to full level
   float decay = 0.2f;    // seconds from full level down to the sustain level
   float sustain = 0;     // level held after the decay, 0..1

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <vector>
 
 #include "engine/audio/SynthLayer.h"
@@ -18,7 +17,7 @@ struct SynthRecipe {
   // A clip made to repeat: sound running past the end wraps round into the start, so the loop has
   // no seam.
   bool loop = false;
-  uint32_t seed = 1;  // for noise
+  int seed = 1;  // for noise
 };
 
 }  // namespace sw

@@ -2,11 +2,14 @@
 #include <vector>
 
 #include "engine/audio/SynthLayer.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace sw {
 
 // A line of notes played by one instrument, one note per step, repeated to fill the clip.
 struct SynthTrack {
+  SW_RECORD()
+
   static constexpr int kRest = -100;  // any note at or below this is a silent step
 
   // The instrument: its frequencies are the pitch of note 0; its offset and length are unused.

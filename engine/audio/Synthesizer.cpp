@@ -25,8 +25,8 @@ class NoiseSource {
   uint64_t state_;
 };
 
-uint64_t soundSeed(uint32_t recipeSeed, uint64_t part, uint64_t note) {
-  return (uint64_t(recipeSeed) << 32) ^ (part * 0x100000001B3ull) ^ (note * 0xC2B2AE3D27D4EB4Full);
+uint64_t soundSeed(int recipeSeed, uint64_t part, uint64_t note) {
+  return (uint64_t(uint32_t(recipeSeed)) << 32) ^ (part * 0x100000001B3ull) ^ (note * 0xC2B2AE3D27D4EB4Full);
 }
 
 // One sounding of a layer: where it starts, how long it lasts and how it is pitched.

@@ -29,7 +29,8 @@ TEST(Decibels, ToLinearGain) {
 }
 
 TEST(AudioMixer, ParametersDriveGroupsDownTheTree) {
-  AudioMixer m = AudioMixer::standard();
+  auto owned = AudioMixer::makeStandard();
+  AudioMixer& m = *owned;
   m.addGroup("Footsteps", "SFX", -6.0206f);
   EXPECT_FLOAT_EQ(m.groupGain("Music"), 1);
   EXPECT_NEAR(m.groupGain("Footsteps"), 0.5f, 1e-4f);
@@ -70,9 +71,9 @@ TEST(AudioMixer, RejectsBrokenLayouts) {
       {"parameter twice", {{"Master", "", 0}}, {{"Volume", "Master"}, {"Volume", "Master"}}},
   };
   for (auto& c : cases) {
-    AudioMixer m = AudioMixer::standard();
-    EXPECT_THROW(m.assign(c.groups, c.params), std::invalid_argument) << c.name;
-    EXPECT_EQ(m.groups().size(), 3u) << c.name << ": a refused layout leaves the mixer as it was";
+    auto m = AudioMixer::makeStandard();
+    EXPECT_THROW(m->assign(c.groups, c.params), std::invalid_argument) << c.name;
+    EXPECT_EQ(m->groups.size(), 3u) << c.name << ": a refused layout leaves the mixer as it was";
   }
   AudioMixer m;
   EXPECT_THROW(m.addGroup(AudioMixer::kMaster), std::invalid_argument);
