@@ -105,7 +105,7 @@ float stepSeconds(const SynthTrack& t, float tempo) {
 
 float clipDuration(const SynthRecipe& r) {
   float d = r.duration;
-  if (d <= 0) {
+  if (!(d > 0)) {  // also takes NaN
     d = 0;
     for (auto& l : r.layers) d = std::max(d, std::max(0.0f, l.offset) + naturalLength(l));
     for (auto& t : r.tracks) d = std::max(d, stepSeconds(t, r.tempo) * float(t.notes.size()));

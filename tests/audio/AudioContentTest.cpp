@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/content/Content.h"
+#include "engine/scene/World.h"
 #include "tests/audio/SignalProbe.h"
 
 using namespace sw;
@@ -50,6 +54,34 @@ TEST(AudioContent, ClipsAndMixersLoadFromLevelData) {
   EXPECT_TRUE(mixer->setFloat("MusicVolume", -80));
   EXPECT_EQ(mixer->groupGain("Music"), 0);
   EXPECT_EQ(Content::assetToJson(*mixer)["groups"][2]["volume"], -80) << "levels are saved with the mixer";
+}
+
+TEST(AudioContent, ASceneSourcePlaysItsClipIntoItsGroup) {
+  auto content = Content::fromFiles({{"assets/sounds.json", kSounds}, {"scenes/Arena.json", R"({"objects": [
+    {"name": "Music", "components": [{"type": "AudioSource", "clip": "Theme", "loop": true,
+      "playWhenEnabled": true, "volume": 0.5, "pitch": 1.25, "mixer": "Main", "group": "Music"}]},
+    {"name": "Door", "components": [{"type": "AudioSource", "clip": "Hit", "mixer": "Main", "group": "SFX"}]}
+  ]})"}});
+  World world(content.get());
+  auto silent = std::make_unique<SilentAudioBackend>();
+  SilentAudioBackend* output = silent.get();
+  world.system<Audio>().setBackend(std::move(silent));
+  ASSERT_TRUE(world.loadSceneNow("Arena"));
+  auto* music = world.findByName("Music")->getComponent<AudioSource>();
+  auto* door = world.findByName("Door")->getComponent<AudioSource>();
+  ASSERT_TRUE(music && door);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FALSE(door->isPlaying());
+  EXPECT_FLOAT_EQ(output->gain(music->voice()), 0.5f);
+  EXPECT_FLOAT_EQ(output->pitch(music->voice()), 1.25f);
+
+  content->asset<AudioMixer>("Main")->setFloat("MusicVolume", -6.0206f);
+  world.step(0.1f);
+  EXPECT_NEAR(output->gain(music->voice()), 0.25f, 1e-4f);
+  // Level data plays sounds through named calls.
+  door->type().findMethod("Play", ArgKind::None)->call(static_cast<Behaviour*>(door), {});
+  EXPECT_TRUE(door->isPlaying());
+  EXPECT_NEAR(output->gain(door->voice()), 0.5f, 1e-4f);
 }
 
 TEST(AudioContent, BrokenSoundDataIsRefused) {
