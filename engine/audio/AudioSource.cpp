@@ -45,12 +45,13 @@ void AudioSource::setTime(float seconds) {
 
 float AudioSource::outputGain() const {
   if (!mixer) return volume;
-  if (group.empty()) return volume * mixer->groupGain(0);
-  int g = mixer->findGroup(group);
-  if (g < 0 && !warnedGroup_) {
+  int g = group.empty() ? 0 : mixer->findGroup(group);
+  if (g < 0) {
+    if (!warnedGroup_)
+      Log::warning("audio source on \"" + gameObject().name() + "\": mixer \"" + mixer->name() +
+                   "\" has no group \"" + group + "\"; it plays into the master");
     warnedGroup_ = true;
-    Log::warning("audio source on \"" + gameObject().name() + "\": mixer \"" + mixer->name() +
-                 "\" has no group \"" + group + "\"");
+    g = 0;
   }
   return volume * mixer->groupGain(g);
 }

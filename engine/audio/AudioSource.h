@@ -22,7 +22,7 @@ class AudioSource : public Behaviour {
   bool loop = false;
   bool playWhenEnabled = false;
   AudioMixer* mixer = nullptr;  // none plays at the source's volume alone
-  std::string group;            // the mixer group it plays into; empty for the master
+  std::string group;            // the mixer group it plays into; empty (or unknown) for the master
 
   AudioSource() = default;
   ~AudioSource() override;

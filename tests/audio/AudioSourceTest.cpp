@@ -5,6 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 using namespace sw;
@@ -123,6 +124,23 @@ TEST_F(SourceFixture, MixerGroupGainReachesTheVoice) {
   source->pitch = 1.5f;
   run(0.1f);
   EXPECT_FLOAT_EQ(output->pitch(source->voice()), 1.5f);
+}
+
+TEST_F(SourceFixture, AnUnknownGroupIsReportedOnceAndPlaysIntoTheMaster) {
+  LogCapture log;
+  auto mixer = AudioMixer::makeStandard();
+  mixer->setName("Main");
+  mixer->setFloat("Volume", -6.0206f);
+  source->mixer = mixer.get();
+  source->group = "Voices";
+  source->volume = 0.8f;
+  source->play();
+  run(0.3f);
+  EXPECT_NEAR(output->gain(source->voice()), 0.4f, 1e-4f);
+  EXPECT_EQ(
+      log.count(
+          "audio source on \"Speaker\": mixer \"Main\" has no group \"Voices\"; it plays into the master"),
+      1);
 }
 
 TEST_F(SourceFixture, DisablingStopsAndDestroyingFreesTheVoice) {
