@@ -86,7 +86,8 @@ float closestSegmentBox(Vec3 a, Vec3 b, const OrientedBox& box, float& t, Vec3& 
       if (tb > 0.0f && tb < 1.0f) breaks[n++] = tb;
     }
   }
-  std::sort(breaks.begin(), breaks.begin() + n);
+  for (int i = 1; i < n; ++i)  // at most eight values: insertion sort
+    for (int j = i; j > 0 && breaks[j - 1] > breaks[j]; --j) std::swap(breaks[j - 1], breaks[j]);
   float bestT = 0, best = sqrOutside(p, h);
   for (int k = 0; k + 1 < n; ++k) {
     float t0 = breaks[k], t1 = breaks[k + 1];
