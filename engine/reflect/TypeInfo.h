@@ -28,6 +28,7 @@ struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
   std::function<void*(void*)> address;  // object -> field
+  bool required = false;
 };
 
 struct MethodInfo {

@@ -44,7 +44,7 @@ class Asset;
 // during a frame start, and take their frame steps, from the next frame on.
 class World {
  public:
-  World(const Content* content, uint64_t seed = 1);
+  explicit World(Content* content, uint64_t seed = 1);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -60,7 +60,7 @@ class World {
   Random& random() { return random_; }
   LayerTable& layers() { return layers_; }
   const LayerTable& layers() const { return layers_; }
-  const Content* content() const { return content_; }
+  Content* content() const { return content_; }
 
   // Objects.
   GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -128,7 +128,7 @@ class World {
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
   void destroyNow(GameObject& obj);
 
-  const Content* content_;
+  Content* content_;
   Clock clock_;
   Random random_;
   LayerTable layers_;
