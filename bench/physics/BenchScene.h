@@ -28,7 +28,8 @@ struct BenchScene {
       if (kind == 0) {
         shapes.push_back(Sphere{c, f(0.3f, 1.0f)});
       } else if (kind == 1) {
-        shapes.push_back(OrientedBox{c, {f(0.3f, 2.5f), f(0.5f, 2), f(0.3f, 2.5f)}, Quat::euler(0, f(0, 360), 0)});
+        shapes.push_back(
+            OrientedBox{c, {f(0.3f, 2.5f), f(0.5f, 2), f(0.3f, 2.5f)}, Quat::euler(0, f(0, 360), 0)});
       } else {
         Vec3 up = Quat::euler(f(-10, 10), 0, f(-10, 10)) * Vec3::up();
         shapes.push_back(Capsule::along(c + Vec3{0, 1, 0}, up, f(1.5f, 2.2f), f(0.3f, 0.6f)));

@@ -90,7 +90,8 @@ struct Collect : btCollisionWorld::ContactResultCallback {
   std::vector<const btCollisionObject*>* out = nullptr;
   btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
-    const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* other =
+        a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
     out->push_back(other);
     return 0;
   }

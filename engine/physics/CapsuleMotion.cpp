@@ -24,7 +24,8 @@ Vec3 CapsuleMotion::resolve(const PhysicsScene& scene, Capsule& c, uint64_t igno
     Aabb b = c.bounds();
     scene.grid().query(b, [&](uint32_t id) {
       const ColliderProxy& p = scene.proxy(id);
-      if (p.enabled && !p.isTrigger && p.group != ignoreGroup && layers.contains(p.layer) && p.bounds.overlaps(b))
+      if (p.enabled && !p.isTrigger && p.group != ignoreGroup && layers.contains(p.layer) &&
+          p.bounds.overlaps(b))
         near.push_back(id);
     });
     std::sort(near.begin(), near.end(),

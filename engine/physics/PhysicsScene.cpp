@@ -83,7 +83,8 @@ void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
             [this](uint32_t a, uint32_t b) { return proxies_[a].serial < proxies_[b].serial; });
 }
 
-void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers, std::vector<uint32_t>& out) const {
+void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
+                                 std::vector<uint32_t>& out) const {
   out.clear();
   Sphere s{center, radius};
   grid_.query(s.bounds(), [&](uint32_t id) {

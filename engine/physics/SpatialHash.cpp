@@ -5,10 +5,14 @@
 namespace sw {
 
 SpatialHash::SpatialHash(float cellSize)
-    : cellSize_(cellSize > 0 ? cellSize : 4.0f), inv_(1.0f / cellSize_), keys_(1024, kEmpty), slots_(1024, -1) {}
+    : cellSize_(cellSize > 0 ? cellSize : 4.0f),
+      inv_(1.0f / cellSize_),
+      keys_(1024, kEmpty),
+      slots_(1024, -1) {}
 
 SpatialHash::Range SpatialHash::rangeOf(const Aabb& b) const {
-  return {{cellOf(b.min.x), cellOf(b.min.y), cellOf(b.min.z)}, {cellOf(b.max.x), cellOf(b.max.y), cellOf(b.max.z)}};
+  return {{cellOf(b.min.x), cellOf(b.min.y), cellOf(b.min.z)},
+          {cellOf(b.max.x), cellOf(b.max.y), cellOf(b.max.z)}};
 }
 
 int SpatialHash::makeCell(int x, int y, int z) {

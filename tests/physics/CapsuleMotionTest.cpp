@@ -37,9 +37,9 @@ TEST_F(CapsuleMotionTest, SlidesAlongAWallItIsPushedInto) {
     c.b += d;
     moved += d;
   }
-  EXPECT_NEAR(moved.x, 2.0f, 1e-3f);                  // the part along the wall is kept
-  EXPECT_NEAR(c.a.z, 4.0f, 1e-3f);                    // resting against the wall face
-  EXPECT_NEAR(c.a.y, 0.5f, 1e-5f);                    // no drift up or down
+  EXPECT_NEAR(moved.x, 2.0f, 1e-3f);  // the part along the wall is kept
+  EXPECT_NEAR(c.a.z, 4.0f, 1e-3f);    // resting against the wall face
+  EXPECT_NEAR(c.a.y, 0.5f, 1e-5f);    // no drift up or down
 }
 
 TEST_F(CapsuleMotionTest, LongMovesDoNotTunnelThroughThinWalls) {

@@ -37,9 +37,9 @@ TEST(PhysicsSceneQuery, OverlapSortedBySerialFilteredByLayerAndTriggers) {
   scene.add(proxyOf(Sphere{{1, 0, 0}, 0.5f}, 30));
   scene.add(proxyOf(OrientedBox{{0, 0, 1}, {0.5f, 0.5f, 0.5f}, {}}, 10));
   scene.add(proxyOf(Capsule{{-1, 0, 0}, {-1, 2, 0}, 0.5f}, 20));
-  scene.add(proxyOf(Sphere{{0, 0, -1}, 0.5f}, 5, 10));        // other layer
-  scene.add(proxyOf(Sphere{{0, 0, 0}, 2.0f}, 7, 0, true));     // trigger volume
-  scene.add(proxyOf(Sphere{{30, 0, 0}, 0.5f}, 1));            // far away
+  scene.add(proxyOf(Sphere{{0, 0, -1}, 0.5f}, 5, 10));      // other layer
+  scene.add(proxyOf(Sphere{{0, 0, 0}, 2.0f}, 7, 0, true));  // trigger volume
+  scene.add(proxyOf(Sphere{{30, 0, 0}, 0.5f}, 1));          // far away
   std::vector<uint32_t> out;
   scene.overlapSphere({0, 0, 0}, 1.0f, LayerMask::of(0), out);
   EXPECT_EQ(serialsOf(scene, out), (std::vector<uint64_t>{10, 20, 30}));
@@ -52,7 +52,7 @@ TEST(PhysicsSceneQuery, OverlapSortedBySerialFilteredByLayerAndTriggers) {
 
 TEST(PhysicsSceneQuery, RaySkipsWhatItStartsInAndTriggers) {
   PhysicsScene scene;
-  scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 1));                            // around the origin
+  scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 1));                               // around the origin
   scene.add(proxyOf(OrientedBox{{0, 0, 3}, {2, 2, 0.5f}, {}}, 2, 0, true));  // trigger wall
   uint32_t far = scene.add(proxyOf(OrientedBox{{0, 0, 20}, {1, 1, 1}, {}}, 3));
   uint32_t wall = scene.add(proxyOf(OrientedBox{{0, 0, 8}, {1, 1, 0.5f}, {}}, 4, 2));
@@ -78,7 +78,8 @@ TEST(PhysicsSceneQuery, AgreesWithBruteForceWhileProxiesMove) {
   auto randomShape = [&](Vec3 c) -> Shape {
     int k = static_cast<int>(f(0, 2.999f));
     if (k == 0) return Sphere{c, f(0.2f, 3)};
-    if (k == 1) return OrientedBox{c, {f(0.2f, 6), f(0.2f, 2), f(0.2f, 2)}, Quat::euler(0, f(0, 360), f(0, 30))};
+    if (k == 1)
+      return OrientedBox{c, {f(0.2f, 6), f(0.2f, 2), f(0.2f, 2)}, Quat::euler(0, f(0, 360), f(0, 30))};
     Vec3 up = Quat::euler(f(0, 90), f(0, 360), 0) * Vec3::up();
     return Capsule::along(c, up, f(1, 5), f(0.2f, 1));
   };
@@ -140,7 +141,9 @@ class TriggerTracking : public ::testing::Test {
     scene.stepTriggers(events);
     std::vector<std::string> s;
     for (auto& e : events) {
-      const char* ph = e.phase == TriggerPhase::Enter ? "enter" : e.phase == TriggerPhase::Stay ? "stay" : "leave";
+      const char* ph = e.phase == TriggerPhase::Enter  ? "enter"
+                       : e.phase == TriggerPhase::Stay ? "stay"
+                                                       : "leave";
       s.push_back(std::string(ph) + " " + std::to_string(scene.proxy(e.a).serial) + "-" +
                   std::to_string(scene.proxy(e.b).serial));
     }
@@ -150,9 +153,9 @@ class TriggerTracking : public ::testing::Test {
 };
 
 TEST_F(TriggerTracking, MovingBodyEntersStaysAndLeaves) {
-  scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 1, 0, true));              // static trigger
-  scene.add(proxyOf(Sphere{{1.5f, 0, 0}, 1}, 2, 0, true));           // static trigger touching it
-  scene.add(proxyOf(Sphere{{4, 0, 0}, 1}, 3));                       // static solid
+  scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 1, 0, true));     // static trigger
+  scene.add(proxyOf(Sphere{{1.5f, 0, 0}, 1}, 2, 0, true));  // static trigger touching it
+  scene.add(proxyOf(Sphere{{4, 0, 0}, 1}, 3));              // static solid
   uint32_t body = scene.add(proxyOf(Sphere{{0, 5, 0}, 0.5f}, 9, 0, false, true));
   EXPECT_EQ(step(), V{});  // the two static triggers overlap but never report
   scene.setShape(body, Sphere{{0.5f, 0, 0}, 0.5f});

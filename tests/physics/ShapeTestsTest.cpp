@@ -26,7 +26,8 @@ TEST(ShapeOverlap, EveryPairing) {
       {"spheres apart", Sphere{{0, 0, 0}, 1}, Sphere{{2.01f, 0, 0}, 1}, false},
       {"sphere near box face", Sphere{{1.9f, 0, 0}, 1}, box({0, 0, 0}, {1, 1, 1}), true},
       {"sphere off box corner", Sphere{{1.6f, 1.6f, 0}, 0.8f}, box({0, 0, 0}, {1, 1, 1}), false},
-      {"sphere at rotated box face gap", Sphere{{1.2f, 0, 1.2f}, 0.6f}, box({0, 0, 0}, {1, 1, 1}, y45), false},
+      {"sphere at rotated box face gap", Sphere{{1.2f, 0, 1.2f}, 0.6f}, box({0, 0, 0}, {1, 1, 1}, y45),
+       false},
       {"sphere at rotated box face", Sphere{{1.2f, 0, 1.2f}, 0.75f}, box({0, 0, 0}, {1, 1, 1}, y45), true},
       {"sphere inside box", Sphere{{0.2f, 0, 0}, 0.1f}, box({0, 0, 0}, {1, 1, 1}), true},
       {"sphere beside capsule side", Sphere{{1.4f, 1, 0}, 0.5f}, Capsule{{0, 0, 0}, {0, 2, 0}, 1}, true},
@@ -37,12 +38,14 @@ TEST(ShapeOverlap, EveryPairing) {
       {"capsule through box", box({0, 0, 0}, {1, 0.1f, 1}), Capsule{{0, -3, 0}, {0, 3, 0}, 0.1f}, true},
       {"capsule beside box edge", box({0, 0, 0}, {1, 1, 1}), Capsule{{1.5f, -3, 1.5f}, {1.5f, 3, 1.5f}, 0.6f},
        false},
-      {"capsule slanted past box corner", box({0, 0, 0}, {1, 1, 1}), Capsule{{3, 2, 0}, {0, 5, 0}, 0.5f}, false},
-      {"capsule slanted to box corner", box({0, 0, 0}, {1, 1, 1}), Capsule{{3, 0, 0}, {0, 3, 0}, 0.75f}, true},
-      {"capsules crossing", Capsule{{-1, 0, 0}, {1, 0, 0}, 0.1f}, Capsule{{0, -1, 0.15f}, {0, 1, 0.15f}, 0.1f},
-       true},
-      {"capsules parallel apart", Capsule{{0, 0, 0}, {0, 2, 0}, 0.5f}, Capsule{{1.1f, 0, 0}, {1.1f, 2, 0}, 0.5f},
+      {"capsule slanted past box corner", box({0, 0, 0}, {1, 1, 1}), Capsule{{3, 2, 0}, {0, 5, 0}, 0.5f},
        false},
+      {"capsule slanted to box corner", box({0, 0, 0}, {1, 1, 1}), Capsule{{3, 0, 0}, {0, 3, 0}, 0.75f},
+       true},
+      {"capsules crossing", Capsule{{-1, 0, 0}, {1, 0, 0}, 0.1f},
+       Capsule{{0, -1, 0.15f}, {0, 1, 0.15f}, 0.1f}, true},
+      {"capsules parallel apart", Capsule{{0, 0, 0}, {0, 2, 0}, 0.5f},
+       Capsule{{1.1f, 0, 0}, {1.1f, 2, 0}, 0.5f}, false},
   };
   for (auto& c : cases) {
     EXPECT_EQ(overlaps(c.a, c.b), c.expected) << c.name;
@@ -55,8 +58,9 @@ TEST(ShapeOverlap, EveryPairing) {
 static bool boxesOverlapByCorners(const OrientedBox& a, const OrientedBox& b) {
   auto corners = [](const OrientedBox& o, Vec3* out) {
     for (int i = 0; i < 8; ++i)
-      out[i] = o.toWorld({i & 1 ? o.halfExtents.x : -o.halfExtents.x, i & 2 ? o.halfExtents.y : -o.halfExtents.y,
-                          i & 4 ? o.halfExtents.z : -o.halfExtents.z});
+      out[i] =
+          o.toWorld({i & 1 ? o.halfExtents.x : -o.halfExtents.x, i & 2 ? o.halfExtents.y : -o.halfExtents.y,
+                     i & 4 ? o.halfExtents.z : -o.halfExtents.z});
   };
   Vec3 ca[8], cb[8];
   corners(a, ca);
@@ -86,9 +90,11 @@ TEST(ShapeOverlap, BoxBoxAgreesWithCornerProjection) {
   auto f = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
   int overlapping = 0, separate = 0;
   for (int n = 0; n < 2000; ++n) {
-    OrientedBox a{{0, 0, 0}, {f(0.2f, 1.5f), f(0.2f, 1.5f), f(0.2f, 1.5f)},
+    OrientedBox a{{0, 0, 0},
+                  {f(0.2f, 1.5f), f(0.2f, 1.5f), f(0.2f, 1.5f)},
                   Quat::euler(f(0, 360), f(0, 360), f(0, 360))};
-    OrientedBox b{{f(-3, 3), f(-3, 3), f(-3, 3)}, {f(0.2f, 1.5f), f(0.2f, 1.5f), f(0.2f, 1.5f)},
+    OrientedBox b{{f(-3, 3), f(-3, 3), f(-3, 3)},
+                  {f(0.2f, 1.5f), f(0.2f, 1.5f), f(0.2f, 1.5f)},
                   Quat::euler(f(0, 360), f(0, 360), f(0, 360))};
     bool want = boxesOverlapByCorners(a, b);
     (want ? overlapping : separate)++;
@@ -137,13 +143,48 @@ TEST(ShapeRay, HitsReportDistancePointAndNormal) {
       {"sphere behind", Sphere{{0, 0, -10}, 1}, {0, 0, 0}, {0, 0, 1}, 100, false, 0, {}},
       {"sphere from inside", Sphere{{0, 0, 0.5f}, 1}, {0, 0, 0}, {0, 0, 1}, 100, false, 0, {}},
       {"box face", OrientedBox{{5, 0, 0}, {1, 2, 3}, {}}, {0, 0, 0}, {1, 0, 0}, 100, true, 4, {-1, 0, 0}},
-      {"rotated box face", OrientedBox{{5, 0, 0}, {1, 2, 3}, y90}, {0, 0, 0}, {1, 0, 0}, 100, true, 2, {-1, 0, 0}},
+      {"rotated box face",
+       OrientedBox{{5, 0, 0}, {1, 2, 3}, y90},
+       {0, 0, 0},
+       {1, 0, 0},
+       100,
+       true,
+       2,
+       {-1, 0, 0}},
       {"box from inside", OrientedBox{{0, 0, 0}, {1, 1, 1}, {}}, {0.5f, 0, 0}, {1, 0, 0}, 100, false, 0, {}},
       {"box missed", OrientedBox{{5, 3, 0}, {1, 1, 1}, {}}, {0, 0, 0}, {1, 0, 0}, 100, false, 0, {}},
-      {"capsule side", Capsule{{0, -1, 5}, {0, 1, 5}, 0.5f}, {0, 0, 0}, {0, 0, 1}, 100, true, 4.5f, {0, 0, -1}},
-      {"capsule cap", Capsule{{0, 1, 0}, {0, 3, 0}, 0.5f}, {0, -5, 0}, {0, 1, 0}, 100, true, 5.5f, {0, -1, 0}},
-      {"capsule from inside", Capsule{{0, -1, 0}, {0, 1, 0}, 0.5f}, {0, 1.2f, 0}, {0, 0, 1}, 100, false, 0, {}},
-      {"capsule passed above", Capsule{{0, -1, 5}, {0, 1, 5}, 0.5f}, {0, 1.6f, 0}, {0, 0, 1}, 100, false, 0, {}},
+      {"capsule side",
+       Capsule{{0, -1, 5}, {0, 1, 5}, 0.5f},
+       {0, 0, 0},
+       {0, 0, 1},
+       100,
+       true,
+       4.5f,
+       {0, 0, -1}},
+      {"capsule cap",
+       Capsule{{0, 1, 0}, {0, 3, 0}, 0.5f},
+       {0, -5, 0},
+       {0, 1, 0},
+       100,
+       true,
+       5.5f,
+       {0, -1, 0}},
+      {"capsule from inside",
+       Capsule{{0, -1, 0}, {0, 1, 0}, 0.5f},
+       {0, 1.2f, 0},
+       {0, 0, 1},
+       100,
+       false,
+       0,
+       {}},
+      {"capsule passed above",
+       Capsule{{0, -1, 5}, {0, 1, 5}, 0.5f},
+       {0, 1.6f, 0},
+       {0, 0, 1},
+       100,
+       false,
+       0,
+       {}},
   };
   for (auto& c : cases) {
     ShapeRayHit h;
