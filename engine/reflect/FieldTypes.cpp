@@ -257,7 +257,7 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
           break;
         case ArgKind::String: p.arg.s = arg->get<std::string>(); break;
         case ArgKind::Asset:
-          p.arg.ptr = ctx.findAsset((*arg)["asset"].get<std::string>(), *p.method->argType);
+          p.arg.ptr = ctx.findAsset((*arg)["asset"].get<std::string>(), *p.method->argType());
           break;
         case ArgKind::Template:
           p.arg.ptr = const_cast<ObjectTemplate*>(ctx.findTemplate((*arg)["template"].get<std::string>()));
@@ -266,7 +266,7 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
         case ArgKind::Transform:
         case ArgKind::Component:
           p.argObject = ctx.resolveObject((*arg)["object"].get<std::string>());
-          if (p.method->arg == ArgKind::Component) ctx.requireComponent(p.argObject, *p.method->argType);
+          if (p.method->arg == ArgKind::Component) ctx.requireComponent(p.argObject, *p.method->argType());
           break;
       }
       calls.push_back(std::move(p));
@@ -292,7 +292,7 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
         GameObject* o = ic.objects[p.argObject];
         if (p.method->arg == ArgKind::Object) c.arg.ptr = o;
         else if (p.method->arg == ArgKind::Transform) c.arg.ptr = &o->transform();
-        else c.arg.ptr = o->getComponent(*p.method->argType);
+        else c.arg.ptr = o->getComponent(*p.method->argType());
       }
       list.calls.push_back(std::move(c));
     }

@@ -375,6 +375,7 @@ struct FieldTypeOf<std::vector<T>> {
 };
 
 // Plain records (declared with SW_RECORD): a JSON object with the record's fields.
+// A shared_ptr to a record is an optional nested record: null for none.
 Applier parseRecordFields(const TypeInfo& type, const json& j, ParseContext& ctx);
 SaveJson saveRecordFields(const TypeInfo& type, const void* obj);
 bool loadRecordFields(const TypeInfo& type, void* obj, const SaveJson& j);
@@ -393,6 +394,27 @@ struct FieldTypeOf<R> {
     }
     SaveJson save(const void* f) const override { return saveRecordFields(R::staticType(), f); }
     bool load(void* f, const SaveJson& j) const override { return loadRecordFields(R::staticType(), f, j); }
+  };
+  static const FieldType& get() {
+    static Type t;
+    return t;
+  }
+};
+
+template <ReflectedRecord R>
+struct FieldTypeOf<std::shared_ptr<R>> {
+  class Type : public FieldType {
+   public:
+    std::string describe() const override { return "a " + R::staticType().name + " or nothing"; }
+    Applier parse(const json& j, ParseContext& ctx) const override {
+      if (j.is_null()) return [](void* f, InstanceContext&) { static_cast<std::shared_ptr<R>*>(f)->reset(); };
+      Applier a = FieldTypeOf<R>::get().parse(j, ctx);
+      return [a](void* f, InstanceContext& ic) {
+        auto p = std::make_shared<R>();
+        a(p.get(), ic);
+        *static_cast<std::shared_ptr<R>*>(f) = std::move(p);
+      };
+    }
   };
   static const FieldType& get() {
     static Type t;

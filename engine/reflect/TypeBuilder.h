@@ -127,7 +127,7 @@ class TypeBuilder {
     MethodInfo m;
     m.name = name;
     m.arg = ArgTraits<A>::kind;
-    m.argType = ArgTraits<A>::type();
+    m.argTypeFn = &ArgTraits<A>::type;
     m.call = [fn](void* self, const CallArg& a) { (reflectCast<C>(self)->*fn)(ArgTraits<A>::get(a)); };
     t_.methods.push_back(std::move(m));
     return *this;

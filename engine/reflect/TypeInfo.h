@@ -34,7 +34,9 @@ struct FieldInfo {
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  const struct TypeInfo* argType = nullptr;  // for Asset and Component arguments
+  // For Asset and Component arguments; looked up when needed, as types register in any order.
+  const struct TypeInfo* (*argTypeFn)() = nullptr;
+  const struct TypeInfo* argType() const { return argTypeFn ? argTypeFn() : nullptr; }
   std::function<void(void*, const CallArg&)> call;
 };
 
