@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Content.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterMover.h"
@@ -243,8 +244,27 @@ TEST(PhysicsTypes, ComponentsAreRegisteredWithTheirFields) {
     for (size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(t->fields[i].name, c.fields[i]) << c.type;
   }
   EXPECT_FALSE(TypeRegistry::find("Collider")->create);  // abstract: level data names a shape
-  auto* made = static_cast<Behaviour*>(TypeRegistry::find("SphereCollider")->create());
-  *static_cast<float*>(TypeRegistry::find("SphereCollider")->findField("radius")->address(made)) = 2.5f;
-  EXPECT_EQ(static_cast<SphereCollider*>(made)->radius, 2.5f);
-  delete made;
+}
+
+TEST(PhysicsTypes, LevelDataConfiguresColliders) {
+  auto content = Content::fromFiles({{"templates/Grunt.json", R"({
+    "name": "Grunt", "layer": "Enemy",
+    "components": [{"type": "KinematicBody"},
+                   {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}],
+    "children": [{"name": "Aggro", "layer": "Enemy",
+                  "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 6}]}]
+  })"}});
+  World world(content.get());
+  Physics& physics = world.system<Physics>();
+  GameObject& g = world.instantiate(*content->findTemplate("Grunt"), {10, 0, 0}, Quat::identity());
+  std::vector<Collider*> found;
+  physics.overlapSphere({10.3f, 1.75f, 0}, 0.1f, LayerMask::all(), found);  // just inside the cap
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0], g.getComponent<CapsuleCollider>());
+  physics.overlapSphere({10.3f, 1.85f, 0}, 0.1f, LayerMask::all(), found);
+  EXPECT_TRUE(found.empty());
+  physics.setQueriesHitTriggers(true);
+  physics.overlapSphere({15.5f, 0, 0}, 0.1f, LayerMask::of(world.layers().layer("Enemy")), found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->gameObject().name(), "Aggro");
 }
