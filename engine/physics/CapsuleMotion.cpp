@@ -1,5 +1,6 @@
 #include "engine/physics/CapsuleMotion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/Penetration.h"

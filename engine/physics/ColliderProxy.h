@@ -10,7 +10,7 @@ namespace sw {
 struct ColliderProxy {
   Shape shape;
   Aabb bounds;
-  uint64_t serial = 0;  // creation order of the collider: the order of query results and contacts
+  uint64_t serial = 0;  // unique; creation order of the collider: the order of results and contacts
   uint64_t group = 0;   // colliders of one group (one moving body, or one object) never touch each other
   int layer = 0;
   bool isTrigger = false;
