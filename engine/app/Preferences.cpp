@@ -1,5 +1,6 @@
 #include "engine/app/Preferences.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
@@ -112,7 +113,14 @@ std::string Preferences::getString(std::string_view key, std::string_view fallba
 }
 
 void Preferences::setInt(std::string_view key, int value) { set(key, value); }
-void Preferences::setFloat(std::string_view key, float value) { set(key, value); }
+void Preferences::setFloat(std::string_view key, float value) {
+  // JSON has no way to write these; refusing keeps memory and file in agreement.
+  if (!std::isfinite(value)) {
+    Log::warning("preferences: '" + std::string(key) + "' cannot hold a value that is not a finite number");
+    return;
+  }
+  set(key, value);
+}
 void Preferences::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void Preferences::deleteKey(std::string_view key) {

@@ -25,7 +25,7 @@ class Preferences : public Subsystem {
   float getFloat(std::string_view key, float fallback = 0);
   std::string getString(std::string_view key, std::string_view fallback = {});
   void setInt(std::string_view key, int value);
-  void setFloat(std::string_view key, float value);
+  void setFloat(std::string_view key, float value);  // finite values only
   void setString(std::string_view key, std::string_view value);
   void deleteKey(std::string_view key);
   void deleteAll();

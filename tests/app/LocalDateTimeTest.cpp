@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/app/FakeClockSource.h"
 #include "engine/app/LocalDateTime.h"
 #include "engine/app/SystemClockSource.h"
@@ -72,13 +75,45 @@ TEST(LocalDateTimeTest, DifferencesAndAdditionFollowTheCalendar) {
   EXPECT_EQ(a.addSeconds(INT64_MIN).toString(), "0001-01-01 00:00:00");
 }
 
+// Sets the process time zone for one test (a rule string, so no zone database is needed).
+class ZoneForTest {
+ public:
+  explicit ZoneForTest(const char* tz) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+  }
+  ~ZoneForTest() {
+    if (saved_)
+      ::setenv("TZ", saved_->c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 TEST(LocalDateTimeTest, TimePointsConvertThroughTheLocalZone) {
   using namespace std::chrono;
-  auto tp = floor<seconds>(system_clock::now());
-  auto local = LocalDateTime::fromTimePoint(tp);
-  EXPECT_EQ(local.toTimePoint(), tp);
-  EXPECT_EQ(LocalDateTime::fromTimePoint(tp + milliseconds(999)), local);  // to the second
-  EXPECT_EQ(LocalDateTime::fromTimePoint(tp + hours(30)).secondsSince(local), 30 * 3600);
+  ZoneForTest zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  // 2024-03-31 00:30 UTC is 01:30 winter time; clocks jump from 02:00 to 03:00 at 01:00 UTC.
+  auto beforeJump = sys_days(2024y / March / 31) + minutes(30);
+  auto local = LocalDateTime::fromTimePoint(beforeJump);
+  EXPECT_EQ(local.toString(), "2024-03-31 01:30:00");
+  EXPECT_EQ(local.toTimePoint(), beforeJump);
+  EXPECT_EQ(LocalDateTime::fromTimePoint(beforeJump + milliseconds(999)), local);  // to the second
+
+  auto afterJump = LocalDateTime::fromTimePoint(beforeJump + hours(1));
+  EXPECT_EQ(afterJump.toString(), "2024-03-31 03:30:00");
+  EXPECT_EQ(afterJump.toTimePoint(), beforeJump + hours(1));
+  // Calendar arithmetic: the skipped hour counts as it reads on the wall.
+  EXPECT_EQ(afterJump.secondsSince(local), 2 * 3600);
+
+  auto summer = sys_days(2024y / July / 1) + hours(10);
+  EXPECT_EQ(LocalDateTime::fromTimePoint(summer).toString(), "2024-07-01 12:00:00");
+  EXPECT_EQ(LocalDateTime::fromTimePoint(summer).toTimePoint(), summer);
 }
 
 TEST(LocalDateTimeTest, FakeClockStandsStillUntilMoved) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -62,6 +63,11 @@ TEST_F(PreferencesTest, ValuesSurviveIntoTheNextSession) {
   EXPECT_EQ(p.getInt("whole", -1), -1);
   EXPECT_EQ(p.getString("coins", "none"), "none");
   EXPECT_EQ(p.getInt("missing", 42), 42);
+
+  LogCapture log;
+  p.setFloat("volume", NAN);
+  EXPECT_EQ(p.getFloat("volume"), 0.1f);
+  EXPECT_EQ(log.lines().size(), 1u);
 
   auto doc = nlohmann::json::parse(readAll(file));
   EXPECT_EQ(doc["coins"], 1300);
