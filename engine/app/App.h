@@ -29,8 +29,8 @@ class App : public Subsystem {
   static bool isOpenableUrl(std::string_view url);
   void setOpenUrlHook(OpenUrlHook hook) { openUrlHook_ = std::move(hook); }
 
-  // Quality levels, from cheapest to most expensive. The level is clamped to the list; the
-  // handler hears of every change of level.
+  // Quality levels, from cheapest to most expensive; the game starts at the last one. The level
+  // is clamped to the list; the handler hears of every change of level.
   void setQualityLevels(std::vector<std::string> names);
   const std::vector<std::string>& qualityLevels() const { return qualityNames_; }
   void setQualityLevel(int index, bool applyExpensiveChanges = true);

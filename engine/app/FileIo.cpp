@@ -45,8 +45,9 @@ IoResult readBytes(const std::filesystem::path& p, std::vector<std::uint8_t>& ou
   std::error_code ec;
   if (std::filesystem::is_directory(p, ec))
     return IoResult::failure(describe("cannot read", p, "is a folder"));
+  if (!std::filesystem::exists(p, ec)) return IoResult::failure(describe("cannot read", p, "no such file"));
   std::ifstream in(p, std::ios::binary);
-  if (!in) return IoResult::failure(describe("cannot read", p, errnoText(errno)));
+  if (!in) return IoResult::failure(describe("cannot read", p, "cannot open"));
   in.seekg(0, std::ios::end);
   auto size = in.tellg();
   in.seekg(0, std::ios::beg);
@@ -101,6 +102,13 @@ IoResult writeAtomic(const std::filesystem::path& p, std::span<const std::uint8_
     int e = errno;
     ::unlink(tmp.c_str());
     return IoResult::failure(describe("cannot write", p, errnoText(e)));
+  }
+  // Make the rename itself survive a power cut; where folders cannot be synced this does nothing.
+  auto dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
   }
   return {};
 }
