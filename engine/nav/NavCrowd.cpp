@@ -336,7 +336,7 @@ void NavCrowd::moveAgent(int id, float dt) {
   }
   a.lastCell = cell;
 
-  Vec3 desired;
+  Vec3 desired, overlap;
   float stepLimit = kInf;
   const bool moving = a.hasDest && !a.stopped &&
                       (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
@@ -371,20 +371,20 @@ void NavCrowd::moveAgent(int id, float dt) {
       float dx = a.pos.x - q.x, dz = a.pos.z - q.z;
       float d2 = dx * dx + dz * dz;
       if (d2 >= minSep * minSep) return;
-      float d = std::sqrt(d2);
+      const float d = std::sqrt(d2);
+      const float w = (minSep - d) / minSep;
       if (d < 1e-4f) {
         // Same spot: split along a direction fixed by the pair, opposite for each side.
         float ang = 2.39996f * static_cast<float>(std::min(id, other) * 7 + std::max(id, other));
         float s = id < other ? 1.0f : -1.0f;
         dx = std::cos(ang) * s;
         dz = std::sin(ang) * s;
-        d = 1;
       } else {
         dx /= d;
         dz /= d;
       }
-      const float w = (minSep - std::min(d, minSep)) / minSep;
       push += Vec3{dx, 0, dz} * w;
+      overlap += Vec3{dx, 0, dz} * ((minSep - d) * 0.5f);
     });
     if (push.sqrMagnitude() > 0) {
       desired += push * (pr.speed * kSeparationGain);
@@ -398,6 +398,11 @@ void NavCrowd::moveAgent(int id, float dt) {
   Vec3 step = a.vel * dt;
   const float stepLen = step.magnitude();
   if (stepLen > stepLimit) step = step * (std::max(stepLimit, 0.0f) / stepLen);
+  // Besides steering apart, half of each overlap is undone directly (the other agent undoes
+  // its half), at most a frame's walk, so crowds at a shared goal do not pile up.
+  const float ol = overlap.magnitude(), olMax = pr.speed * dt;
+  if (ol > olMax) overlap = overlap * (olMax / ol);
+  step += overlap;
   a.pos = constrainedMove(a.pos, step, a.vel);
   a.pos.y = grid_.heightOf(grid_.cellAt(a.pos));
 

@@ -167,6 +167,10 @@ int NavGrid::nearestWalkableCell(Vec3 p) const {
 }
 
 bool NavGrid::nearestWalkablePoint(Vec3 p, Vec3& out) const {
+  if (walkableAt(p)) {
+    out = {p.x, height_[cellAt(p)], p.z};
+    return true;
+  }
   int c = nearestWalkableCell(p);
   if (c < 0) return false;
   // Stay a hair inside the cell so the point maps back to it.

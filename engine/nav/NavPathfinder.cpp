@@ -156,6 +156,27 @@ void NavPathfinder::stringPull(const NavGrid& grid, const std::vector<Vec3>& pts
     out.push_back(pts[good]);
     anchor = good;
   }
+  // Corners sit at cell centres; pull each one to the corner of its cell nearest the obstacle
+  // when both of its legs stay in sight, which takes back most of the half cell lost per turn.
+  const float cs = grid.cellSize(), inset = cs * 0.01f;
+  for (size_t i = 1; i + 1 < out.size(); ++i) {
+    const Vec3 prev = out[i - 1], next = out[i + 1];
+    const int c = grid.cellAt(out[i]);
+    const Vec3 center = grid.cellCenter(c);
+    Vec3 best = out[i];
+    float bestLen = Vec3::distance(prev, best) + Vec3::distance(best, next);
+    for (int k = 0; k < 4; ++k) {
+      const float ox = (k & 1) ? 0.5f * cs - inset : -0.5f * cs + inset;
+      const float oz = (k & 2) ? 0.5f * cs - inset : -0.5f * cs + inset;
+      const Vec3 cand{center.x + ox, center.y, center.z + oz};
+      const float len = Vec3::distance(prev, cand) + Vec3::distance(cand, next);
+      if (len < bestLen - 1e-5f && grid.lineOfSight(prev, cand) && grid.lineOfSight(cand, next)) {
+        best = cand;
+        bestLen = len;
+      }
+    }
+    out[i] = best;
+  }
 }
 
 }  // namespace sw
