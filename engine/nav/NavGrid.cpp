@@ -40,6 +40,7 @@ float obstacleDistance(const NavGeometry::Obstacle& o, Vec2 p) {
 
 void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
   settings_ = settings;
+  ++version_;
   cs_ = settings.cellSize > 1e-3f ? settings.cellSize : 0.5f;
   width_ = std::max(1, static_cast<int>(std::ceil((settings.max.x - settings.min.x) / cs_)));
   depth_ = std::max(1, static_cast<int>(std::ceil((settings.max.y - settings.min.y) / cs_)));
@@ -115,6 +116,20 @@ void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
         if (obstacleDistance(o, c) < grow) walk_[index(x, z)] = 0;
       }
   }
+
+  moves_.assign(n, 0);
+  for (int z = 0; z < depth_; ++z)
+    for (int x = 0; x < width_; ++x) {
+      if (!walk_[index(x, z)]) continue;
+      uint8_t m = 0;
+      for (int k = 0; k < 4; ++k)
+        if (walkable(x + kMoveX[k], z + kMoveZ[k])) m |= uint8_t(1u << k);
+      for (int k = 4; k < 8; ++k) {
+        const int dx = kMoveX[k], dz = kMoveZ[k];
+        if (walkable(x + dx, z + dz) && walkable(x + dx, z) && walkable(x, z + dz)) m |= uint8_t(1u << k);
+      }
+      moves_[index(x, z)] = m;
+    }
 }
 
 int NavGrid::cellAt(float x, float z) const {

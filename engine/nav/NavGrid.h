@@ -24,6 +24,8 @@ class NavGrid {
   void build(const NavGeometry& geometry, const Settings& settings);
 
   bool built() const { return width_ > 0; }
+  // Changes with every build, so users can tell their derived data is stale.
+  uint32_t version() const { return version_; }
   int width() const { return width_; }
   int depth() const { return depth_; }
   float cellSize() const { return cs_; }
@@ -37,6 +39,14 @@ class NavGrid {
   bool walkable(int cx, int cz) const { return inside(cx, cz) && walk_[index(cx, cz)] != 0; }
   bool walkable(int i) const { return walk_[i] != 0; }
   const uint8_t* walkData() const { return walk_.data(); }
+
+  // The eight moves between neighbouring cells: four straight, then four diagonal. A diagonal move
+  // needs both cells beside it open (no cutting corners).
+  static constexpr int kMoveX[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+  static constexpr int kMoveZ[8] = {0, 0, 1, -1, 1, 1, -1, -1};
+  // Bit k set when move k is allowed from the cell.
+  uint8_t moves(int i) const { return moves_[i]; }
+  const uint8_t* moveData() const { return moves_.data(); }
 
   // Cell holding a ground point (clamped to the grid).
   int cellAt(float x, float z) const;
@@ -59,6 +69,8 @@ class NavGrid {
   float cs_ = 0.5f;
   std::vector<uint8_t> walk_;
   std::vector<float> height_;
+  std::vector<uint8_t> moves_;
+  uint32_t version_ = 0;
 };
 
 }  // namespace sw

@@ -25,6 +25,71 @@ constexpr auto worse = [](const auto& a, const auto& b) {
 
 }  // namespace
 
+static int moveIndex(int dx, int dz) {
+  for (int k = 0; k < 8; ++k)
+    if (NavGrid::kMoveX[k] == dx && NavGrid::kMoveZ[k] == dz) return k;
+  return -1;
+}
+
+static int sign(int v) { return (v > 0) - (v < 0); }
+
+void NavPathfinder::prepare() {
+  if (preparedVersion_ == grid_.version() && !jumps_.empty()) return;
+  preparedVersion_ = grid_.version();
+  const int w = grid_.width(), d = grid_.depth(), n = w * d;
+  jumps_.assign(static_cast<size_t>(8) * n, 0);
+  auto open = [&](int x, int z) { return grid_.walkable(x, z); };
+  // A cell entered by a straight move has a forced neighbour when a side cell is open but the
+  // cell behind that side cell is not: only through here is it reached the shortest way.
+  auto forced = [&](int x, int z, int dx, int dz) {
+    if (dx != 0) return (open(x, z + 1) && !open(x - dx, z + 1)) || (open(x, z - 1) && !open(x - dx, z - 1));
+    return (open(x + 1, z) && !open(x + 1, z - dz)) || (open(x - 1, z) && !open(x - 1, z - dz));
+  };
+  auto extend = [](int16_t next) { return static_cast<int16_t>(next > 0 ? next + 1 : next - 1); };
+  // Every cell is worked out after the cell one move ahead of it, so walk against the move.
+  for (int k = 0; k < 8; ++k) {
+    const int dx = NavGrid::kMoveX[k], dz = NavGrid::kMoveZ[k];
+    int16_t* out = jumps_.data() + static_cast<size_t>(k) * n;
+    const int16_t* alongX = jumps_.data() + static_cast<size_t>(moveIndex(dx, 0) < 0 ? 0 : moveIndex(dx, 0)) * n;
+    const int16_t* alongZ = jumps_.data() + static_cast<size_t>(moveIndex(0, dz) < 0 ? 0 : moveIndex(0, dz)) * n;
+    for (int zi = 0; zi < d; ++zi) {
+      const int z = dz > 0 ? d - 1 - zi : zi;
+      for (int xi = 0; xi < w; ++xi) {
+        const int x = dx > 0 ? w - 1 - xi : xi;
+        const int i = z * w + x;
+        if (!open(x, z)) continue;
+        const int nx = x + dx, nz = z + dz;
+        if (!((grid_.moves(i) >> k) & 1u)) continue;  // wall right ahead: 0 steps
+        const int ni = nz * w + nx;
+        bool jumpPoint;
+        if (dx != 0 && dz != 0) jumpPoint = alongX[ni] > 0 || alongZ[ni] > 0;
+        else jumpPoint = forced(nx, nz, dx, dz);
+        out[i] = jumpPoint ? int16_t(1) : extend(out[ni]);
+      }
+    }
+  }
+}
+
+int NavPathfinder::successor(int cell, int k) const {
+  const int w = grid_.width(), n = grid_.cellCount();
+  const int dist = jumps_[static_cast<size_t>(k) * n + cell];
+  const int reach = dist > 0 ? dist : -dist;
+  const int cx = cell % w, cz = cell / w, gx = goal_ % w, gz = goal_ / w;
+  const int dx = NavGrid::kMoveX[k], dz = NavGrid::kMoveZ[k];
+  if (dx == 0 || dz == 0) {
+    // The goal on this run, no further than it goes, ends the jump.
+    const int steps = dx != 0 ? (gz == cz && sign(gx - cx) == dx ? std::abs(gx - cx) : 0)
+                              : (gx == cx && sign(gz - cz) == dz ? std::abs(gz - cz) : 0);
+    if (steps > 0 && steps <= reach) return goal_;
+  } else if (sign(gx - cx) == dx && sign(gz - cz) == dz) {
+    // Goal ahead in this quadrant: stop where the run meets the goal's row or column, from where
+    // a straight run may reach it.
+    const int m = std::min(std::abs(gx - cx), std::abs(gz - cz));
+    if (m <= reach) return cell + m * (dz * w + dx);
+  }
+  return dist > 0 ? cell + dist * (dz * w + dx) : -1;
+}
+
 bool NavPathfinder::search(int startCell, int goalCell) {
   const int n = grid_.cellCount();
   if (static_cast<int>(g_.size()) != n) {
@@ -39,8 +104,9 @@ bool NavPathfinder::search(int startCell, int goalCell) {
     std::fill(closed_.begin(), closed_.end(), 0);
     stamp_ = 1;
   }
-  const int w = grid_.width(), d = grid_.depth();
-  const uint8_t* walk = grid_.walkData();
+  prepare();
+  goal_ = goalCell;
+  const int w = grid_.width();
   const int gx = grid_.cellX(goalCell), gz = grid_.cellZ(goalCell);
   open_.clear();
   expanded_ = 0;
@@ -49,8 +115,10 @@ bool NavPathfinder::search(int startCell, int goalCell) {
   seen_[startCell] = stamp_;
   uint32_t h0 = octile(grid_.cellX(startCell) - gx, grid_.cellZ(startCell) - gz);
   open_.push_back({h0, h0, startCell});
-  static constexpr int kDx[8] = {1, -1, 0, 0, 1, -1, 1, -1};
-  static constexpr int kDz[8] = {0, 0, 1, -1, 1, 1, -1, -1};
+  // Jump point search: the same optimal paths as A* over the 8 moves, but only cells where the
+  // way can bend enter the open list; runs between them come from the table made in prepare().
+  int dirs[8];
+  auto open = [&](int x, int z) { return grid_.walkable(x, z); };
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), worse);
     Open cur = open_.back();
@@ -61,21 +129,48 @@ bool NavPathfinder::search(int startCell, int goalCell) {
     ++expanded_;
     if (c == goalCell) return true;
     const int cx = c % w, cz = c / w;
-    const uint32_t gc = g_[c];
-    bool open4[4];
-    for (int k = 0; k < 8; ++k) {
-      const int nx = cx + kDx[k], nz = cz + kDz[k];
-      bool ok = nx >= 0 && nz >= 0 && nx < w && nz < d && walk[nz * w + nx];
-      if (k < 4) {
-        open4[k] = ok;
+    // Moves worth trying from here, pruned by the direction we came in.
+    int nd = 0;
+    const int p = parent_[c];
+    const uint8_t m = grid_.moves(c);
+    auto add = [&](int dx, int dz) {
+      const int k = moveIndex(dx, dz);
+      if ((m >> k) & 1u) dirs[nd++] = k;
+    };
+    if (p < 0) {
+      for (int k = 0; k < 8; ++k)
+        if ((m >> k) & 1u) dirs[nd++] = k;
+    } else {
+      const int px = p % w, pz = p / w;
+      const int dx = sign(cx - px), dz = sign(cz - pz);
+      if (dx != 0 && dz != 0) {
+        add(0, dz);
+        add(dx, 0);
+        add(dx, dz);
+      } else if (dx != 0) {
+        add(dx, 0);
+        if (open(cx + dx, cz)) {
+          add(dx, 1);
+          add(dx, -1);
+        }
+        add(0, 1);
+        add(0, -1);
       } else {
-        // No cutting corners: both orthogonal neighbours on the way must be open.
-        ok = ok && open4[kDx[k] > 0 ? 0 : 1] && open4[kDz[k] > 0 ? 2 : 3];
+        add(0, dz);
+        if (open(cx, cz + dz)) {
+          add(1, dz);
+          add(-1, dz);
+        }
+        add(1, 0);
+        add(-1, 0);
       }
-      if (!ok) continue;
-      const int ni = nz * w + nx;
-      if (closed_[ni] == stamp_) continue;
-      const uint32_t ng = gc + (k < 4 ? kStraight : kDiagonal);
+    }
+    const uint32_t gc = g_[c];
+    for (int k = 0; k < nd; ++k) {
+      const int ni = successor(c, dirs[k]);
+      if (ni < 0 || closed_[ni] == stamp_) continue;
+      const int nx = ni % w, nz = ni / w;
+      const uint32_t ng = gc + octile(nx - cx, nz - cz);
       if (seen_[ni] == stamp_ && g_[ni] <= ng) continue;
       seen_[ni] = stamp_;
       g_[ni] = ng;
@@ -103,6 +198,7 @@ bool NavPathfinder::findPathToWalkable(Vec3 start, Vec3 goal, std::vector<Vec3>&
   Vec3 s = start;
   if (!grid_.walkableAt(s) && !grid_.nearestWalkablePoint(start, s)) return false;
   s.y = grid_.heightOf(grid_.cellAt(s));
+  lastCost_ = 0;
   if (grid_.lineOfSight(s, goal)) {
     corners.push_back(s);
     corners.push_back(goal);
@@ -110,8 +206,17 @@ bool NavPathfinder::findPathToWalkable(Vec3 start, Vec3 goal, std::vector<Vec3>&
   }
   const int sc = grid_.cellAt(s), gc = grid_.cellAt(goal);
   if (!search(sc, gc)) return false;
+  lastCost_ = g_[gc];
   cells_.clear();
-  for (int c = gc; c >= 0; c = parent_[c]) cells_.push_back(c);
+  // Jump points are joined by straight or diagonal runs; fill the runs in cell by cell.
+  const int w = grid_.width();
+  for (int c = gc; c >= 0; c = parent_[c]) {
+    cells_.push_back(c);
+    const int p = parent_[c];
+    if (p < 0) break;
+    const int dx = (p % w > c % w) - (p % w < c % w), dz = (p / w > c / w) - (p / w < c / w);
+    for (int x = c % w + dx, z = c / w + dz; z * w + x != p; x += dx, z += dz) cells_.push_back(z * w + x);
+  }
   std::reverse(cells_.begin(), cells_.end());
   raw_.clear();
   raw_.push_back(s);

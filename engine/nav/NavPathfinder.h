@@ -8,7 +8,7 @@
 namespace sw {
 
 // Shortest paths on a NavGrid: A* over the 8 neighbours of a cell (a diagonal step needs both
-// side cells open), then string pulling so the path is the fewest straight legs the ground allows.
+// side cells open), searched by jump points, then string pulling so the path is the fewest straight legs the ground allows.
 // Keeps its search buffers between queries; one instance per thread.
 class NavPathfinder {
  public:
@@ -26,9 +26,14 @@ class NavPathfinder {
   static void stringPull(const NavGrid& grid, const std::vector<Vec3>& points, std::vector<Vec3>& out);
 
   int lastExpanded() const { return expanded_; }
+  // Grid cost of the last search's cell path, in the units of NavField (5 a straight step); 0 when
+  // the goal was in sight and no search ran.
+  uint32_t lastCost() const { return lastCost_; }
 
  private:
   bool search(int startCell, int goalCell);
+  void prepare();
+  int successor(int cell, int move) const;
 
   const NavGrid& grid_;
   std::vector<uint32_t> g_;
@@ -44,6 +49,11 @@ class NavPathfinder {
   std::vector<int> cells_;
   std::vector<Vec3> raw_;
   int expanded_ = 0;
+  int goal_ = -1;
+  uint32_t lastCost_ = 0;
+  // Per move and cell: steps to the next jump point (> 0), or minus the open steps before a wall.
+  std::vector<int16_t> jumps_;
+  uint32_t preparedVersion_ = 0;
 };
 
 }  // namespace sw

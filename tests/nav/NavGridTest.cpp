@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "engine/nav/NavField.h"
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/NavPathfinder.h"
 
@@ -156,4 +159,35 @@ TEST(NavPathfinder, OffMeshGoalEndsAtNearestWalkablePointAndEnclosedGoalFails) {
   NavPathfinder pf2(closed);
   EXPECT_FALSE(pf2.findPath({-5, 0, -5}, {5, 0, 5}, path));
   EXPECT_TRUE(path.empty());
+}
+
+TEST(NavPathfinder, SearchCostMatchesAFullDijkstraFieldOnAClutteredMap) {
+  // Jump point search must find grid paths as short as plain Dijkstra does.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(-28, 28), sz(0.5f, 5), yaw(0, 90);
+  NavGeometry geo;
+  geo.addArea({0, 0}, {60, 60});
+  for (int i = 0; i < 40; ++i) geo.addBox({u(rng), u(rng)}, {sz(rng), sz(rng)}, i % 2 ? yaw(rng) : 0);
+  for (int i = 0; i < 20; ++i) geo.addCircle({u(rng), u(rng)}, sz(rng) * 0.5f);
+  NavGrid g;
+  NavGrid::Settings s;
+  s.min = {-30, -30};
+  s.max = {30, 30};
+  g.build(geo, s);
+  NavPathfinder pf(g);
+  NavField field;
+  std::vector<Vec3> path;
+  int searched = 0;
+  for (int q = 0; q < 40; ++q) {
+    Vec3 a{u(rng), 0, u(rng)}, b{u(rng), 0, u(rng)};
+    if (!g.walkableAt(a) || !g.walkableAt(b)) continue;
+    field.build(g, g.cellAt(b));
+    const bool reachable = field.reached(g.cellAt(a));
+    ASSERT_EQ(pf.findPath(a, b, path), reachable) << q;
+    if (!reachable || pf.lastCost() == 0) continue;
+    ++searched;
+    EXPECT_EQ(pf.lastCost(), field.cost(g.cellAt(a))) << q;
+    for (size_t i = 1; i < path.size(); ++i) EXPECT_TRUE(g.lineOfSight(path[i - 1], path[i])) << q;
+  }
+  EXPECT_GT(searched, 10);
 }
