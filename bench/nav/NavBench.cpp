@@ -3,6 +3,7 @@
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -155,19 +156,28 @@ void BM_OurCrowdFrame(benchmark::State& state) {
   Scene scene(n);
   NavCrowd crowd(m.grid);
   for (int i = 0; i < n; ++i) crowd.addAgent(scene.spawn());
+  int arrivals = 0;
   auto frame = [&] {
     scene.advance();
     for (int i = 0; i < n; ++i) {
       Vec3 t = scene.target(i);
       Vec3 p = crowd.position(i);
-      if (std::hypot(p.x - t.x, p.z - t.z) < 1.5f) crowd.warp(i, scene.spawn());
+      if (std::hypot(p.x - t.x, p.z - t.z) < 1.5f) crowd.warp(i, scene.spawn()), ++arrivals;
       crowd.setDestination(i, t);
     }
     crowd.update(1.0f / 60);
   };
   for (int f = 0; f < 120; ++f) frame();
   const int fields0 = crowd.fieldBuildsTotal(), paths0 = crowd.pathSearchesTotal();
-  for (auto _ : state) frame();
+  arrivals = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
+  state.counters["worst_us"] = worst;
   state.counters["fieldBuilds/frame"] = double(crowd.fieldBuildsTotal() - fields0) / state.iterations();
   state.counters["searches/frame"] = double(crowd.pathSearchesTotal() - paths0) / state.iterations();
 }
@@ -197,12 +207,14 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
     idx[i] = crowd->addAgent(p, &ap);
   }
   const float ext[3] = {2, 2, 2};
+  int arrivals = 0;
   auto frame = [&] {
     scene.advance();
     for (int i = 0; i < n; ++i) {
       Vec3 t = scene.target(i);
       const float* p = crowd->getAgent(idx[i])->npos;
       if (std::hypot(p[0] - t.x, p[2] - t.z) < 1.5f) {
+        ++arrivals;
         crowd->removeAgent(idx[i]);
         Vec3 s = scene.spawn();
         const float sp[3] = {s.x, 0, s.z};
@@ -217,7 +229,15 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
     crowd->update(1.0f / 60, nullptr);
   };
   for (int f = 0; f < 120; ++f) frame();
-  for (auto _ : state) frame();
+  arrivals = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
+  state.counters["worst_us"] = worst;
   dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_DetourCrowdFrame)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);

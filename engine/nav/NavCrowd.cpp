@@ -57,6 +57,7 @@ void NavCrowd::warp(int id, Vec3 p) {
   if (!grid_.walkableAt(p)) grid_.nearestWalkablePoint(p, p);
   a.pos = p;
   a.lastCell = -1;
+  a.refreshCell = -1;
   if (a.hasDest) a.dirty = true;
 }
 
@@ -208,11 +209,16 @@ void NavCrowd::assignFields() {
       if (shared) {
         const uint32_t gen = slots_[slot]->gen;
         const bool following = a.mode == Mode::Field || a.mode == Mode::Straight;
-        if (a.slot != slot || a.slotGen != gen || a.goalMoved || !following || a.dirty) {
+        if (a.slot != slot || a.slotGen != gen || !following) {
           a.slot = slot;
           a.slotGen = gen;
           a.path.clear();
           refreshFieldTarget(a);
+        } else if (a.goalMoved && a.waypointIsGoal && !grid_.lineOfSight(a.pos, a.goal)) {
+          // Same field: only agents heading straight for the goal care that it moved.
+          refreshFieldTarget(a);
+        } else if (a.goalMoved && a.waypointIsGoal) {
+          a.waypoint = a.goal;
         }
       } else {
         if (a.slot >= 0) {
@@ -249,6 +255,7 @@ void NavCrowd::planOwnPath(Agent& a, bool reaim) {
 
 void NavCrowd::refreshFieldTarget(Agent& a) {
   a.waypointIsGoal = false;
+  a.refreshCell = grid_.cellAt(a.pos);
   if (grid_.lineOfSight(a.pos, a.goal)) {
     a.mode = Mode::Straight;
     a.waypoint = a.goal;
@@ -326,8 +333,14 @@ void NavCrowd::moveAgent(int id, float dt) {
   const int cell = grid_.cellAt(a.pos);
   const bool active = a.hasDest && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
   if (active && cell != a.lastCell) {
-    if (a.mode == Mode::Straight || a.mode == Mode::Field) {
-      if (a.mode == Mode::Field || !grid_.lineOfSight(a.pos, a.goal)) refreshFieldTarget(a);
+    if (a.mode == Mode::Straight) {
+      if (!grid_.lineOfSight(a.pos, a.goal)) refreshFieldTarget(a);
+    } else if (a.mode == Mode::Field) {
+      // Look again every few cells walked: often enough to cut corners and to notice the goal
+      // coming into sight, rarely enough to stay cheap.
+      const int span = std::max(std::abs(grid_.cellX(cell) - grid_.cellX(a.refreshCell)),
+                                std::abs(grid_.cellZ(cell) - grid_.cellZ(a.refreshCell)));
+      if (a.refreshCell < 0 || span >= 3) refreshFieldTarget(a);
     } else if (a.next < a.path.size()) {
       // Skip a corner once the one after it shows; re-plan when pushed out of sight of the next.
       if (a.next + 1 < a.path.size() && grid_.lineOfSight(a.pos, a.path[a.next + 1])) ++a.next;
@@ -344,7 +357,7 @@ void NavCrowd::moveAgent(int id, float dt) {
     const float reach = grid_.cellSize() * 0.25f;
     if (a.mode == Mode::Path)
       while (a.next + 1 < a.path.size() && flatDistance(a.pos, a.path[a.next]) < reach) ++a.next;
-    if (a.mode == Mode::Field && !a.waypointIsGoal && flatDistance(a.pos, a.waypoint) < grid_.cellSize() * 0.5f)
+    if (a.mode == Mode::Field && !a.waypointIsGoal && flatDistance(a.pos, a.waypoint) < grid_.cellSize())
       refreshFieldTarget(a);
     bool finalLeg = false;
     Vec3 target = steeringTarget(a, finalLeg);

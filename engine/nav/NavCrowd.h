@@ -87,6 +87,7 @@ class NavCrowd {
     uint32_t slotGen = 0;
     Vec3 waypoint;
     int waypointCell = -1;
+    int refreshCell = -1;  // where the waypoint was last chosen
     bool waypointIsGoal = false;
     // Own path.
     std::vector<Vec3> path;

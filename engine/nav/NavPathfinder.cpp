@@ -49,9 +49,10 @@ void NavPathfinder::prepare() {
   // Every cell is worked out after the cell one move ahead of it, so walk against the move.
   for (int k = 0; k < 8; ++k) {
     const int dx = NavGrid::kMoveX[k], dz = NavGrid::kMoveZ[k];
-    int16_t* out = jumps_.data() + static_cast<size_t>(k) * n;
-    const int16_t* alongX = jumps_.data() + static_cast<size_t>(moveIndex(dx, 0) < 0 ? 0 : moveIndex(dx, 0)) * n;
-    const int16_t* alongZ = jumps_.data() + static_cast<size_t>(moveIndex(0, dz) < 0 ? 0 : moveIndex(0, dz)) * n;
+    // Laid out cell by cell, the eight moves of a cell share a cache line.
+    int16_t* out = jumps_.data() + k;
+    const int16_t* alongX = jumps_.data() + std::max(moveIndex(dx, 0), 0);
+    const int16_t* alongZ = jumps_.data() + std::max(moveIndex(0, dz), 0);
     for (int zi = 0; zi < d; ++zi) {
       const int z = dz > 0 ? d - 1 - zi : zi;
       for (int xi = 0; xi < w; ++xi) {
@@ -62,17 +63,17 @@ void NavPathfinder::prepare() {
         if (!((grid_.moves(i) >> k) & 1u)) continue;  // wall right ahead: 0 steps
         const int ni = nz * w + nx;
         bool jumpPoint;
-        if (dx != 0 && dz != 0) jumpPoint = alongX[ni] > 0 || alongZ[ni] > 0;
+        if (dx != 0 && dz != 0) jumpPoint = alongX[ni * 8] > 0 || alongZ[ni * 8] > 0;
         else jumpPoint = forced(nx, nz, dx, dz);
-        out[i] = jumpPoint ? int16_t(1) : extend(out[ni]);
+        out[i * 8] = jumpPoint ? int16_t(1) : extend(out[ni * 8]);
       }
     }
   }
 }
 
 int NavPathfinder::successor(int cell, int k) const {
-  const int w = grid_.width(), n = grid_.cellCount();
-  const int dist = jumps_[static_cast<size_t>(k) * n + cell];
+  const int w = grid_.width();
+  const int dist = jumps_[static_cast<size_t>(cell) * 8 + k];
   const int reach = dist > 0 ? dist : -dist;
   const int cx = cell % w, cz = cell / w, gx = goal_ % w, gz = goal_ / w;
   const int dx = NavGrid::kMoveX[k], dz = NavGrid::kMoveZ[k];
