@@ -39,6 +39,16 @@ std::string numberText(float value) {
   return neg ? "-" + out : out;
 }
 
+double reportNumber(float value) {
+  if (!std::isfinite(value)) return 0.0;
+  char buf[32];
+  for (int prec = 6; prec <= 9; ++prec) {
+    std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  return std::strtod(buf, nullptr);
+}
+
 int roundHalfEven(float value) {
   // nearbyint follows the default rounding mode, which is to nearest with ties to even.
   return static_cast<int>(std::nearbyint(value));

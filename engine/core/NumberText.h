@@ -11,4 +11,7 @@ std::string numberText(float value);
 // Rounding to a whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int roundHalfEven(float value);
 
+// The float's shortest decimal form as a double, for JSON reports (0.1f reports as 0.1).
+double reportNumber(float value);
+
 }  // namespace sw

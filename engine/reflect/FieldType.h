@@ -19,6 +19,19 @@ class LoadError : public std::runtime_error {
   explicit LoadError(const std::string& m) : std::runtime_error(m) {}
 };
 
+// A fault inside one field's value: `path` locates it within the field ("[2].rate"), `detail`
+// says what is wrong.
+class FieldError : public LoadError {
+ public:
+  FieldError(std::string path, std::string detail)
+      : LoadError(path + ": " + detail), path(std::move(path)), detail(std::move(detail)) {}
+  std::string path;
+  std::string detail;
+};
+
+// Save data keeps the order in which fields are declared.
+using SaveJson = nlohmann::ordered_json;
+
 // The objects made by one instantiation, by their index in the parsed tree.
 struct InstanceContext {
   std::vector<GameObject*> objects;
@@ -48,8 +61,8 @@ class FieldType {
   virtual std::string describe() const = 0;
   virtual Applier parse(const nlohmann::json& j, ParseContext& ctx) const = 0;
   // Plain data only (numbers, text, records, lists); null when the type cannot be saved.
-  virtual nlohmann::json save(const void*) const { return nullptr; }
-  virtual bool load(void*, const nlohmann::json&) const { return false; }
+  virtual SaveJson save(const void*) const { return nullptr; }
+  virtual bool load(void*, const SaveJson&) const { return false; }
 };
 
 }  // namespace sw

@@ -28,12 +28,15 @@ struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
   std::function<void*(void*)> address;  // object -> field
+  bool required = false;
 };
 
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  const struct TypeInfo* argType = nullptr;  // for Asset and Component arguments
+  // For Asset and Component arguments; looked up when needed, as types register in any order.
+  const struct TypeInfo* (*argTypeFn)() = nullptr;
+  const struct TypeInfo* argType() const { return argTypeFn ? argTypeFn() : nullptr; }
   std::function<void(void*, const CallArg&)> call;
 };
 

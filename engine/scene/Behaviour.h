@@ -66,6 +66,8 @@ class Behaviour {
   bool isInvoking() const;
 
   uint64_t serial() const { return serial_; }
+  // For the loader: a behaviour that starts disabled, set before its object comes to life.
+  void setEnabledBeforeLife(bool e) { enabled_ = e; }
 
  protected:
   friend class World;

@@ -12,6 +12,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Subsystem.h"
 
@@ -43,7 +44,7 @@ class Asset;
 // during a frame start, and take their frame steps, from the next frame on.
 class World {
  public:
-  World(const Content* content, uint64_t seed = 1);
+  explicit World(Content* content, uint64_t seed = 1);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -57,7 +58,9 @@ class World {
   float timeScale() const { return clock_.timeScale(); }
   void setTimeScale(float s) { clock_.setTimeScale(s); }
   Random& random() { return random_; }
-  const Content* content() const { return content_; }
+  LayerTable& layers() { return layers_; }
+  const LayerTable& layers() const { return layers_; }
+  Content* content() const { return content_; }
 
   // Objects.
   GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -125,9 +128,10 @@ class World {
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
   void destroyNow(GameObject& obj);
 
-  const Content* content_;
+  Content* content_;
   Clock clock_;
   Random random_;
+  LayerTable layers_;
   uint64_t nextObjectId_ = 1;
   uint64_t nextSerial_ = 1;
   uint64_t nextRoutineId_ = 1;

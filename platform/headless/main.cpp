@@ -1,6 +1,42 @@
-#include <cstdio>
+// The headless runner: runs scenes without a window, for play-throughs, tests and benchmarks.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("soulward: the headless runner is being built");
-  return 0;
+#include "engine/content/Content.h"
+#include "platform/headless/SimOptions.h"
+#include "platform/headless/SimRunner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto opts = sw::SimOptions::parse(args, error);
+  if (!opts) {
+    std::cerr << "soulward: " << error << "\n"
+              << "usage: soulward_headless sim SCENE [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
+              << "                         [--content DIR] [--data-dir DIR] [--quiet]\n"
+              << "       soulward_headless play | check\n";
+    return 2;
+  }
+  std::unique_ptr<sw::Content> content;
+  try {
+    content = sw::Content::loadDirectory(opts->contentDir);
+    if (opts->command == "check") {
+      content->checkScenes();
+      std::cout << "content is sound: " << content->assets().size() << " assets, " << content->sceneNames().size()
+                << " scenes\n";
+      return 0;
+    }
+  } catch (const sw::LoadError& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  if (opts->command == "play") {
+    if (!opts->seconds && !opts->frames) opts->seconds = 90;
+  } else if (opts->command != "sim") {
+    std::cerr << "soulward: unknown command " << opts->command << "\n";
+    return 2;
+  }
+  sw::SimRunner runner(*content, *opts, std::cout);
+  return runner.run();
 }

@@ -1,0 +1,53 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/Synthesizer.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace sw {
+
+SW_ENUM(Waveform, "Sine", "Square", "Saw", "Triangle", "Noise")
+SW_ENUM(SweepCurve, "Linear", "Exponential")
+
+SW_REGISTER_RECORD(SynthEnvelope, SynthEnvelope, "SynthEnvelope") {
+  t.field("attack", &SynthEnvelope::attack);
+  t.field("decay", &SynthEnvelope::decay);
+  t.field("sustain", &SynthEnvelope::sustain);
+  t.field("release", &SynthEnvelope::release);
+}
+
+SW_REGISTER_RECORD(SynthLayer, SynthLayer, "SynthLayer") {
+  t.field("wave", &SynthLayer::wave);
+  t.field("startFrequency", &SynthLayer::startFrequency);
+  t.field("endFrequency", &SynthLayer::endFrequency);
+  t.field("sweep", &SynthLayer::sweep);
+  t.field("envelope", &SynthLayer::envelope);
+  t.field("gain", &SynthLayer::gain);
+  t.field("lowPass", &SynthLayer::lowPass);
+  t.field("offset", &SynthLayer::offset);
+  t.field("length", &SynthLayer::length);
+}
+
+SW_REGISTER_RECORD(SynthTrack, SynthTrack, "SynthTrack") {
+  t.field("voice", &SynthTrack::voice);
+  t.field("notes", &SynthTrack::notes);
+  t.field("stepBeats", &SynthTrack::stepBeats);
+  t.field("gate", &SynthTrack::gate);
+}
+
+// The recipe's members belong to the clip's base, so their types are named for the conversion.
+SW_REGISTER(AudioClip, Asset) {
+  t.field<std::vector<SynthLayer>>("layers", &AudioClip::layers);
+  t.field<std::vector<SynthTrack>>("tracks", &AudioClip::tracks);
+  t.field<float>("duration", &AudioClip::duration);
+  t.field<float>("tempo", &AudioClip::tempo);
+  t.field<float>("gain", &AudioClip::gain);
+  t.field<bool>("loop", &AudioClip::loop);
+  t.field<int>("seed", &AudioClip::seed);
+}
+
+void AudioClip::build(int sampleRate) {
+  samples_ = synthesize(*this, sampleRate);
+  ++revision_;
+}
+
+}  // namespace sw

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/audio/SampleBuffer.h"
+#include "engine/audio/SynthRecipe.h"
+
+namespace sw {
+
+// Longest clip the synthesiser makes, so that a slip in level data cannot eat the memory.
+inline constexpr float kMaxClipSeconds = 120.0f;
+
+// Renders a recipe to mono 16-bit PCM. The same recipe always gives the same samples. Throws
+// std::invalid_argument for a sample rate below 1.
+SampleBuffer synthesize(const SynthRecipe& recipe, int sampleRate = 22050);
+
+// Seconds the clip of this recipe lasts.
+float clipDuration(const SynthRecipe& recipe);
+
+}  // namespace sw

@@ -1,0 +1,422 @@
+#include "engine/content/Content.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/reflect/FieldTypes.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace sw {
+
+using nlohmann::json;
+
+// Parses object trees (templates and scenes) and asset fields, and answers the field parsers'
+// lookups. Trees are read in two passes: first the objects (with template instances inlined), so
+// that paths can point anywhere in the tree; then the components and their fields.
+class ContentParser : public ParseContext {
+ public:
+  ContentParser(Content& c, std::string file) : c_(c), file_(std::move(file)) {}
+
+  // ---- ParseContext
+  Asset* findAsset(std::string_view name, const TypeInfo& kind) override {
+    auto it = c_.assetByName_.find(name);
+    if (it == c_.assetByName_.end()) fieldFail("no data asset is named \"" + std::string(name) + "\"");
+    if (!it->second->type().isA(kind))
+      fieldFail("\"" + std::string(name) + "\" is a " + it->second->type().name + ", not a " + kind.name);
+    return it->second;
+  }
+  ObjectTemplate* findTemplate(std::string_view name) override {
+    auto it = c_.templates_.find(name);
+    if (it == c_.templates_.end()) fieldFail("no object template is named \"" + std::string(name) + "\"");
+    return it->second.get();
+  }
+  int resolveObject(std::string_view path) override {
+    if (!tree_) fieldFail("a data asset cannot refer to scene objects");
+    int node = scope_;
+    if (path == "." || path.empty()) {
+      if (node < 0) fieldFail("\".\" names a template's own root; in a scene write the object's path");
+      return node;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+      size_t slash = path.find('/', start);
+      std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+      int found = -1;
+      for (size_t i = 0; i < tree_->objects_.size(); ++i)
+        if (tree_->objects_[i].parent == node && tree_->objects_[i].name == seg) {
+          found = static_cast<int>(i);
+          break;
+        }
+      if (found < 0) fieldFail("no object at path \"" + std::string(path) + "\"");
+      node = found;
+      if (slash == std::string_view::npos) break;
+      start = slash + 1;
+    }
+    return node;
+  }
+  void requireComponent(int index, const TypeInfo& kind) override {
+    for (auto& comp : tree_->objects_[index].components)
+      if (comp.type->isA(kind)) return;
+    fieldFail("the object \"" + objectPath(index) + "\" has no " + kind.name);
+  }
+  int layerByName(std::string_view name) override { return c_.layers_.layer(name); }
+  const TypeInfo* typeByName(std::string_view name) override {
+    if (name == "GameObject") return &GameObject::staticType();
+    return TypeRegistry::find(name);
+  }
+
+  // ---- trees
+  void parseTemplate(const json& j, ObjectTemplate& out) {
+    tree_ = &out;
+    out.objects_.clear();
+    templateStack_.push_back(out.name_);
+    addObject(j, -1, kSelf, true);
+    templateStack_.pop_back();
+    parseComponents();
+  }
+
+  void parseScene(const json& j, ObjectTemplate& out) {
+    tree_ = &out;
+    if (!j.is_object()) fail("a scene file holds {\"objects\": [...]}");
+    for (auto& [k, v] : j.items())
+      if (k != "name" && k != "objects") fail("unknown key \"" + k + "\" in the scene");
+    if (!j.contains("objects") || !j["objects"].is_array()) fail("a scene needs a list \"objects\"");
+    for (auto& o : j["objects"]) addObject(o, -1, -1, false);
+    parseComponents();
+  }
+
+  // ---- assets
+  void parseAssetFields(Asset& a, const json& j) {
+    const TypeInfo& t = a.type();
+    InstanceContext ic;
+    for (auto& [key, value] : j.items()) {
+      if (key == "name" || key == "kind") continue;
+      const FieldInfo* f = t.findField(key);
+      if (!f) fail("asset \"" + a.name() + "\": unknown field \"" + key + "\" of " + t.name);
+      try {
+        f->type->parse(value, *this)(f->address(static_cast<void*>(&a)), ic);
+      } catch (const FieldError& e) {
+        fail("asset \"" + a.name() + "\", field \"" + key + e.path + "\": " + e.detail);
+      }
+    }
+    for (auto* f : t.allFields())
+      if (f->required && !j.contains(f->name))
+        fail("asset \"" + a.name() + "\", field \"" + f->name + "\": missing required value");
+  }
+
+  [[noreturn]] void fail(const std::string& m) { throw LoadError(file_ + ": " + m); }
+
+ private:
+  static constexpr int kSelf = -2;
+  struct Pending {
+    int object;
+    const json* comp;
+    int scope;
+    bool merge;  // a template instance's override: may change a component the template has
+    int compIndex = -1;
+  };
+
+  std::string objectPath(int idx) const {
+    std::string p;
+    for (int i = idx; i >= 0; i = tree_->objects_[i].parent)
+      p = tree_->objects_[i].name + (p.empty() ? "" : "/" + p);
+    return p;
+  }
+
+  void failAt(int idx, const std::string& m) { fail("object \"" + objectPath(idx) + "\": " + m); }
+
+  void readPlacement(const json& j, int idx) {
+    auto& o = tree_->objects_[idx];
+    try {
+      if (j.contains("name")) {
+        if (!j["name"].is_string()) fieldFail("\"name\" must be a text");
+        o.name = j["name"].get<std::string>();
+      }
+      if (j.contains("tag")) {
+        if (!j["tag"].is_string()) fieldFail("\"tag\" must be a text");
+        o.tag = j["tag"].get<std::string>();
+        if (!c_.tags_.empty() && o.tag != "Untagged" &&
+            std::find(c_.tags_.begin(), c_.tags_.end(), o.tag) == c_.tags_.end())
+          fieldFail("unknown tag \"" + o.tag + "\" (the project's tags are listed in project.json)");
+      }
+      if (j.contains("layer")) {
+        const json& l = j["layer"];
+        if (l.is_string()) {
+          o.layer = c_.layers_.layer(l.get<std::string>());
+          if (o.layer < 0) fieldFail("no layer is named " + l.dump());
+        } else {
+          o.layer = parseInt(l);
+          if (o.layer < 0 || o.layer > 31) fieldFail("layers are numbered 0 to 31");
+        }
+      }
+      if (j.contains("active")) o.active = parseBool(j["active"]);
+      if (j.contains("position")) o.position = parseVec3(j["position"]);
+      if (j.contains("rotation")) o.rotation = parseRotation(j["rotation"]);
+      if (j.contains("scale")) o.scale = parseVec3(j["scale"]);
+    } catch (const FieldError& e) {
+      failAt(idx, e.detail);
+    }
+  }
+
+  int addObject(const json& j, int parent, int scope, bool isTemplateRoot) {
+    if (!j.is_object()) fail("expected an object {...} in the tree, got " + jsonKindName(j));
+    static const char* keys[] = {"name",     "tag",        "layer",    "active", "position",
+                                 "rotation", "scale",      "components", "children", "template"};
+    for (auto& [k, v] : j.items())
+      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; }) == std::end(keys))
+        fail("object \"" + (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?") +
+             "\": unknown key \"" + k + "\"");
+    int idx;
+    if (j.contains("template")) {
+      if (!j["template"].is_string()) fail("\"template\" must name an object template");
+      std::string tname = j["template"].get<std::string>();
+      auto src = c_.templateSources_.find(tname);
+      if (src == c_.templateSources_.end()) fail("no object template is named \"" + tname + "\"");
+      if (std::find(templateStack_.begin(), templateStack_.end(), tname) != templateStack_.end())
+        fail("template \"" + tname + "\" contains itself");
+      templateStack_.push_back(tname);
+      idx = addObject(src->second.json, parent, kSelf, true);
+      templateStack_.pop_back();
+      readPlacement(j, idx);
+      if (j.contains("components")) queueComponents(j["components"], idx, scope, true);
+      if (j.contains("children")) addChildren(j["children"], idx, scope);
+      return idx;
+    }
+    if (!j.contains("name") || !j["name"].is_string()) fail("every object needs a \"name\"");
+    idx = static_cast<int>(tree_->objects_.size());
+    tree_->objects_.emplace_back();
+    tree_->objects_[idx].parent = parent;
+    readPlacement(j, idx);
+    int own = scope == kSelf ? idx : scope;
+    (void)isTemplateRoot;
+    if (j.contains("components")) queueComponents(j["components"], idx, own, false);
+    if (j.contains("children")) addChildren(j["children"], idx, own);
+    return idx;
+  }
+
+  void addChildren(const json& list, int parent, int scope) {
+    if (!list.is_array()) failAt(parent, "\"children\" must be a list");
+    for (auto& ch : list) addObject(ch, parent, scope, false);
+  }
+
+  void queueComponents(const json& list, int idx, int scope, bool merge) {
+    if (!list.is_array()) failAt(idx, "\"components\" must be a list");
+    for (auto& c : list) pending_.push_back({idx, &c, scope, merge});
+  }
+
+  void parseComponents() {
+    // First every component's kind, so that fields may point at any component of the tree.
+    for (auto& p : pending_) {
+      const json& c = *p.comp;
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        failAt(p.object, "every component needs a \"type\"");
+      std::string tn = c["type"].get<std::string>();
+      const TypeInfo* t = TypeRegistry::find(tn);
+      if (!t || t->kind != TypeKind::Behaviour) failAt(p.object, "unknown kind of behaviour \"" + tn + "\"");
+      if (!t->create) failAt(p.object, tn + " cannot be placed on an object (it is only a base)");
+      auto& comps = tree_->objects_[p.object].components;
+      if (p.merge)
+        for (size_t i = 0; i < comps.size(); ++i)
+          if (comps[i].type == t) p.compIndex = static_cast<int>(i);
+      if (p.compIndex < 0) {
+        comps.push_back({t, true, {}});
+        p.compIndex = static_cast<int>(comps.size()) - 1;
+      }
+    }
+    for (auto& p : pending_) {
+      const json& c = *p.comp;
+      scope_ = p.scope;
+      auto& comp = tree_->objects_[p.object].components[p.compIndex];
+      const TypeInfo& t = *comp.type;
+      for (auto& [key, value] : c.items()) {
+        if (key == "type") continue;
+        if (key == "enabled") {
+          try {
+            comp.enabled = parseBool(value);
+          } catch (const FieldError& e) {
+            failAt(p.object, "component " + t.name + ", \"enabled\": " + e.detail);
+          }
+          continue;
+        }
+        const FieldInfo* f = t.findField(key);
+        if (!f) failAt(p.object, "component " + t.name + ": unknown field \"" + key + "\"");
+        try {
+          comp.fields.emplace_back(f, f->type->parse(value, *this));
+        } catch (const FieldError& e) {
+          failAt(p.object, "component " + t.name + ", field \"" + key + e.path + "\": " + e.detail);
+        }
+      }
+      if (!p.merge)
+        for (auto* f : t.allFields())
+          if (f->required && !c.contains(f->name))
+            failAt(p.object, "component " + t.name + ", field \"" + f->name + "\": missing required value");
+    }
+    pending_.clear();
+  }
+
+  Content& c_;
+  std::string file_;
+  ObjectTemplate* tree_ = nullptr;
+  int scope_ = -1;
+  std::vector<Pending> pending_;
+  std::vector<std::string> templateStack_;
+};
+
+// ---------------------------------------------------------------- loading
+
+namespace {
+
+json parseFile(const std::string& file, const std::string& text) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw LoadError(file + ": not valid JSON: " + e.what());
+  }
+}
+
+}  // namespace
+
+Content::~Content() = default;
+
+std::unique_ptr<Content> Content::loadDirectory(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw LoadError(dir + ": no content folder here");
+  for (auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    files[fs::relative(e.path(), dir).generic_string()] = ss.str();
+  }
+  return fromFiles(files);
+}
+
+std::unique_ptr<Content> Content::fromFiles(const std::map<std::string, std::string>& files) {
+  std::unique_ptr<Content> c(new Content());
+  c->loadAll(files);
+  return c;
+}
+
+void Content::loadAll(const std::map<std::string, std::string>& files) {
+  std::vector<std::pair<std::string, json>> assetFiles;
+  for (auto& [path, text] : files) {
+    std::string file = "content/" + path;
+    if (path == "project.json") {
+      project_ = parseFile(file, text);
+      if (!project_.is_object()) throw LoadError(file + ": expected an object");
+      if (project_.contains("layers")) {
+        layers_ = LayerTable();
+        for (int i = 0; i < 32; ++i) layers_.setName(i, "");
+        auto& l = project_["layers"];
+        if (!l.is_object()) throw LoadError(file + ": \"layers\" maps layer numbers to names");
+        for (auto& [num, name] : l.items()) {
+          int n = -1;
+          try {
+            n = std::stoi(num);
+          } catch (...) {
+          }
+          if (n < 0 || n > 31 || !name.is_string()) throw LoadError(file + ": bad layer entry \"" + num + "\"");
+          layers_.setName(n, name.get<std::string>());
+        }
+      }
+      if (project_.contains("tags")) {
+        if (!project_["tags"].is_array()) throw LoadError(file + ": \"tags\" must be a list");
+        for (auto& t : project_["tags"]) tags_.push_back(t.get<std::string>());
+      }
+    } else if (path.rfind("templates/", 0) == 0) {
+      json j = parseFile(file, text);
+      if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
+        throw LoadError(file + ": a template file holds one object with a \"name\"");
+      std::string name = j["name"].get<std::string>();
+      if (templateSources_.count(name))
+        throw LoadError(file + ": a template named \"" + name + "\" is already in " + templateSources_[name].file);
+      templateSources_[name] = {file, std::move(j)};
+    } else if (path.rfind("scenes/", 0) == 0) {
+      std::string name = std::filesystem::path(path).stem().string();
+      json j = parseFile(file, text);
+      if (j.is_object() && j.contains("name") && j["name"] != name)
+        throw LoadError(file + ": the scene's \"name\" must match its file name \"" + name + "\"");
+      sceneSources_[name] = {file, std::move(j)};
+    } else {
+      assetFiles.emplace_back(file, parseFile(file, text));
+    }
+  }
+
+  // Assets: make all of them first, so that their fields may refer to one another.
+  std::vector<std::pair<Asset*, std::pair<std::string, const json*>>> toFill;
+  for (auto& [file, j] : assetFiles) {
+    std::vector<const json*> list;
+    if (j.is_object() && j.contains("assets")) {
+      if (!j["assets"].is_array()) throw LoadError(file + ": \"assets\" must be a list");
+      for (auto& a : j["assets"]) list.push_back(&a);
+    } else {
+      list.push_back(&j);
+    }
+    for (auto* a : list) {
+      if (!a->is_object() || !a->contains("name") || !(*a)["name"].is_string())
+        throw LoadError(file + ": every data asset needs a \"name\"");
+      std::string name = (*a)["name"].get<std::string>();
+      if (!a->contains("kind") || !(*a)["kind"].is_string())
+        throw LoadError(file + ": asset \"" + name + "\" needs a \"kind\"");
+      std::string kind = (*a)["kind"].get<std::string>();
+      const TypeInfo* t = TypeRegistry::find(kind);
+      if (!t || t->kind != TypeKind::Asset || !t->create)
+        throw LoadError(file + ": asset \"" + name + "\": unknown kind \"" + kind + "\"");
+      if (assetByName_.count(name)) throw LoadError(file + ": a data asset named \"" + name + "\" already exists");
+      std::unique_ptr<Asset> made(static_cast<Asset*>(t->create()));
+      made->setName(name);
+      assetByName_[name] = made.get();
+      toFill.push_back({made.get(), {file, a}});
+      assets_.push_back(std::move(made));
+    }
+  }
+  for (auto& [name, src] : templateSources_) {
+    auto t = std::make_unique<ObjectTemplate>();
+    t->name_ = name;
+    templates_[name] = std::move(t);
+  }
+  for (auto& [asset, src] : toFill) ContentParser(*this, src.first).parseAssetFields(*asset, *src.second);
+  for (auto& [name, src] : templateSources_) ContentParser(*this, src.file).parseTemplate(src.json, *templates_[name]);
+  for (auto& a : assets_) a->onAfterLoad();
+}
+
+Asset* Content::findAsset(std::string_view name) const {
+  auto it = assetByName_.find(name);
+  return it == assetByName_.end() ? nullptr : it->second;
+}
+
+const ObjectTemplate* Content::findTemplate(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : it->second.get();
+}
+
+const ObjectTemplate& Content::scene(const std::string& name) {
+  auto done = scenes_.find(name);
+  if (done != scenes_.end()) return *done->second;
+  auto src = sceneSources_.find(name);
+  if (src == sceneSources_.end()) throw LoadError("no scene is named \"" + name + "\" (content/scenes/" + name + ".json)");
+  auto tree = std::make_unique<ObjectTemplate>();
+  tree->name_ = name;
+  ContentParser(*this, src->second.file).parseScene(src->second.json, *tree);
+  return *(scenes_[name] = std::move(tree));
+}
+
+std::vector<std::string> Content::sceneNames() const {
+  std::vector<std::string> out;
+  for (auto& [n, s] : sceneSources_) out.push_back(n);
+  return out;
+}
+
+void Content::checkScenes() {
+  for (auto& n : sceneNames()) scene(n);
+}
+
+SaveJson Content::assetToJson(const Asset& a) { return saveRecordFields(a.type(), static_cast<const void*>(&a)); }
+
+bool Content::assetFromJson(Asset& a, const SaveJson& j) { return loadRecordFields(a.type(), static_cast<void*>(&a), j); }
+
+}  // namespace sw

@@ -1,0 +1,72 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/reflect/FieldType.h"
+#include "engine/scene/LayerTable.h"
+
+namespace sw {
+
+// The game's level data, loaded from JSON: the project settings (project.json), data assets
+// (assets/**.json), object templates (templates/**.json) and scenes (scenes/NAME.json).
+// Loading either succeeds whole or throws one LoadError that names the file, the object path and
+// the field; nothing is half-loaded. Assets live as long as the Content and outlive scenes.
+class Content {
+ public:
+  ~Content();
+
+  static std::unique_ptr<Content> loadDirectory(const std::string& dir);
+  // The same from in-memory files (path relative to the content folder -> JSON text).
+  static std::unique_ptr<Content> fromFiles(const std::map<std::string, std::string>& files);
+
+  Asset* findAsset(std::string_view name) const;
+  template <class A>
+  A* asset(std::string_view name) const {
+    Asset* a = findAsset(name);
+    return (a && a->type().isA(A::staticType())) ? static_cast<A*>(a) : nullptr;
+  }
+  const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
+  const ObjectTemplate* findTemplate(std::string_view name) const;
+
+  // Parses a scene the first time it is asked for; throws LoadError for bad data.
+  const ObjectTemplate& scene(const std::string& name);
+  bool hasScene(const std::string& name) const { return sceneSources_.count(name) > 0; }
+  std::vector<std::string> sceneNames() const;
+  // Parses every scene; throws the first fault found.
+  void checkScenes();
+
+  const LayerTable& layers() const { return layers_; }
+  const nlohmann::json& project() const { return project_; }
+
+  // An asset's designer-visible fields as JSON (declaration order), and back: each member present
+  // replaces the field of that name; fields without a member keep their values.
+  static SaveJson assetToJson(const Asset& a);
+  static bool assetFromJson(Asset& a, const SaveJson& j);
+
+ private:
+  friend class ContentParser;
+  Content() = default;
+  void loadAll(const std::map<std::string, std::string>& files);
+
+  struct Source {
+    std::string file;
+    nlohmann::json json;
+  };
+  nlohmann::json project_ = nlohmann::json::object();
+  LayerTable layers_;
+  std::vector<std::string> tags_;
+  std::vector<std::unique_ptr<Asset>> assets_;
+  std::map<std::string, Asset*, std::less<>> assetByName_;
+  std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> templates_;
+  std::map<std::string, Source, std::less<>> templateSources_;
+  std::map<std::string, Source, std::less<>> sceneSources_;
+  std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> scenes_;
+};
+
+}  // namespace sw

@@ -1,0 +1,24 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Transform.h"
+
+namespace sw {
+
+SW_REGISTER(CapsuleCollider, Collider) {
+  t.field("radius", &CapsuleCollider::radius);
+  t.field("height", &CapsuleCollider::height);
+}
+
+Shape CapsuleCollider::worldShape() const {
+  const Transform& tr = transform();
+  Vec3 s = tr.lossyScale();
+  float r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.z));
+  float h = std::fabs(height * s.y);
+  return Capsule::along(tr.transformPoint(center), tr.up(), h, r);
+}
+
+}  // namespace sw

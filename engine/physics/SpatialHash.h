@@ -1,0 +1,185 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Aabb.h"
+
+namespace sw {
+
+// Broadphase: a hash of uniform cubic cells, each listing the entries whose bounds touch it, so a
+// query costs what lies near it rather than the whole scene. Entries are small integer ids chosen
+// by the owner. Cells are made on first use and kept (empty) afterwards, so memory follows the
+// area the scene has ever covered. Visiting order inside a query is unspecified: callers that
+// need an order sort what they collect. Not for use from several threads.
+class SpatialHash {
+ public:
+  explicit SpatialHash(float cellSize = 4.0f);
+
+  float cellSize() const { return cellSize_; }
+  void insert(uint32_t id, const Aabb& bounds);
+  // Cheap when the bounds stay over the same cells.
+  void update(uint32_t id, const Aabb& bounds);
+  void remove(uint32_t id);
+  bool contains(uint32_t id) const { return id < entries_.size() && entries_[id].live; }
+  void clear();
+
+  // Calls visit(id) once for every entry whose cells touch `bounds` (a superset of the entries
+  // whose bounds overlap it).
+  template <class F>
+  void query(const Aabb& bounds, F&& visit) const;
+
+  // Walks the cells crossed by the ray in order. visit(id) is called once per entry met and
+  // returns the distance of the nearest hit found so far (or a value > maxDistance). The walk
+  // stops once that distance is within the cells already walked.
+  template <class F>
+  void walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) const;
+
+ private:
+  struct Range {
+    int lo[3];
+    int hi[3];
+    bool operator==(const Range&) const = default;
+  };
+  struct Entry {
+    Range range{};
+    bool live = false;
+  };
+
+  static constexpr uint64_t kEmpty = ~0ull;
+  static constexpr int kBias = 1 << 20;
+
+  int cellOf(float v) const;
+  Range rangeOf(const Aabb& b) const;
+  static uint64_t keyOf(int x, int y, int z) {
+    return uint64_t(uint32_t(x + kBias) & 0x1FFFFF) | (uint64_t(uint32_t(y + kBias) & 0x1FFFFF) << 21) |
+           (uint64_t(uint32_t(z + kBias) & 0x1FFFFF) << 42);
+  }
+  static uint64_t hashOf(uint64_t k) {
+    k ^= k >> 31;
+    k *= 0x9E3779B97F4A7C15ull;
+    return k ^ (k >> 29);
+  }
+  // Index of the cell's list, or -1.
+  int findCell(int x, int y, int z) const;
+  int makeCell(int x, int y, int z);
+  void grow();
+  void addTo(uint32_t id, const Range& r);
+  void removeFrom(uint32_t id, const Range& r);
+  bool fresh(uint32_t id) const;
+
+  float cellSize_;
+  float inv_;
+  std::vector<uint64_t> keys_;  // open addressing, power-of-two size
+  std::vector<int> slots_;      // cell index per key slot
+  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<Entry> entries_;
+  int liveCount_ = 0;
+  Range occupied_{{0, 0, 0}, {-1, -1, -1}};  // cells ever used; rays are clipped to them
+  mutable std::vector<uint32_t> stamps_;
+  mutable uint32_t stamp_ = 0;
+};
+
+inline int SpatialHash::cellOf(float v) const {
+  float c = std::floor(v * inv_);
+  if (c < -kBias + 1) return -kBias + 1;
+  if (c > kBias - 1) return kBias - 1;
+  return static_cast<int>(c);
+}
+
+inline int SpatialHash::findCell(int x, int y, int z) const {
+  uint64_t k = keyOf(x, y, z);
+  size_t mask = keys_.size() - 1;
+  for (size_t i = hashOf(k) & mask;; i = (i + 1) & mask) {
+    if (keys_[i] == k) return slots_[i];
+    if (keys_[i] == kEmpty) return -1;
+  }
+}
+
+inline bool SpatialHash::fresh(uint32_t id) const {
+  if (stamps_[id] == stamp_) return false;
+  stamps_[id] = stamp_;
+  return true;
+}
+
+template <class F>
+void SpatialHash::query(const Aabb& bounds, F&& visit) const {
+  if (liveCount_ == 0) return;
+  Range r = rangeOf(bounds);
+  for (int i = 0; i < 3; ++i) {
+    r.lo[i] = std::max(r.lo[i], occupied_.lo[i]);
+    r.hi[i] = std::min(r.hi[i], occupied_.hi[i]);
+    if (r.lo[i] > r.hi[i]) return;
+  }
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0u);
+    stamp_ = 1;
+  }
+  for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+    for (int z = r.lo[2]; z <= r.hi[2]; ++z)
+      for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
+        int c = findCell(x, y, z);
+        if (c < 0) continue;
+        for (uint32_t id : cells_[c])
+          if (fresh(id)) visit(id);
+      }
+}
+
+template <class F>
+void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) const {
+  if (liveCount_ == 0) return;
+  // Clip the ray to the occupied cells so that an endless ray ends.
+  float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
+  float t0 = 0, t1 = maxDistance;
+  for (int i = 0; i < 3; ++i) {
+    float lo = occupied_.lo[i] * cellSize_, hi = (occupied_.hi[i] + 1) * cellSize_;
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < lo || o[i] > hi) return;
+      continue;
+    }
+    float a = (lo - o[i]) / d[i], b = (hi - o[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return;
+  }
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0u);
+    stamp_ = 1;
+  }
+  int cell[3], step[3], last[3];
+  float tNext[3], tDelta[3];
+  for (int i = 0; i < 3; ++i) {
+    float p = o[i] + d[i] * t0;
+    cell[i] = std::clamp(cellOf(p), occupied_.lo[i], occupied_.hi[i]);
+    last[i] = std::clamp(cellOf(o[i] + d[i] * t1), occupied_.lo[i], occupied_.hi[i]);
+    if (d[i] > 0) {
+      step[i] = 1;
+      tNext[i] = ((cell[i] + 1) * cellSize_ - o[i]) / d[i];
+      tDelta[i] = cellSize_ / d[i];
+    } else if (d[i] < 0) {
+      step[i] = -1;
+      tNext[i] = (cell[i] * cellSize_ - o[i]) / d[i];
+      tDelta[i] = -cellSize_ / d[i];
+    } else {
+      step[i] = 0;
+      tNext[i] = INFINITY;
+      tDelta[i] = INFINITY;
+    }
+  }
+  float best = INFINITY;
+  for (;;) {
+    int c = findCell(cell[0], cell[1], cell[2]);
+    if (c >= 0)
+      for (uint32_t id : cells_[c])
+        if (fresh(id)) best = std::min(best, visit(id));
+    int k = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
+    float exit = tNext[k];
+    if (best <= exit || exit > t1) return;
+    if (cell[k] == last[k]) return;
+    cell[k] += step[k];
+    tNext[k] += tDelta[k];
+  }
+}
+
+}  // namespace sw

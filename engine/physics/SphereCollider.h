@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace sw {
+
+// A sphere; the radius scales with the largest axis of the object's lossy scale.
+class SphereCollider : public Collider {
+  SW_TYPE(SphereCollider)
+
+ public:
+  float radius = 0.5f;
+
+  Shape worldShape() const override;
+};
+
+}  // namespace sw

@@ -1,0 +1,61 @@
+#include "engine/reflect/TypeInfo.h"
+
+#include <algorithm>
+
+namespace sw {
+
+const FieldInfo* TypeInfo::findField(std::string_view n) const {
+  for (auto* t = this; t; t = t->base)
+    for (auto& f : t->fields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+
+std::vector<const MethodInfo*> TypeInfo::findMethods(std::string_view n) const {
+  std::vector<const MethodInfo*> out;
+  for (auto* t = this; t; t = t->base)
+    for (auto& m : t->methods)
+      if (m.name == n) out.push_back(&m);
+  return out;
+}
+
+const MethodInfo* TypeInfo::findMethod(std::string_view n, ArgKind arg) const {
+  for (auto* m : findMethods(n))
+    if (m->arg == arg) return m;
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::allFields() const {
+  std::vector<const TypeInfo*> chain;
+  for (auto* t = this; t; t = t->base) chain.push_back(t);
+  std::vector<const FieldInfo*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (auto& f : (*it)->fields) {
+      // A derived field of the same name hides the base one.
+      auto same = std::find_if(out.begin(), out.end(), [&](auto* o) { return o->name == f.name; });
+      if (same != out.end()) *same = &f;
+      else out.push_back(&f);
+    }
+  return out;
+}
+
+namespace {
+std::vector<TypeInfo*>& registry() {
+  static std::vector<TypeInfo*> r;
+  return r;
+}
+}  // namespace
+
+TypeInfo* TypeRegistry::find(std::string_view name) {
+  for (auto* t : registry())
+    if (t->name == name) return t;
+  return nullptr;
+}
+
+void TypeRegistry::add(TypeInfo* t) {
+  if (std::find(registry().begin(), registry().end(), t) == registry().end()) registry().push_back(t);
+}
+
+const std::vector<TypeInfo*>& TypeRegistry::all() { return registry(); }
+
+}  // namespace sw

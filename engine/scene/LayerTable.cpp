@@ -1,0 +1,45 @@
+#include "engine/scene/LayerTable.h"
+
+namespace sw {
+
+LayerTable::LayerTable() {
+  names_[0] = "Default";
+  names_[2] = "Ignore Raycast";
+  names_[5] = "UI";
+  names_[8] = "Ground";
+  names_[9] = "Player";
+  names_[10] = "Enemy";
+  names_[11] = "Tower";
+  names_[12] = "Projectile";
+  names_[13] = "Wall";
+  names_[14] = "Pickup";
+}
+
+void LayerTable::setName(int layer, std::string name) {
+  if (layer >= 0 && layer < 32) names_[layer] = std::move(name);
+}
+
+const std::string& LayerTable::name(int layer) const {
+  static const std::string none;
+  return (layer >= 0 && layer < 32) ? names_[layer] : none;
+}
+
+int LayerTable::layer(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (int i = 0; i < 32; ++i)
+    if (names_[i] == name) return i;
+  return -1;
+}
+
+LayerMask LayerTable::mask(const std::vector<std::string>& names) const {
+  LayerMask m;
+  for (auto& n : names) m = m | LayerMask::of(layer(n));
+  return m;
+}
+
+LayerMask LayerTable::defaultRayLayers() const {
+  int ignore = layer("Ignore Raycast");
+  return ignore < 0 ? LayerMask::all() : ~LayerMask::of(ignore);
+}
+
+}  // namespace sw

@@ -1,0 +1,74 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace sw {
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->position() + parent_->rotation() * Vec3::scale(parent_->lossyScale(), localPosition_);
+}
+
+void Transform::setPosition(Vec3 p) {
+  if (!parent_) {
+    localPosition_ = p;
+    return;
+  }
+  localPosition_ = parent_->inverseTransformPoint(p);
+}
+
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  return (parent_->rotation() * localRotation_).normalized();
+}
+
+void Transform::setRotation(Quat q) {
+  q = q.normalized();
+  localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  return Vec3::scale(parent_->lossyScale(), localScale_);
+}
+
+Vec3 Transform::transformPoint(Vec3 p) const { return position() + rotation() * Vec3::scale(lossyScale(), p); }
+
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+  Vec3 local = rotation().inverse() * (p - position());
+  Vec3 s = lossyScale();
+  auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+  return {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
+}
+
+void Transform::lookAt(Vec3 worldPoint, Vec3 up) {
+  Vec3 d = worldPoint - position();
+  if (d.sqrMagnitude() < 1e-12f) return;
+  setRotation(Quat::lookRotation(d, up));
+}
+
+void Transform::setParent(Transform* p, bool keepWorld) { owner_->world().reparent(*this, p, keepWorld); }
+
+Transform* Transform::find(std::string_view name) const {
+  auto slash = name.find('/');
+  std::string_view head = name.substr(0, slash);
+  for (auto* c : children_)
+    if (c->gameObject().name() == head)
+      return slash == std::string_view::npos ? c : c->find(name.substr(slash + 1));
+  return nullptr;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::isChildOf(const Transform& t) const {
+  for (auto* p = this; p; p = p->parent_)
+    if (p == &t) return true;
+  return false;
+}
+
+}  // namespace sw

@@ -1,0 +1,538 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/content/Content.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/core/Log.h"
+
+namespace sw {
+
+struct World::RoutineSlot {
+  uint64_t id = 0;
+  Behaviour* owner = nullptr;
+  Routine::Handle h;
+  WaitKind wait = WaitKind::None;
+  double resumeAt = 0;
+  uint64_t frame = 0;
+  bool running = false;
+  bool stopRequested = false;
+  bool done = false;
+};
+
+struct World::InvokeSlot {
+  uint64_t id = 0;
+  Behaviour* owner = nullptr;
+  const MethodInfo* method = nullptr;
+  double due = 0;
+  float rate = 0;
+  bool repeat = false;
+  uint64_t frame = 0;
+  bool cancelled = false;
+};
+
+World::World(Content* content, uint64_t seed) : content_(content), random_(seed) {
+  if (content_) layers_ = content_->layers();
+}
+
+World::~World() {
+  for (auto& r : routines_)
+    if (!r->done && r->h) r->h.destroy();
+  routines_.clear();
+  // Behaviours may touch their objects while going; drop children before parents.
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
+  objects_.clear();
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::step(float rawDeltaTime) {
+  if (rawDeltaTime < 0) rawDeltaTime = 0;
+  clock_.frame_++;
+  clock_.unscaledDelta_ = std::min(rawDeltaTime, Clock::kMaxDeltaTime);
+  clock_.unscaledTime_ += rawDeltaTime;
+  clock_.delta_ = clock_.unscaledDelta_ * clock_.timeScale_;
+  clock_.time_ += clock_.delta_;
+
+  for (auto& s : systems_) s.system->beginFrame();
+  runStarts();
+
+  clock_.physicsAccumulator_ += clock_.delta_;
+  while (clock_.physicsAccumulator_ >= Clock::kFixedDeltaTime && clock_.delta_ > 0) {
+    clock_.physicsAccumulator_ -= Clock::kFixedDeltaTime;
+    clock_.inPhysics_ = true;
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (auto* b = behaviours_[i]; b && b->live_ && b->started_) b->onPhysicsStep();
+    for (auto& s : systems_) s.system->physicsStep(Clock::kFixedDeltaTime);
+    clock_.inPhysics_ = false;
+  }
+
+  {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (auto* b = behaviours_[i]; b && b->live_ && b->started_) b->onUpdate();
+  }
+  runRoutines(WaitKind::Frame);
+  runInvokes();
+  for (auto& s : systems_) s.system->update(clock_.delta_);
+  {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (auto* b = behaviours_[i]; b && b->live_ && b->started_) b->onLateUpdate();
+  }
+  for (auto& s : systems_) s.system->lateUpdate(clock_.delta_);
+  runRoutines(WaitKind::EndOfFrame);
+  runDestruction();
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    loadSceneNow(name);
+  }
+  for (auto& s : systems_) s.system->endFrame();
+}
+
+void World::runStarts() {
+  auto list = std::move(pendingStart_);
+  pendingStart_.clear();
+  std::sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
+  for (auto* b : list) {
+    b->pendingStart_ = false;
+    if (b->live_ && !b->started_) {
+      b->started_ = true;
+      b->onStart();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::makeObject(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  objects_.back()->id_ = nextObjectId_++;
+  return *objects_.back();
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+  GameObject& g = makeObject(std::move(name));
+  if (parent) reparent(g.transform(), parent, false);
+  awaken({&g});
+  return g;
+}
+
+GameObject& World::instantiate(const ObjectTemplate& t) {
+  auto objs = t.build(*this);
+  awaken({objs.front()});
+  return *objs.front();
+}
+
+GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent) {
+  auto objs = t.build(*this);
+  GameObject& root = *objs.front();
+  if (parent) reparent(root.transform(), parent, false);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  awaken({&root});
+  return root;
+}
+
+void World::awaken(const std::vector<GameObject*>& roots) {
+  for (auto* r : roots) {
+    auto mark = [](auto& self, GameObject& g) -> void {
+      g.born_ = true;
+      for (auto* c : g.transform().children()) self(self, c->gameObject());
+    };
+    mark(mark, *r);
+  }
+  for (auto* r : roots) {
+    Transform* p = r->transform().parent();
+    bool parentActive = !p || p->gameObject().activeInHierarchy_;
+    if (r->activeSelf_ && parentActive && !r->activeInHierarchy_) activate(*r);
+  }
+}
+
+void World::activate(GameObject& o) {
+  o.activeInHierarchy_ = true;
+  size_t n = o.components_.size();
+  for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
+    if (!o.activeInHierarchy_) return;  // a step deactivated the object again
+    Behaviour* b = o.components_[i].get();
+    if (!b->created_) {
+      b->created_ = true;
+      b->onCreate();
+      if (!o.activeInHierarchy_) return;
+    }
+    if (b->enabled_ && !b->live_) {
+      b->live_ = true;
+      if (!b->started_ && !b->pendingStart_) {
+        b->pendingStart_ = true;
+        pendingStart_.push_back(b);
+      }
+      b->onEnable();
+    }
+  }
+  auto children = o.transform().children();
+  for (auto* c : children) {
+    if (!o.activeInHierarchy_) return;
+    GameObject& g = c->gameObject();
+    if (g.transform().parent() == &o.transform() && g.activeSelf_ && !g.activeInHierarchy_) activate(g);
+  }
+}
+
+void World::deactivate(GameObject& o) {
+  o.activeInHierarchy_ = false;
+  size_t n = o.components_.size();
+  for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
+    Behaviour* b = o.components_[i].get();
+    if (b->live_) {
+      b->live_ = false;
+      b->onDisable();
+    }
+    stopRoutines(*b);
+  }
+  auto children = o.transform().children();
+  for (auto* c : children) {
+    GameObject& g = c->gameObject();
+    if (g.transform().parent() == &o.transform() && g.activeInHierarchy_) deactivate(g);
+  }
+}
+
+void World::setActive(GameObject& obj, bool active) {
+  if (obj.activeSelf_ == active) return;
+  obj.activeSelf_ = active;
+  if (!obj.born_) return;
+  Transform* p = obj.transform().parent();
+  bool parentActive = !p || p->gameObject().activeInHierarchy_;
+  if (active && parentActive && !obj.activeInHierarchy_) activate(obj);
+  else if (!active && obj.activeInHierarchy_) deactivate(obj);
+}
+
+void World::setEnabled(Behaviour& b, bool enabled) {
+  if (b.enabled_ == enabled) return;
+  b.enabled_ = enabled;
+  GameObject& o = *b.object_;
+  if (!o.born_ || !o.activeInHierarchy_) return;
+  if (enabled && !b.live_) {
+    b.live_ = true;
+    if (!b.started_ && !b.pendingStart_) {
+      b.pendingStart_ = true;
+      pendingStart_.push_back(&b);
+    }
+    b.onEnable();
+  } else if (!enabled && b.live_) {
+    b.live_ = false;
+    b.onDisable();
+  }
+}
+
+void World::attachComponent(GameObject& obj, Behaviour& b) {
+  b.object_ = &obj;
+  b.serial_ = nextSerial_++;
+  behaviours_.push_back(&b);
+  if (obj.born_ && obj.activeInHierarchy_) {
+    b.created_ = true;
+    b.onCreate();
+    if (b.enabled_ && obj.activeInHierarchy_ && !b.live_) {
+      b.live_ = true;
+      b.pendingStart_ = true;
+      pendingStart_.push_back(&b);
+      b.onEnable();
+    }
+  }
+}
+
+void World::reparent(Transform& t, Transform* parent, bool keepWorld) {
+  if (t.parent_ == parent) return;
+  if (parent && parent->isChildOf(t)) {
+    Log::warning("cannot make " + t.gameObject().name() + " a child of its own descendant");
+    return;
+  }
+  Vec3 wp = t.position();
+  Quat wr = t.rotation();
+  Vec3 ws = t.lossyScale();
+  if (t.parent_) {
+    auto& sib = t.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+  }
+  t.parent_ = parent;
+  if (parent) parent->children_.push_back(&t);
+  if (keepWorld) {
+    t.setPosition(wp);
+    t.setRotation(wr);
+    if (parent) {
+      Vec3 ps = parent->lossyScale();
+      auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+      t.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    } else {
+      t.localScale_ = ws;
+    }
+  }
+  GameObject& g = t.gameObject();
+  if (!g.born_) return;
+  bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
+  bool should = g.activeSelf_ && parentActive;
+  if (should && !g.activeInHierarchy_) activate(g);
+  else if (!should && g.activeInHierarchy_) deactivate(g);
+}
+
+void World::destroy(GameObject& obj) {
+  if (obj.destroyMarked_) return;
+  auto mark = [](auto& self, GameObject& g) -> void {
+    g.destroyMarked_ = true;
+    for (auto* c : g.transform().children()) self(self, c->gameObject());
+  };
+  mark(mark, obj);
+  toDestroy_.push_back(&obj);
+}
+
+void World::keepAcrossLoads(GameObject& obj) { obj.transform().root()->gameObject().keptAcrossLoads_ = true; }
+
+void World::destroyNow(GameObject& obj) {
+  if (obj.activeInHierarchy_) deactivate(obj);
+  // Destruction steps, children first.
+  std::vector<GameObject*> order;
+  auto collect = [&](auto& self, GameObject& g) -> void {
+    for (auto* c : g.transform().children()) self(self, c->gameObject());
+    order.push_back(&g);
+  };
+  collect(collect, obj);
+  for (auto* g : order) {
+    g->destroyMarked_ = true;
+    for (auto& c : g->components_) {
+      if (c->created_) c->onDestroy();
+      stopRoutines(*c);
+      cancelInvokes(*c);
+    }
+  }
+  if (auto* p = obj.transform().parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform()), sib.end());
+    obj.transform().parent_ = nullptr;
+  }
+  for (auto* g : order) {
+    for (auto& c : g->components_) {
+      auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
+      if (it != behaviours_.end()) *it = nullptr;
+      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c.get()), pendingStart_.end());
+    }
+    g->life_.reset();
+  }
+  behavioursDirty_ = true;
+}
+
+void World::runDestruction() {
+  while (!toDestroy_.empty()) {
+    auto list = std::move(toDestroy_);
+    toDestroy_.clear();
+    for (auto* g : list)
+      if (g->life_) destroyNow(*g);
+  }
+  if (behavioursDirty_) {
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    // Objects whose life token is gone are deleted, children with their parents.
+    std::vector<std::unique_ptr<GameObject>> dead;
+    auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->life_ != nullptr; });
+    for (auto d = it; d != objects_.end(); ++d) dead.push_back(std::move(*d));
+    objects_.erase(it, objects_.end());
+    for (auto& d : dead) d->components_.clear();
+    behavioursDirty_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- lookup
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->destroyMarked_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->destroyMarked_ && o->tag_ == tag) out.push_back(o.get());
+}
+
+GameObject* World::findByName(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->life_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+Behaviour* World::findFirst(const TypeInfo& t, bool includeInactive) const {
+  for (auto* b : behaviours_)
+    if (b && b->type().isA(t) && (includeInactive || b->object_->activeInHierarchy_)) return b;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+bool World::loadSceneNow(const std::string& name) {
+  if (!content_) {
+    Log::error("cannot load scene " + name + ": no content");
+    return false;
+  }
+  const ObjectTemplate* tree = nullptr;
+  try {
+    tree = &content_->scene(name);
+  } catch (const LoadError& e) {
+    Log::error(e.what());
+    return false;
+  }
+  unloadScene();
+  for (auto& s : systems_) s.system->onSceneUnloaded();
+  sceneName_ = name;
+  auto objs = tree->build(*this);
+  std::vector<GameObject*> roots;
+  for (size_t i = 0; i < objs.size(); ++i)
+    if (tree->objects()[i].parent < 0) roots.push_back(objs[i]);
+  awaken(roots);
+  return true;
+}
+
+void World::unloadScene() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (o->life_ && !o->transform().parent() && !o->keptAcrossLoads_) roots.push_back(o.get());
+  for (auto* r : roots)
+    if (r->life_) destroyNow(*r);
+  toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(), [](GameObject* g) { return !g->life_; }),
+                   toDestroy_.end());
+  runDestruction();
+}
+
+// ---------------------------------------------------------------- subsystems
+
+void World::addSystem(std::unique_ptr<Subsystem> s, const void* key) {
+  int pr = s->priority();
+  auto it = std::find_if(systems_.begin(), systems_.end(), [&](auto& e) { return e.system->priority() > pr; });
+  systems_.insert(it, SystemEntry{key, std::move(s)});
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::startRoutine(Behaviour& owner, Routine r) {
+  if (!r.valid()) return {};
+  if (!owner.object_->activeInHierarchy_) {
+    Log::warning("routine not started: " + owner.object_->name() + " is inactive");
+    return {};
+  }
+  auto slot = std::make_unique<RoutineSlot>();
+  slot->id = nextRoutineId_++;
+  slot->owner = &owner;
+  slot->h = r.release();
+  RoutineSlot& s = *slot;
+  routines_.push_back(std::move(slot));
+  resumeRoutine(s);
+  return {s.id};
+}
+
+void World::resumeRoutine(RoutineSlot& s) {
+  s.running = true;
+  s.h.resume();
+  s.running = false;
+  if (s.h.done() || s.stopRequested) {
+    s.h.destroy();
+    s.h = {};
+    s.done = true;
+    return;
+  }
+  auto& p = s.h.promise();
+  s.wait = p.wait;
+  s.frame = clock_.frame_;
+  if (p.wait == WaitKind::Seconds) s.resumeAt = clock_.time_ + p.seconds;
+}
+
+void World::runRoutines(WaitKind phase) {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineSlot& s = *routines_[i];
+    if (s.done || s.running) continue;
+    bool due = false;
+    if (phase == WaitKind::EndOfFrame) {
+      due = s.wait == WaitKind::EndOfFrame;
+    } else if (s.frame < clock_.frame_) {
+      due = s.wait == WaitKind::Frame || (s.wait == WaitKind::Seconds && clock_.time_ >= s.resumeAt);
+    }
+    if (due) resumeRoutine(s);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->done && !r->running; }),
+                  routines_.end());
+}
+
+void World::stopRoutine(Behaviour& owner, RoutineHandle h) {
+  for (auto& r : routines_) {
+    if (r->id != h.id || r->owner != &owner || r->done) continue;
+    if (r->running) {
+      r->stopRequested = true;
+    } else {
+      r->h.destroy();
+      r->h = {};
+      r->done = true;
+    }
+  }
+}
+
+void World::stopRoutines(Behaviour& owner) {
+  for (auto& r : routines_) {
+    if (r->owner != &owner || r->done) continue;
+    if (r->running) {
+      r->stopRequested = true;
+    } else {
+      r->h.destroy();
+      r->h = {};
+      r->done = true;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- named calls
+
+void World::invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat) {
+  const MethodInfo* m = owner.type().findMethod(method, ArgKind::None);
+  if (!m) {
+    Log::warning("named call " + std::string(method) + " is not an operation of " + owner.type().name);
+    return;
+  }
+  auto slot = std::make_unique<InvokeSlot>();
+  slot->id = nextInvokeId_++;
+  slot->owner = &owner;
+  slot->method = m;
+  slot->due = clock_.time_ + std::max(delay, 0.0f);
+  slot->rate = rate;
+  slot->repeat = repeat;
+  slot->frame = clock_.frame_;
+  invokes_.push_back(std::move(slot));
+}
+
+void World::runInvokes() {
+  std::vector<InvokeSlot*> due;
+  for (auto& s : invokes_)
+    if (!s->cancelled && s->frame < clock_.frame_ && clock_.time_ >= s->due) due.push_back(s.get());
+  std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->id < b->id; });
+  for (auto* s : due) {
+    if (s->cancelled) continue;
+    if (s->repeat) {
+      s->due = s->rate > 0 ? s->due + s->rate : clock_.time_;
+      s->frame = clock_.frame_;
+    } else {
+      s->cancelled = true;
+    }
+    s->method->call(static_cast<void*>(s->owner), CallArg{});
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& s) { return s->cancelled; }), invokes_.end());
+}
+
+void World::cancelInvokes(Behaviour& owner) {
+  for (auto& s : invokes_)
+    if (s->owner == &owner) s->cancelled = true;
+}
+
+bool World::isInvoking(const Behaviour& owner) const {
+  for (auto& s : invokes_)
+    if (s->owner == &owner && !s->cancelled) return true;
+  return false;
+}
+
+}  // namespace sw

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/content/Asset.h"
+
+namespace sw {
+
+class BoolVariableNoRuntime : public Asset {
+  SW_TYPE(BoolVariableNoRuntime)
+ public:
+  bool Value = false;
+  nlohmann::ordered_json report() const override { return Value; }
+};
+
+}  // namespace sw

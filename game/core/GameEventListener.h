@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/reflect/ResponseList.h"
+#include "engine/scene/Behaviour.h"
+
+namespace sw {
+
+class GameEvent;
+
+// Hears its event while enabled and runs its designer-set response each time it is raised.
+class GameEventListener : public Behaviour {
+  SW_TYPE(GameEventListener)
+ public:
+  GameEvent* Event = nullptr;
+  ResponseList Response;
+
+  void OnEventRaised() { Response.invoke(); }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+};
+
+}  // namespace sw

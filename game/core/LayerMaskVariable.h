@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/content/Asset.h"
+#include "engine/scene/LayerMask.h"
+
+namespace sw {
+
+class LayerMaskVariable : public Asset {
+  SW_TYPE(LayerMaskVariable)
+ public:
+  LayerMask Value;
+  nlohmann::ordered_json report() const override { return Value.bits; }
+};
+
+}  // namespace sw

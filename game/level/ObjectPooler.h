@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/ObjectTemplate.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace sw {
+
+// The one pool of everything a level spawns in quantity. An object is free exactly when it is
+// not active in the scene; callers place and activate what they get and deactivate it to give it
+// back.
+class ObjectPooler : public Behaviour {
+  SW_TYPE(ObjectPooler)
+ public:
+  struct ObjectPoolItem {
+    SW_RECORD()
+    int _amountToPool = 0;
+    const ObjectTemplate* _objectToPool = nullptr;
+    bool _shouldExpand = true;
+  };
+
+  // The last pool created; empty once its scene is gone.
+  static Ref<ObjectPooler> SharedInstance;
+
+  std::vector<ObjectPoolItem> _itemsToPool;
+
+  // A free object whose tag equals `tag`, made if an entry may grow; still inactive.
+  GameObject* GetPooledObject(const std::string& tag);
+  // GetPooledObject on the shared instance, reporting a missing pool instead of failing.
+  static GameObject* Request(const std::string& tag);
+
+  const std::vector<Ref<GameObject>>& pooledObjects() const { return _pooledObjects; }
+  bool filled() const { return filled_; }
+
+ protected:
+  void onCreate() override;
+  void onStart() override;
+
+ private:
+  GameObject* makeCopy(const ObjectTemplate& t);
+
+  // Every copy ever made, oldest first (a copy destroyed by mistake reads as empty).
+  std::vector<Ref<GameObject>> _pooledObjects;
+  // Indices into _pooledObjects by tag, oldest first: the same answer as a scan of the whole list.
+  std::map<std::string, std::vector<size_t>, std::less<>> byTag_;
+  bool filled_ = false;
+};
+
+}  // namespace sw

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+// Command-line options of the headless runner.
+struct SimOptions {
+  std::string command;  // sim, play, check
+  std::string scene = "Level1";
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  float dt = 1.0f / 60.0f;
+  uint64_t seed = 1;
+  std::string contentDir = "content";
+  std::string dataDir;
+  std::string inputFile;
+  bool trace = true;  // print what changes while the scene runs
+
+  // Parses argv; on a bad option returns nullopt and sets `error`.
+  static std::optional<SimOptions> parse(const std::vector<std::string>& args, std::string& error);
+};
+
+}  // namespace sw

@@ -1,0 +1,95 @@
+#include "platform/headless/SimRunner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/core/GameEvent.h"
+
+namespace sw {
+
+namespace {
+std::string stamp(double t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "[%8.3f] ", t);
+  return buf;
+}
+}  // namespace
+
+SimRunner::SimRunner(Content& content, const SimOptions& options, std::ostream& out)
+    : content_(content), options_(options), out_(out) {}
+
+int SimRunner::run() {
+  World world(&content_, options_.seed);
+  world_ = &world;
+  int sink = Log::addSink([&](LogLevel lv, std::string_view line) {
+    out_ << stamp(world.time()) << (lv == LogLevel::Warning ? "warning: " : lv == LogLevel::Error ? "error: " : "")
+         << line << "\n";
+  });
+  if (!world.loadSceneNow(options_.scene)) {
+    Log::removeSink(sink);
+    world_ = nullptr;
+    return 1;
+  }
+  if (options_.trace) traceChanges();
+  long total = options_.frames ? *options_.frames
+                               : static_cast<long>(std::llround((options_.seconds ? *options_.seconds : 60.0) / options_.dt));
+  for (frames_ = 0; frames_ < total; ++frames_) {
+    world.step(options_.dt);
+    if (options_.trace) traceChanges();
+  }
+  Log::removeSink(sink);
+  out_ << report().dump() << "\n";
+  world_ = nullptr;
+  return 0;
+}
+
+void SimRunner::traceChanges() {
+  for (auto& a : content_.assets()) {
+    if (a->type().isA(GameEvent::staticType())) {
+      auto* ev = static_cast<GameEvent*>(a.get());
+      int& last = lastRaises_[ev->name()];
+      if (ev->timesRaised() != last) {
+        for (int i = last; i < ev->timesRaised(); ++i) out_ << stamp(world_->time()) << "event " << ev->name() << "\n";
+        last = ev->timesRaised();
+      }
+      continue;
+    }
+    auto v = a->report();
+    if (v.is_null()) continue;
+    std::string text = v.dump();
+    auto it = lastValues_.find(a->name());
+    if (it == lastValues_.end()) {
+      lastValues_[a->name()] = text;
+    } else if (it->second != text) {
+      out_ << stamp(world_->time()) << a->name() << " = " << text << "\n";
+      it->second = text;
+    }
+  }
+}
+
+nlohmann::ordered_json SimRunner::report() const {
+  nlohmann::ordered_json r;
+  r["scene"] = options_.scene;
+  r["seed"] = options_.seed;
+  r["frames"] = frames_;
+  r["gameTime"] = world_ ? std::round(world_->time() * 1e6) / 1e6 : 0.0;
+  nlohmann::ordered_json assets = nlohmann::ordered_json::object();
+  nlohmann::ordered_json events = nlohmann::ordered_json::object();
+  for (auto& a : content_.assets()) {
+    if (a->type().isA(GameEvent::staticType())) {
+      auto* ev = static_cast<GameEvent*>(a.get());
+      events[ev->name()] = ev->timesRaised();
+      continue;
+    }
+    auto v = a->report();
+    if (!v.is_null()) assets[a->name()] = v;
+  }
+  r["assets"] = assets;
+  r["events"] = events;
+  return r;
+}
+
+}  // namespace sw

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Log.h"
+
+using namespace sw;
+using namespace sw::test;
+
+namespace {
+
+struct LifecycleTest : ::testing::Test {
+  World world{nullptr, 7};
+  void SetUp() override { journal().clear(); }
+  Probe& probeOn(GameObject& g, const char* label) {
+    auto p = std::make_unique<Probe>();
+    p->label = label;
+    return static_cast<Probe&>(g.addComponent(std::move(p)));
+  }
+  std::vector<std::string> take() {
+    auto j = journal();
+    journal().clear();
+    return j;
+  }
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(LifecycleTest, MomentsRunInOrderAndStartPrecedesFirstUpdate) {
+  auto& g = world.createObject("A");
+  probeOn(g, "a");
+  EXPECT_EQ(take(), (V{"a.create", "a.enable"}));  // before addComponent returns
+  world.step(0.25f);
+  EXPECT_EQ(take(), (V{"a.start", "a.update", "a.late"}));
+  world.step(0.25f);
+  EXPECT_EQ(take(), (V{"a.update", "a.late"}));
+  world.destroy(g);
+  EXPECT_EQ(take(), V{});  // destruction waits for the end of the frame
+  world.step(0.25f);
+  EXPECT_EQ(take(), (V{"a.update", "a.late", "a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, DeactivationWalksTheHierarchyAndPooledReactivationEnablesAgain) {
+  auto& parent = world.createObject("P");
+  auto& child = world.createObject("C", &parent.transform());
+  probeOn(parent, "p");
+  probeOn(child, "c");
+  world.step(0.25f);
+  take();
+  parent.setActive(false);
+  EXPECT_EQ(take(), (V{"p.disable", "c.disable"}));
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  world.step(0.25f);
+  EXPECT_EQ(take(), V{});  // inactive objects take no steps
+
+  // A child already inactive by itself is not enabled by its parent's activation.
+  child.setActive(false);
+  parent.setActive(true);
+  EXPECT_EQ(take(), (V{"p.enable"}));
+  child.setActive(true);
+  EXPECT_EQ(take(), (V{"c.enable"}));  // enabled again, no second creation and no second start
+  world.step(0.25f);
+  EXPECT_EQ(take(), (V{"p.update", "c.update", "p.late", "c.late"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveIsCreatedAtFirstActivation) {
+  auto& g = world.createObject("A");
+  g.setActive(false);
+  probeOn(g, "a");
+  EXPECT_EQ(take(), V{});
+  g.setActive(true);
+  EXPECT_EQ(take(), (V{"a.create", "a.enable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsCreatedButNotEnabledOrStarted) {
+  auto& g = world.createObject("A");
+  auto& p = probeOn(g, "a");
+  world.step(0.25f);
+  take();
+  p.setEnabled(false);
+  EXPECT_EQ(take(), (V{"a.disable"}));
+  world.step(0.25f);
+  EXPECT_EQ(take(), V{});
+  p.setEnabled(true);
+  EXPECT_EQ(take(), (V{"a.enable"}));
+}
+
+// A behaviour that makes another object during its frame step.
+class Spawner : public Behaviour {
+  SW_TYPE(Spawner)
+ public:
+  bool done = false;
+
+ protected:
+  void onUpdate() override {
+    if (done) return;
+    done = true;
+    auto& g = world().createObject("late");
+    g.addComponent<Probe>();
+  }
+};
+SW_REGISTER(Spawner, Behaviour) {}
+
+TEST_F(LifecycleTest, ObjectsMadeDuringAFrameTakeTheirStepsFromTheNextFrame) {
+  auto& g = world.createObject("S");
+  g.addComponent<Spawner>();
+  world.step(0.25f);
+  EXPECT_EQ(take(), (V{"probe.create", "probe.enable"}));
+  world.step(0.25f);
+  EXPECT_EQ(take(), (V{"probe.start", "probe.update", "probe.late"}));
+}
+
+TEST_F(LifecycleTest, ClockScalesFrameTimeAndRunsFixedPhysicsSteps) {
+  class Stepper : public Behaviour {
+   public:
+    int steps = 0;
+    void onPhysicsStep() override { ++steps; }
+  };
+  auto& g = world.createObject("A");
+  auto& s = g.addComponent<Stepper>();
+  world.step(0.0f);  // start
+  world.step(0.1f);
+  EXPECT_EQ(s.steps, 5);
+  EXPECT_FLOAT_EQ(world.deltaTime(), 0.1f);
+  world.setTimeScale(0);
+  world.step(0.1f);
+  EXPECT_EQ(s.steps, 5);
+  EXPECT_EQ(world.deltaTime(), 0.0f);
+  EXPECT_NEAR(world.time(), 0.1, 1e-6);
+  world.setTimeScale(1);
+  world.step(5.0f);  // one frame's time is capped
+  EXPECT_NEAR(world.time(), 0.1 + Clock::kMaxDeltaTime, 1e-6);
+}
+
+TEST_F(LifecycleTest, FindByTagAndTypeSeeOnlyActiveObjects) {
+  auto& a = world.createObject("A");
+  a.setTag("Player");
+  auto& b = world.createObject("B");
+  b.setTag("Player");
+  probeOn(b, "b");
+  EXPECT_EQ(world.findWithTag("Player"), &a);
+  a.setActive(false);
+  EXPECT_EQ(world.findWithTag("Player"), &b);
+  std::vector<GameObject*> all;
+  world.findAllWithTag("Player", all);
+  EXPECT_EQ(all.size(), 1u);
+  EXPECT_NE(world.findFirst<Probe>(), nullptr);
+  b.setActive(false);
+  EXPECT_EQ(world.findFirst<Probe>(), nullptr);
+  EXPECT_NE(world.findFirst<Probe>(true), nullptr);
+}
+
+TEST_F(LifecycleTest, RefsKnowWhenTheirObjectIsDestroyed) {
+  auto& g = world.createObject("A");
+  auto& p = probeOn(g, "a");
+  Ref<GameObject> ro = &g;
+  Ref<Probe> rp = &p;
+  EXPECT_TRUE(ro);
+  world.destroy(g);
+  EXPECT_TRUE(g.destroyed());
+  EXPECT_TRUE(rp);  // still there until the end of the frame
+  world.step(0.25f);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rp);
+  EXPECT_EQ(world.findByName("A"), nullptr);
+}
+
+TEST(TransformTest, HierarchyDirectionsAndRotationHelpers) {
+  World world(nullptr);
+  auto& p = world.createObject("P");
+  auto& c = world.createObject("C", &p.transform());
+  p.transform().setPosition({10, 0, 0});
+  p.transform().setRotation(Quat::euler(0, 90, 0));
+  c.transform().setLocalPosition({0, 0, 2});
+  EXPECT_EQ(c.transform().position(), Vec3(12, 0, 0));  // forward of a 90 degree turn is +x
+  EXPECT_EQ(p.transform().forward(), Vec3(1, 0, 0));
+  EXPECT_EQ(p.transform().find("C"), &c.transform());
+  EXPECT_EQ(p.transform().child(0), &c.transform());
+  c.transform().setParent(nullptr);  // keeps its world placement
+  EXPECT_EQ(c.transform().position(), Vec3(12, 0, 0));
+  c.transform().lookAt(Vec3(12, 0, -5));
+  EXPECT_EQ(c.transform().forward(), Vec3(0, 0, -1));
+  // Spherical interpolation clamps its factor.
+  Quat a = Quat::identity(), b = Quat::euler(0, 90, 0);
+  EXPECT_NEAR(Quat::angle(Quat::slerp(a, b, 2.0f), b), 0.0f, 1e-3f);
+  EXPECT_NEAR(Quat::angle(Quat::slerp(a, b, -1.0f), a), 0.0f, 1e-3f);
+  EXPECT_NEAR(Quat::angle(Quat::slerp(a, b, 0.5f), Quat::euler(0, 45, 0)), 0.0f, 1e-2f);
+  // Equality is within a squared distance of 1e-10.
+  EXPECT_TRUE(Vec3(1, 2, 3) == Vec3(1, 2, 3.000005f));
+  EXPECT_FALSE(Vec3(1, 2, 3) == Vec3(1, 2, 3.0001f));
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Small helpers for game tests: a world with in-memory content and a recorder behaviour whose
+// operations can be wired into event responses.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/Content.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/World.h"
+
+namespace sw::test {
+
+class Recorder : public Behaviour {
+  SW_TYPE(Recorder)
+ public:
+  static std::vector<std::string>& notes();
+  void Note(const std::string& what) { notes().push_back(what); }
+  void DisableSelf() { gameObject().setActive(false); }
+};
+
+// A call of Recorder.Note(text) on `rec`, for building responses in code.
+ResponseList::Call noteCall(Recorder& rec, const std::string& text);
+
+struct GameWorld {
+  std::unique_ptr<Content> content;
+  std::unique_ptr<World> world;
+
+  explicit GameWorld(const std::map<std::string, std::string>& files, uint64_t seed = 1)
+      : content(Content::fromFiles(files)), world(std::make_unique<World>(content.get(), seed)) {}
+
+  template <class A>
+  A& asset(const std::string& name) {
+    A* a = content->asset<A>(name);
+    if (!a) throw LoadError("test fixture: no asset " + name);
+    return *a;
+  }
+  GameObject& object(const std::string& name) {
+    GameObject* g = world->findByName(name);
+    if (!g) throw LoadError("test fixture: no object " + name);
+    return *g;
+  }
+  void steps(int n, float dt) {
+    for (int i = 0; i < n; ++i) world->step(dt);
+  }
+};
+
+}  // namespace sw::test

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "engine/core/Log.h"
+#include "game/core/BoolReference.h"
+#include "game/core/BoolVariable.h"
+#include "game/core/FloatVariable.h"
+#include "game/core/GameEvent.h"
+#include "game/core/GameEventListener.h"
+#include "game/core/IntReference.h"
+#include "game/core/IntVariable.h"
+#include "game/core/ListOfButtons.h"
+#include "game/core/ListOfTransforms.h"
+#include "game/core/ResetSO.h"
+
+using namespace sw;
+using namespace sw::test;
+
+namespace {
+
+const std::map<std::string, std::string> kFiles = {
+    {"assets/shared.json", R"({"assets": [
+      {"name": "Health", "kind": "FloatVariable", "Value": 100},
+      {"name": "ActiveEnemies", "kind": "FloatVariable", "Value": 0},
+      {"name": "Souls", "kind": "FloatVariable", "Value": 2},
+      {"name": "NextWave", "kind": "IntVariable", "Value": 0},
+      {"name": "Invincible", "kind": "BoolVariable", "Value": false},
+      {"name": "UpdateCurrency", "kind": "GameEvent"},
+      {"name": "Changed", "kind": "GameEvent"}
+    ]})"},
+    {"scenes/Level.json", R"({"objects": [
+      {"name": "Reset", "components": [{"type": "ResetSO", "ActiveEnemies": "ActiveEnemies", "nextWave": "NextWave",
+        "playerInGameCurrency": "Souls", "isPlayerInvincible": "Invincible", "UpdateCurrency": "UpdateCurrency"}]},
+      {"name": "Ui", "components": [{"type": "Recorder"}, {"type": "GameEventListener", "Event": "UpdateCurrency",
+        "Response": [{"target": "Ui", "call": "Recorder.Note", "arg": "currency shown"}]}]}
+    ]})"},
+    {"scenes/Other.json", R"({"objects": [{"name": "Nothing"}]})"},
+};
+
+TEST(SharedState, RuntimeValuesSurviveScenesUntilLoadedAgainOrReset) {
+  GameWorld g(kFiles);
+  auto& hp = g.asset<FloatVariable>("Health");
+  EXPECT_EQ(hp.RuntimeValue, 100);
+  hp.RuntimeValue = 37;
+  ASSERT_TRUE(g.world->loadSceneNow("Other"));
+  EXPECT_EQ(hp.RuntimeValue, 37);
+  GameWorld fresh(kFiles);
+  EXPECT_EQ(fresh.asset<FloatVariable>("Health").RuntimeValue, 100);
+}
+
+TEST(SharedState, LevelResetRestoresQuantitiesTimeScaleAndRaisesCurrency) {
+  GameWorld g(kFiles);
+  g.asset<IntVariable>("NextWave").RuntimeValue = 4;
+  g.asset<FloatVariable>("Souls").RuntimeValue = 50;
+  g.asset<FloatVariable>("ActiveEnemies").RuntimeValue = 3;
+  g.asset<BoolVariable>("Invincible").Value = true;
+  g.world->setTimeScale(0);
+  Recorder::notes().clear();
+  ASSERT_TRUE(g.world->loadSceneNow("Level"));
+  EXPECT_EQ(g.asset<IntVariable>("NextWave").RuntimeValue, 0);
+  EXPECT_EQ(g.asset<FloatVariable>("Souls").RuntimeValue, 2);
+  EXPECT_EQ(g.asset<FloatVariable>("ActiveEnemies").RuntimeValue, 0);
+  EXPECT_FALSE(g.asset<BoolVariable>("Invincible").Value);
+  EXPECT_EQ(g.world->timeScale(), 1);
+  EXPECT_EQ(g.asset<GameEvent>("UpdateCurrency").timesRaised(), 1);
+  // The listener comes after the reset in this scene, so it was not yet listening.
+  EXPECT_TRUE(Recorder::notes().empty());
+}
+
+TEST(SharedState, ResetStopsAtItsFirstMissingAsset) {
+  auto files = kFiles;
+  files["scenes/Broken.json"] = R"({"objects": [{"name": "Reset", "components": [{"type": "ResetSO",
+    "ActiveEnemies": "ActiveEnemies", "playerInGameCurrency": "Souls", "UpdateCurrency": "UpdateCurrency"}]}]})";
+  GameWorld g(files);
+  g.asset<FloatVariable>("ActiveEnemies").RuntimeValue = 3;
+  g.asset<FloatVariable>("Souls").RuntimeValue = 50;
+  LogCapture cap;
+  ASSERT_TRUE(g.world->loadSceneNow("Broken"));
+  EXPECT_EQ(g.asset<FloatVariable>("ActiveEnemies").RuntimeValue, 0);
+  EXPECT_EQ(g.asset<FloatVariable>("Souls").RuntimeValue, 50);
+  EXPECT_EQ(g.asset<GameEvent>("UpdateCurrency").timesRaised(), 0);
+  EXPECT_TRUE(cap.contains("ResetSO on Reset: nextWave is not set"));
+}
+
+TEST(SharedState, ListsShareOneListObject) {
+  World w(nullptr);
+  ListOfTransforms lt;
+  for (int i = 0; i < 3; ++i) lt.List.push_back(&w.createObject("t").transform());
+  lt.onAfterLoad();
+  EXPECT_TRUE(lt.List.empty());
+  EXPECT_EQ(lt.RuntimeList, &lt.List);
+  ListOfButtons lb;
+  lb.List = {&w.createObject("a"), &w.createObject("b")};
+  lb.onAfterLoad();
+  EXPECT_EQ(lb.RuntimeList->size(), 2u);
+  lb.ClearList();
+  EXPECT_TRUE(lb.RuntimeList->empty());
+}
+
+TEST(SharedState, ReferencesFollowTheirChain) {
+  auto link = [](bool useConstant, int value, std::shared_ptr<IntReference> next = nullptr) {
+    auto r = std::make_shared<IntReference>(value);
+    r->UseConstant = useConstant;
+    r->Variable = std::move(next);
+    return r;
+  };
+  auto nine = link(true, 9);
+  EXPECT_EQ(link(true, 5, nine)->Value(), 5);  // a constant wins even with a Variable set
+  auto chain = link(false, 0, link(false, 0, link(true, 7)));
+  EXPECT_EQ(chain->Value(), 7);
+  int viaConversion = *chain;
+  EXPECT_EQ(viaConversion, 7);
+  EXPECT_EQ(IntReference(3).Value(), 3);
+  BoolReference b;
+  EXPECT_FALSE(b.Value());
+  b.UseConstant = false;
+  b.Variable = std::make_shared<BoolReference>(true);
+  EXPECT_TRUE(static_cast<bool>(b));
+
+  LogCapture cap;
+  EXPECT_EQ(link(false, 4)->Value(), 0);  // broken chain
+  auto loop = link(false, 1);
+  auto mid = link(false, 2, loop);
+  loop->Variable = mid;
+  EXPECT_EQ(loop->Value(), 0);
+  loop->Variable.reset();  // let the shared pointers go
+  EXPECT_EQ(cap.lines().size(), 2u);
+}
+
+TEST(SharedState, BoolSetValueCopiesAndRefusesAMissingSource) {
+  BoolVariable a, b;
+  b.Value = true;
+  a.SetValue(&b);
+  EXPECT_TRUE(a.Value);
+  a.SetValue(&a);
+  EXPECT_TRUE(a.Value);
+  LogCapture cap;
+  a.SetValue(static_cast<BoolVariable*>(nullptr));
+  EXPECT_TRUE(a.Value);
+  EXPECT_EQ(cap.lines().size(), 1u);
+}
+
+struct ListenerTest : ::testing::Test {
+  World world{nullptr};
+  GameEvent event;
+  Recorder* rec = nullptr;
+  void SetUp() override {
+    rec = &world.createObject("rec").addComponent<Recorder>();
+    Recorder::notes().clear();
+  }
+  GameEventListener& listener(const std::string& name, std::vector<ResponseList::Call> calls = {}) {
+    auto& g = world.createObject(name);
+    g.setActive(false);
+    auto& l = g.addComponent<GameEventListener>();
+    l.Event = &event;
+    l.Response.calls = calls.empty() ? std::vector<ResponseList::Call>{noteCall(*rec, name)} : calls;
+    g.setActive(true);
+    return l;
+  }
+  std::vector<std::string> raise() {
+    Recorder::notes().clear();
+    event.Raise();
+    return Recorder::notes();
+  }
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(ListenerTest, NewestListenerFirstAndNoDuplicates) {
+  auto& l1 = listener("L1");
+  auto& l2 = listener("L2");
+  listener("L3");
+  event.RegisterListener(&l1);
+  EXPECT_EQ(raise(), (V{"L3", "L2", "L1"}));
+  l2.gameObject().setActive(false);
+  EXPECT_EQ(raise(), (V{"L3", "L1"}));
+  l2.gameObject().setActive(true);
+  EXPECT_EQ(raise(), (V{"L2", "L3", "L1"}));
+  event.UnregisterListener(&l2);
+  event.UnregisterListener(&l2);  // not registered: nothing happens
+  EXPECT_EQ(raise(), (V{"L3", "L1"}));
+}
+
+TEST_F(ListenerTest, AResponseThatSilencesItsOwnListenerDoesNotDisturbThePass) {
+  listener("L1");
+  listener("L2");
+  auto& l3 = listener("L3");
+  ResponseList::Call off;
+  off.object = &l3.gameObject();
+  off.method = GameObject::staticType().findMethod("SetActive", ArgKind::Bool);
+  off.arg.kind = ArgKind::Bool;
+  off.arg.b = false;
+  l3.Response.calls.push_back(off);
+  EXPECT_EQ(raise(), (V{"L3", "L2", "L1"}));
+  EXPECT_EQ(raise(), (V{"L2", "L1"}));
+}
+
+TEST_F(ListenerTest, RemovingAnEarlierListenerRunsTheCurrentOneAgain) {
+  auto& l1 = listener("L1");
+  listener("L2");
+  auto& l3 = listener("L3");
+  ResponseList::Call off;
+  off.object = &l1.gameObject();
+  off.method = GameObject::staticType().findMethod("SetActive", ArgKind::Bool);
+  off.arg.kind = ArgKind::Bool;
+  off.arg.b = false;
+  l3.Response.calls.push_back(off);
+  EXPECT_EQ(raise(), (V{"L3", "L3", "L2"}));
+}
+
+TEST_F(ListenerTest, ListenerEnabledDuringAPassWaitsForTheNextRaise) {
+  auto& g = world.createObject("late");
+  g.setActive(false);
+  auto& late = g.addComponent<GameEventListener>();
+  late.Event = &event;
+  late.Response.calls = {noteCall(*rec, "late")};
+  ResponseList::Call on;
+  on.object = &g;
+  on.method = GameObject::staticType().findMethod("SetActive", ArgKind::Bool);
+  on.arg.kind = ArgKind::Bool;
+  on.arg.b = true;
+  listener("L1", {noteCall(*rec, "L1"), on});
+  EXPECT_EQ(raise(), (V{"L1"}));
+  EXPECT_EQ(raise(), (V{"late", "L1"}));
+}
+
+TEST_F(ListenerTest, ListenerWithoutEventIsReportedAndRaisingNothingIsHarmless) {
+  LogCapture cap;
+  auto& g = world.createObject("lonely");
+  g.addComponent<GameEventListener>();
+  EXPECT_EQ(cap.lines().size(), 1u);
+  EXPECT_EQ(raise(), V{});
+}
+
+}  // namespace
