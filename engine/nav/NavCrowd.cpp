@@ -31,7 +31,7 @@ float wrapDegrees(float d) {
 
 }  // namespace
 
-NavCrowd::NavCrowd(const NavGrid& grid) : grid_(grid), pathfinder_(grid) {}
+NavCrowd::NavCrowd(const NavGrid& grid) : grid_(grid), pathfinder_(grid), gridVersion_(grid.version()) {}
 NavCrowd::~NavCrowd() = default;
 
 int NavCrowd::addAgent(Vec3 position, const Params& params) {
@@ -429,6 +429,21 @@ void NavCrowd::moveAgent(int id, float dt) {
 
 void NavCrowd::update(float dt) {
   if (!(dt > 0) || !grid_.built()) return;
+  if (gridVersion_ != grid_.version()) {
+    // New ground: every field and route is stale.
+    gridVersion_ = grid_.version();
+    slots_.clear();
+    for (int id : order_) {
+      Agent& a = agents_[id];
+      a.slot = -1;
+      a.path.clear();
+      a.lastCell = a.refreshCell = -1;
+      if (a.hasDest) {
+        a.dirty = true;
+        a.mode = Mode::Idle;
+      }
+    }
+  }
   ++tick_;
   resolveGoals();
   assignFields();

@@ -120,6 +120,7 @@ class NavCrowd {
   std::vector<std::pair<int, int>> byGoal_;
   std::vector<int> lookahead_;
   uint64_t tick_ = 0;
+  uint32_t gridVersion_ = 0;
   int shareThreshold_ = 3;
   int fieldBuilds_ = 0;
   int pathSearches_ = 0;

@@ -132,6 +132,14 @@ void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
     }
 }
 
+void NavGrid::clear() {
+  ++version_;
+  width_ = depth_ = 0;
+  walk_.clear();
+  height_.clear();
+  moves_.clear();
+}
+
 int NavGrid::cellAt(float x, float z) const {
   int cx = static_cast<int>(std::floor((x - settings_.min.x) / cs_));
   int cz = static_cast<int>(std::floor((z - settings_.min.y) / cs_));

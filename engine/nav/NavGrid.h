@@ -22,6 +22,8 @@ class NavGrid {
 
   NavGrid() = default;
   void build(const NavGeometry& geometry, const Settings& settings);
+  // Back to no walkable ground at all.
+  void clear();
 
   bool built() const { return width_ > 0; }
   // Changes with every build, so users can tell their derived data is stale.
