@@ -1,0 +1,463 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/math/Quat.h"
+
+namespace sw {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+// Steps a field agent looks down its field for a visible cell to aim at.
+constexpr int kLookahead = 16;
+// A field stays in use for a destination that moved to a cell this many cells from its root
+// and in sight of it: the agents walk to the root's area and then straight on.
+constexpr int kReuseCells = 6;
+constexpr float kSeparationGain = 2.0f;
+
+float flatDistance(Vec3 a, Vec3 b) {
+  float dx = b.x - a.x, dz = b.z - a.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+float wrapDegrees(float d) {
+  d = std::fmod(d + 180.0f, 360.0f);
+  if (d < 0) d += 360.0f;
+  return d - 180.0f;
+}
+
+}  // namespace
+
+NavCrowd::NavCrowd(const NavGrid& grid) : grid_(grid), pathfinder_(grid), gridVersion_(grid.version()) {}
+NavCrowd::~NavCrowd() = default;
+
+int NavCrowd::addAgent(Vec3 position, const Params& params) {
+  Agent a;
+  a.params = params;
+  a.pos = position;
+  agents_.push_back(std::move(a));
+  int id = static_cast<int>(agents_.size()) - 1;
+  order_.push_back(id);
+  return id;
+}
+
+void NavCrowd::removeAgent(int id) {
+  if (!valid(id)) return;
+  agents_[id].alive = false;
+  agents_[id].path.clear();
+  agents_[id].path.shrink_to_fit();
+  order_.erase(std::find(order_.begin(), order_.end(), id));
+}
+
+void NavCrowd::warp(int id, Vec3 p) {
+  Agent& a = agents_[id];
+  if (!grid_.walkableAt(p)) grid_.nearestWalkablePoint(p, p);
+  a.pos = p;
+  a.lastCell = -1;
+  a.refreshCell = -1;
+  if (a.hasDest) a.dirty = true;
+}
+
+void NavCrowd::setDestination(int id, Vec3 d) {
+  Agent& a = agents_[id];
+  if (a.hasDest && !a.dirty && a.dest == d) return;
+  a.dest = d;
+  a.hasDest = true;
+  a.dirty = true;
+}
+
+void NavCrowd::resetPath(int id) {
+  Agent& a = agents_[id];
+  a.hasDest = false;
+  a.dirty = false;
+  a.mode = Mode::Idle;
+  a.slot = -1;
+  a.path.clear();
+}
+
+bool NavCrowd::hasPath(int id) const {
+  const Agent& a = agents_[id];
+  return a.hasDest && !a.dirty && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
+}
+
+float NavCrowd::remainingDistance(int id) const {
+  const Agent& a = agents_[id];
+  if (!a.hasDest) return 0;
+  if (a.dirty) return kInf;
+  switch (a.mode) {
+    case Mode::Idle: return 0;
+    case Mode::Unreachable: return kInf;
+    case Mode::Straight: return flatDistance(a.pos, a.goal);
+    case Mode::Path: {
+      if (a.next >= a.path.size()) return 0;
+      float d = flatDistance(a.pos, a.path[a.next]);
+      for (size_t i = a.next; i + 1 < a.path.size(); ++i) d += flatDistance(a.path[i], a.path[i + 1]);
+      return d;
+    }
+    case Mode::Field: {
+      if (a.waypointIsGoal || a.waypointCell < 0) return flatDistance(a.pos, a.goal);
+      const NavField& f = slots_[a.slot]->field;
+      return flatDistance(a.pos, a.waypoint) + f.metres(a.waypointCell) +
+             flatDistance(grid_.cellCenter(f.root()), a.goal);
+    }
+  }
+  return 0;
+}
+
+void NavCrowd::corners(int id, std::vector<Vec3>& out) const {
+  const Agent& a = agents_[id];
+  out.clear();
+  out.push_back(a.pos);
+  if (!hasPath(id)) return;
+  if (a.mode == Mode::Straight) {
+    out.push_back(a.goal);
+  } else if (a.mode == Mode::Path) {
+    for (size_t i = a.next; i < a.path.size(); ++i) out.push_back(a.path[i]);
+  } else {
+    if (!a.waypointIsGoal && a.waypointCell >= 0) {
+      const NavField& f = slots_[a.slot]->field;
+      std::vector<Vec3> chain{a.waypoint};
+      for (int c = f.next(a.waypointCell); c >= 0; c = f.next(c)) chain.push_back(grid_.cellCenter(c));
+      chain.push_back(a.goal);
+      std::vector<Vec3> pulled;
+      NavPathfinder::stringPull(grid_, chain, pulled);
+      out.insert(out.end(), pulled.begin(), pulled.end());
+    } else {
+      out.push_back(a.goal);
+    }
+  }
+}
+
+void NavCrowd::resolveGoals() {
+  for (int id : order_) {
+    Agent& a = agents_[id];
+    if (!grid_.walkableAt(a.pos)) {
+      Vec3 p;
+      if (grid_.nearestWalkablePoint(a.pos, p)) a.pos = p;
+    }
+    if (!a.hasDest || !a.dirty) continue;
+    Vec3 g;
+    if (!grid_.nearestWalkablePoint(a.dest, g)) {
+      a.mode = Mode::Unreachable;
+      a.goalCell = -1;
+      a.dirty = false;
+      continue;
+    }
+    a.goalMoved = a.goalCell < 0 || !(g == a.goal) || a.mode == Mode::Idle || a.mode == Mode::Unreachable;
+    a.goal = g;
+    a.goalCell = grid_.cellAt(g);
+  }
+}
+
+int NavCrowd::fieldFor(int goalCell) {
+  const int gx = grid_.cellX(goalCell), gz = grid_.cellZ(goalCell);
+  int best = -1, bestSpan = kReuseCells + 1;
+  for (size_t s = 0; s < slots_.size(); ++s) {
+    const NavField& f = slots_[s]->field;
+    if (f.root() < 0) continue;
+    if (f.root() == goalCell) {
+      best = static_cast<int>(s);
+      bestSpan = 0;
+      break;
+    }
+    // Only a field still in use is worth keeping on for a moved destination.
+    if (slots_[s]->lastUsed + 1 < tick_) continue;
+    int span = std::max(std::abs(grid_.cellX(f.root()) - gx), std::abs(grid_.cellZ(f.root()) - gz));
+    if (span < bestSpan && grid_.lineOfSight(grid_.cellCenter(f.root()), grid_.cellCenter(goalCell))) {
+      best = static_cast<int>(s);
+      bestSpan = span;
+    }
+  }
+  if (best < 0) {
+    // Rebuild the field that has gone unused longest, or add one.
+    uint64_t oldest = tick_;
+    for (size_t s = 0; s < slots_.size(); ++s)
+      if (slots_[s]->lastUsed < oldest) {
+        oldest = slots_[s]->lastUsed;
+        best = static_cast<int>(s);
+      }
+    if (best < 0) {
+      slots_.push_back(std::make_unique<FieldSlot>());
+      best = static_cast<int>(slots_.size()) - 1;
+    }
+    slots_[best]->field.build(grid_, goalCell);
+    ++slots_[best]->gen;
+    ++fieldBuilds_;
+  }
+  slots_[best]->lastUsed = tick_;
+  return best;
+}
+
+void NavCrowd::assignFields() {
+  byGoal_.clear();
+  for (int id : order_) {
+    Agent& a = agents_[id];
+    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable)) byGoal_.push_back({a.goalCell, id});
+  }
+  // By goal cell, then by id, which is insertion order.
+  std::sort(byGoal_.begin(), byGoal_.end());
+  for (size_t i = 0; i < byGoal_.size();) {
+    size_t j = i;
+    while (j < byGoal_.size() && byGoal_[j].first == byGoal_[i].first) ++j;
+    const bool shared = static_cast<int>(j - i) >= shareThreshold_;
+    const int slot = shared ? fieldFor(byGoal_[i].first) : -1;
+    for (size_t k = i; k < j; ++k) {
+      Agent& a = agents_[byGoal_[k].second];
+      if (shared) {
+        const uint32_t gen = slots_[slot]->gen;
+        const bool following = a.mode == Mode::Field || a.mode == Mode::Straight;
+        if (a.slot != slot || a.slotGen != gen || !following) {
+          a.slot = slot;
+          a.slotGen = gen;
+          a.path.clear();
+          refreshFieldTarget(a);
+        } else if (a.goalMoved && a.waypointIsGoal && !grid_.lineOfSight(a.pos, a.goal)) {
+          // Same field: only agents heading straight for the goal care that it moved.
+          refreshFieldTarget(a);
+        } else if (a.goalMoved && a.waypointIsGoal) {
+          a.waypoint = a.goal;
+        }
+      } else {
+        if (a.slot >= 0) {
+          a.slot = -1;
+          a.mode = Mode::Idle;
+          a.goalMoved = true;
+        }
+        if (a.goalMoved || a.dirty) planOwnPath(a, true);
+      }
+      a.goalMoved = false;
+      a.dirty = false;
+    }
+    i = j;
+  }
+}
+
+void NavCrowd::planOwnPath(Agent& a, bool reaim) {
+  if (reaim && a.mode == Mode::Path && a.path.size() >= 2 && a.next < a.path.size()) {
+    // The destination moved: keep the route if its last leg can simply be re-aimed.
+    Vec3 from = a.next + 1 < a.path.size() ? a.path[a.path.size() - 2] : a.pos;
+    if (grid_.lineOfSight(from, a.goal)) {
+      a.path.back() = a.goal;
+      return;
+    }
+  }
+  ++pathSearches_;
+  if (!pathfinder_.findPathToWalkable(a.pos, a.goal, a.path)) {
+    a.mode = Mode::Unreachable;
+    return;
+  }
+  a.mode = Mode::Path;
+  a.next = 1;
+}
+
+void NavCrowd::refreshFieldTarget(Agent& a) {
+  a.waypointIsGoal = false;
+  a.refreshCell = grid_.cellAt(a.pos);
+  if (grid_.lineOfSight(a.pos, a.goal)) {
+    a.mode = Mode::Straight;
+    a.waypoint = a.goal;
+    a.waypointIsGoal = true;
+    return;
+  }
+  const NavField& f = slots_[a.slot]->field;
+  const int cell = grid_.cellAt(a.pos);
+  if (!f.reached(cell)) {
+    a.mode = Mode::Unreachable;
+    return;
+  }
+  a.mode = Mode::Field;
+  lookahead_.clear();
+  for (int c = f.next(cell); c >= 0 && static_cast<int>(lookahead_.size()) < kLookahead; c = f.next(c))
+    lookahead_.push_back(c);
+  if (lookahead_.empty()) {
+    // At the root without sight of the goal: head for it and let the ground steer.
+    a.waypoint = a.goal;
+    a.waypointCell = -1;
+    a.waypointIsGoal = true;
+    return;
+  }
+  int pick = lookahead_[0];
+  for (int j = static_cast<int>(lookahead_.size()) - 1; j > 0; --j)
+    if (grid_.lineOfSight(a.pos, grid_.cellCenter(lookahead_[j]))) {
+      pick = lookahead_[j];
+      break;
+    }
+  a.waypointCell = pick;
+  a.waypoint = grid_.cellCenter(pick);
+}
+
+Vec3 NavCrowd::steeringTarget(Agent& a, bool& finalLeg) {
+  finalLeg = true;
+  if (a.mode == Mode::Path) {
+    finalLeg = a.next + 1 >= a.path.size();
+    return a.path[std::min(a.next, a.path.size() - 1)];
+  }
+  if (a.mode == Mode::Field) {
+    finalLeg = a.waypointIsGoal;
+    return a.waypoint;
+  }
+  return a.goal;
+}
+
+Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
+  const float len = std::sqrt(delta.x * delta.x + delta.z * delta.z);
+  if (len <= 0) return from;
+  const int steps = std::max(1, static_cast<int>(std::ceil(len / (grid_.cellSize() * 0.45f))));
+  const float sx = delta.x / steps, sz = delta.z / steps;
+  Vec3 p = from;
+  for (int i = 0; i < steps; ++i) {
+    if (grid_.walkableAt({p.x + sx, 0, p.z + sz})) {
+      p.x += sx;
+      p.z += sz;
+    } else if (sx != 0 && grid_.walkableAt({p.x + sx, 0, p.z})) {
+      // Slide along the blocked side.
+      p.x += sx;
+      vel.z = 0;
+    } else if (sz != 0 && grid_.walkableAt({p.x, 0, p.z + sz})) {
+      p.z += sz;
+      vel.x = 0;
+    } else {
+      vel = {};
+      break;
+    }
+  }
+  return p;
+}
+
+void NavCrowd::moveAgent(int id, float dt) {
+  Agent& a = agents_[id];
+  const Params& pr = a.params;
+  const int cell = grid_.cellAt(a.pos);
+  const bool active = a.hasDest && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
+  if (active && cell != a.lastCell) {
+    if (a.mode == Mode::Straight) {
+      if (!grid_.lineOfSight(a.pos, a.goal)) refreshFieldTarget(a);
+    } else if (a.mode == Mode::Field) {
+      // Look again every few cells walked: often enough to cut corners and to notice the goal
+      // coming into sight, rarely enough to stay cheap.
+      const int span = std::max(std::abs(grid_.cellX(cell) - grid_.cellX(a.refreshCell)),
+                                std::abs(grid_.cellZ(cell) - grid_.cellZ(a.refreshCell)));
+      if (a.refreshCell < 0 || span >= 3) refreshFieldTarget(a);
+    } else if (a.next < a.path.size()) {
+      // Skip a corner once the one after it shows; re-plan when pushed out of sight of the next.
+      if (a.next + 1 < a.path.size() && grid_.lineOfSight(a.pos, a.path[a.next + 1])) ++a.next;
+      else if (!grid_.lineOfSight(a.pos, a.path[a.next])) planOwnPath(a, false);
+    }
+  }
+  a.lastCell = cell;
+
+  Vec3 desired, overlap;
+  float stepLimit = kInf;
+  const bool moving = a.hasDest && !a.stopped &&
+                      (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
+  if (moving) {
+    const float reach = grid_.cellSize() * 0.25f;
+    if (a.mode == Mode::Path)
+      while (a.next + 1 < a.path.size() && flatDistance(a.pos, a.path[a.next]) < reach) ++a.next;
+    if (a.mode == Mode::Field && !a.waypointIsGoal && flatDistance(a.pos, a.waypoint) < grid_.cellSize())
+      refreshFieldTarget(a);
+    bool finalLeg = false;
+    Vec3 target = steeringTarget(a, finalLeg);
+    const float rem = remainingDistance(id);
+    const float stopAt = std::max(pr.stoppingDistance, 1e-3f);
+    if (rem > stopAt) {
+      Vec3 d{target.x - a.pos.x, 0, target.z - a.pos.z};
+      Vec3 dir = d.normalized();
+      float sp = std::min(pr.speed, std::sqrt(2.0f * pr.acceleration * (rem - stopAt)));
+      desired = dir * sp;
+      if (finalLeg) stepLimit = rem - (pr.stoppingDistance > 0 ? pr.stoppingDistance : 0);
+    }
+  }
+  if (!a.stopped) {
+    // Keep apart: push away from every agent closer than the sum of radii, using the positions
+    // at the start of the frame so the order of agents does not matter.
+    Vec3 push;
+    const float reachR = pr.radius + maxRadius_;
+    hash_.forEachNear(a.pos, reachR, [&](int k) {
+      const int other = snapshotId_[k];
+      if (other == id) return;
+      const Vec3 q = snapshot_[k];
+      const float minSep = pr.radius + agents_[other].params.radius;
+      float dx = a.pos.x - q.x, dz = a.pos.z - q.z;
+      float d2 = dx * dx + dz * dz;
+      if (d2 >= minSep * minSep) return;
+      const float d = std::sqrt(d2);
+      const float w = (minSep - d) / minSep;
+      if (d < 1e-4f) {
+        // Same spot: split along a direction fixed by the pair, opposite for each side.
+        float ang = 2.39996f * static_cast<float>(std::min(id, other) * 7 + std::max(id, other));
+        float s = id < other ? 1.0f : -1.0f;
+        dx = std::cos(ang) * s;
+        dz = std::sin(ang) * s;
+      } else {
+        dx /= d;
+        dz /= d;
+      }
+      push += Vec3{dx, 0, dz} * w;
+      overlap += Vec3{dx, 0, dz} * ((minSep - d) * 0.5f);
+    });
+    if (push.sqrMagnitude() > 0) {
+      desired += push * (pr.speed * kSeparationGain);
+      stepLimit = kInf;
+      float m = desired.magnitude();
+      if (m > pr.speed) desired = desired * (pr.speed / m);
+    }
+  }
+  a.vel = Vec3::moveTowards(a.vel, desired, pr.acceleration * dt);
+  a.vel.y = 0;
+  Vec3 step = a.vel * dt;
+  const float stepLen = step.magnitude();
+  if (stepLen > stepLimit) step = step * (std::max(stepLimit, 0.0f) / stepLen);
+  // Besides steering apart, half of each overlap is undone directly (the other agent undoes
+  // its half), at most a frame's walk, so crowds at a shared goal do not pile up.
+  const float ol = overlap.magnitude(), olMax = pr.speed * dt;
+  if (ol > olMax) overlap = overlap * (olMax / ol);
+  step += overlap;
+  a.pos = constrainedMove(a.pos, step, a.vel);
+  a.pos.y = grid_.heightOf(grid_.cellAt(a.pos));
+
+  if (a.vel.sqrMagnitude() > 1e-4f) {
+    const float want = std::atan2(a.vel.x, a.vel.z) * kRad2Deg;
+    const float diff = wrapDegrees(want - a.yaw);
+    const float turn = pr.angularSpeed * dt;
+    a.yaw = wrapDegrees(a.yaw + std::clamp(diff, -turn, turn));
+  }
+}
+
+void NavCrowd::update(float dt) {
+  if (!(dt > 0) || !grid_.built()) return;
+  if (gridVersion_ != grid_.version()) {
+    // New ground: every field and route is stale.
+    gridVersion_ = grid_.version();
+    slots_.clear();
+    for (int id : order_) {
+      Agent& a = agents_[id];
+      a.slot = -1;
+      a.path.clear();
+      a.lastCell = a.refreshCell = -1;
+      if (a.hasDest) {
+        a.dirty = true;
+        a.mode = Mode::Idle;
+      }
+    }
+  }
+  ++tick_;
+  resolveGoals();
+  assignFields();
+  snapshot_.clear();
+  snapshotId_.clear();
+  maxRadius_ = 0;
+  for (int id : order_) {
+    snapshot_.push_back(agents_[id].pos);
+    snapshotId_.push_back(id);
+    maxRadius_ = std::max(maxRadius_, agents_[id].params.radius);
+  }
+  const auto& s = grid_.settings();
+  hash_.build(snapshot_, s.min.x, s.min.y, s.max.x, s.max.y, std::max(2.0f * maxRadius_, grid_.cellSize()));
+  for (int id : order_) moveAgent(id, dt);
+}
+
+}  // namespace sw

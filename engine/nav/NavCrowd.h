@@ -1,0 +1,130 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/nav/NavField.h"
+#include "engine/nav/NavGrid.h"
+#include "engine/nav/NavPathfinder.h"
+#include "engine/nav/NavSpatialHash.h"
+
+namespace sw {
+
+// Moves agents over a NavGrid towards their destinations. Agents are processed in the order they
+// were added. Agents whose destinations share a cell with enough others follow one shared
+// NavField; the rest get their own string-pulled path. Every agent walks straight once it sees
+// its destination.
+class NavCrowd {
+ public:
+  struct Params {
+    float speed = 3.5f;
+    float acceleration = 8.0f;
+    float angularSpeed = 120.0f;  // degrees per second
+    float stoppingDistance = 0.0f;
+    float radius = 0.5f;
+  };
+  // How a destination is being followed.
+  enum class Mode { Idle, Straight, Field, Path, Unreachable };
+
+  explicit NavCrowd(const NavGrid& grid);
+  ~NavCrowd();
+
+  // Ids are never reused while the crowd lives.
+  int addAgent(Vec3 position, const Params& params);
+  int addAgent(Vec3 position) { return addAgent(position, Params{}); }
+  void removeAgent(int id);
+  bool valid(int id) const { return id >= 0 && id < static_cast<int>(agents_.size()) && agents_[id].alive; }
+  int agentCount() const { return static_cast<int>(order_.size()); }
+
+  Params& params(int id) { return agents_[id].params; }
+  const Params& params(int id) const { return agents_[id].params; }
+  Vec3 position(int id) const { return agents_[id].pos; }
+  // Places the agent at once (on the nearest walkable point) and drops its current route.
+  void warp(int id, Vec3 p);
+  // Facing in degrees about +y, 0 along +z.
+  float yaw(int id) const { return agents_[id].yaw; }
+  void setYaw(int id, float degrees) { agents_[id].yaw = degrees; }
+
+  void setDestination(int id, Vec3 d);
+  Vec3 destination(int id) const { return agents_[id].dest; }
+  bool hasDestination(int id) const { return agents_[id].hasDest; }
+  bool isStopped(int id) const { return agents_[id].stopped; }
+  void setStopped(int id, bool s) { agents_[id].stopped = s; }
+  Vec3 velocity(int id) const { return agents_[id].vel; }
+  // Takes effect at once: a zero velocity halts the agent where it stands.
+  void setVelocity(int id, Vec3 v) { agents_[id].vel = {v.x, 0, v.z}; }
+  void resetPath(int id);
+  // Planned at the next update.
+  bool pathPending(int id) const { return agents_[id].hasDest && agents_[id].dirty; }
+  bool hasPath(int id) const;
+  Mode mode(int id) const { return agents_[id].mode; }
+  // Distance left along the route; infinite while pending or unreachable, 0 without a destination.
+  float remainingDistance(int id) const;
+  // The route's corners from the agent on (for drawing and tests).
+  void corners(int id, std::vector<Vec3>& out) const;
+
+  // Advances every agent by dt seconds of game time; dt <= 0 changes nothing.
+  void update(float dt);
+
+  // Destinations shared by at least this many agents use a field.
+  void setShareThreshold(int n) { shareThreshold_ = n < 1 ? 1 : n; }
+  int fieldBuildsTotal() const { return fieldBuilds_; }
+  int pathSearchesTotal() const { return pathSearches_; }
+
+ private:
+  struct Agent {
+    Params params;
+    Vec3 pos, vel;
+    float yaw = 0;
+    Vec3 dest, goal;
+    int goalCell = -1;
+    bool alive = true, hasDest = false, dirty = false, stopped = false, goalMoved = false;
+    Mode mode = Mode::Idle;
+    int lastCell = -1;
+    // Field following.
+    int slot = -1;
+    uint32_t slotGen = 0;
+    Vec3 waypoint;
+    int waypointCell = -1;
+    int refreshCell = -1;  // where the waypoint was last chosen
+    bool waypointIsGoal = false;
+    // Own path.
+    std::vector<Vec3> path;
+    size_t next = 0;
+  };
+  struct FieldSlot {
+    NavField field;
+    uint32_t gen = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  void resolveGoals();
+  void assignFields();
+  int fieldFor(int goalCell);
+  void planOwnPath(Agent& a, bool reaim);
+  void refreshFieldTarget(Agent& a);
+  Vec3 steeringTarget(Agent& a, bool& finalLeg);
+  void moveAgent(int id, float dt);
+  Vec3 constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const;
+
+  const NavGrid& grid_;
+  NavPathfinder pathfinder_;
+  std::vector<Agent> agents_;
+  std::vector<int> order_;  // live agents in insertion order
+  std::vector<std::unique_ptr<FieldSlot>> slots_;
+  NavSpatialHash hash_;
+  std::vector<Vec3> snapshot_;
+  std::vector<int> snapshotId_;
+  std::vector<int> slotOfOrder_;
+  std::vector<std::pair<int, int>> byGoal_;
+  std::vector<int> lookahead_;
+  uint64_t tick_ = 0;
+  uint32_t gridVersion_ = 0;
+  int shareThreshold_ = 3;
+  int fieldBuilds_ = 0;
+  int pathSearches_ = 0;
+  float maxRadius_ = 0.5f;
+};
+
+}  // namespace sw

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/nav/NavGrid.h"
+
+namespace sw {
+
+// Travel cost from every cell of a NavGrid to one root cell (Dijkstra over the same 8-neighbour
+// moves as the path search). Agents heading for the same place share one field and walk downhill.
+class NavField {
+ public:
+  static constexpr uint32_t kUnreached = 0xffffffffu;
+  // Cost units per cell: 5 straight, 7 diagonal.
+  static constexpr uint32_t kUnitsPerCell = 5;
+
+  void build(const NavGrid& grid, int rootCell);
+
+  int root() const { return root_; }
+  bool reached(int cell) const { return cell >= 0 && cost_[cell] != kUnreached; }
+  uint32_t cost(int cell) const { return cost_[cell]; }
+  // Cost to the root in metres (along grid moves, so a little above the straight-leg length).
+  float metres(int cell) const;
+  // The neighbour one step downhill, or -1 at the root or off the field.
+  int next(int cell) const;
+
+ private:
+  const NavGrid* grid_ = nullptr;
+  int root_ = -1;
+  std::vector<uint32_t> cost_;
+  std::vector<int32_t> buckets_[8];
+};
+
+}  // namespace sw
