@@ -23,8 +23,9 @@ PointerRouter::Capture* PointerRouter::find(int id) {
 }
 
 void PointerRouter::erase(int id) {
-  captures_.erase(std::remove_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.id == id; }),
-                  captures_.end());
+  captures_.erase(
+      std::remove_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.id == id; }),
+      captures_.end());
 }
 
 bool PointerRouter::captures(int id) const {

@@ -43,9 +43,14 @@ TEST_F(LayoutTest, ScaleModeMatchesWidthHeightOrABlend) {
     float match;
     float scale;
   } cases[] = {
-      {{3840, 1080}, 0, 2},  {{3840, 1080}, 1, 1},          {{3840, 1080}, 0.5f, 1.41421f},
-      {{960, 2160}, 0, 0.5f}, {{960, 2160}, 1, 2},          {{960, 2160}, 0.5f, 1},
-      {{1920, 1080}, 0.3f, 1}, {{2400, 1080}, 2, 1} /* match past 1 is height */,
+      {{3840, 1080}, 0, 2},
+      {{3840, 1080}, 1, 1},
+      {{3840, 1080}, 0.5f, 1.41421f},
+      {{960, 2160}, 0, 0.5f},
+      {{960, 2160}, 1, 2},
+      {{960, 2160}, 0.5f, 1},
+      {{1920, 1080}, 0.3f, 1},
+      {{2400, 1080}, 2, 1} /* match past 1 is height */,
   };
   for (auto& c : cases)
     EXPECT_NEAR(Canvas::scaleFactorFor(c.screen, {1920, 1080}, c.match), c.scale, 1e-4f)
@@ -64,7 +69,7 @@ TEST_F(LayoutTest, HitTestingTakesTheTopmostActiveTarget) {
   child.gameObject().addComponent<Image>();
 
   Vec2 centre{960, 540};
-  EXPECT_EQ(UIHitTest::topmost(world, centre), &over);  // later sibling
+  EXPECT_EQ(UIHitTest::topmost(world, centre), &over);       // later sibling
   EXPECT_EQ(UIHitTest::topmost(world, {870, 450}), &under);  // only the earlier one is there
   EXPECT_EQ(UIHitTest::topmost(world, {885, 465}), &child);
   EXPECT_EQ(UIHitTest::topmost(world, {10, 10}), &back);

@@ -69,10 +69,14 @@ TEST_F(PageScrollerTest, SwipesSnapToAPageOnRelease) {
 }
 
 TEST_F(PageScrollerTest, PagesFollowTheFingerAndTheirButtonsStillClick) {
+  auto* play1 = pages->transform().find("Page1/Play")->gameObject().getComponent<Button>();
   input.pointerDown(1, {1000, 540});  // on page 1's play button
+  frame();
+  EXPECT_TRUE(play1->pressed());
   input.pointerMove(1, {1000 - 480, 540});
   frame();
   EXPECT_TRUE(pages->dragging());
+  EXPECT_FALSE(play1->pressed());  // the swipe took the pointer from the button
   EXPECT_NEAR(pages->position(), 1.25f, 1e-5f);
   EXPECT_NEAR(pageX(2), 1920 * 0.75f, 1e-3f);
   input.pointerUp(1, {1000 - 480, 540});
