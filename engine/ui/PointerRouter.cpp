@@ -71,9 +71,16 @@ void PointerRouter::move(int id, Vec2 p) {
   }
   UIControl* d = live(c->drag);
   if (!d || (p - c->pressPosition).magnitude() < dragThreshold) return;
+  // Settle the capture first: a handler may change the scene and, with it, the captures.
+  UIControl* pr = live(c->press);
   c->dragging = true;
-  if (UIControl* pr = live(c->press)) pr->pointerCancel(e);
   c->press = nullptr;
+  if (pr) {
+    pr->pointerCancel(e);
+    c = find(id);
+    d = c ? live(c->drag) : nullptr;
+    if (!d) return;
+  }
   d->dragBegin(e);
   d->pointerDrag(e);
 }
