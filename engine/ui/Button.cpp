@@ -18,8 +18,9 @@ int Button::addListener(std::function<void()> fn) {
 }
 
 void Button::removeListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.id == id; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.id == id; }),
+      listeners_.end());
 }
 
 void Button::removeAllListeners() { listeners_.clear(); }

@@ -46,7 +46,8 @@ void Canvas::inDrawOrder(World& w, std::vector<Canvas*>& out) {
   out.erase(std::remove_if(out.begin() + from, out.end(),
                            [](Canvas* c) {
                              Transform* p = c->transform().parent();
-                             return !c->isActiveAndEnabled() || (p && p->gameObject().getComponentInParent<Canvas>());
+                             return !c->isActiveAndEnabled() ||
+                                    (p && p->gameObject().getComponentInParent<Canvas>());
                            }),
             out.end());
   // findAll gives creation order, so a stable sort keeps it for equal sort orders.

@@ -82,7 +82,6 @@ void PageScroller::dragBegin(const PointerEvent& e) {
   setPressed(true);
   // The drag starts where the finger first went down, so the pages catch up with it.
   dragStartPosition_ = position_;
-  pointerDrag(e);
 }
 
 void PageScroller::pointerDrag(const PointerEvent& e) {

@@ -23,8 +23,9 @@ PointerRouter::Capture* PointerRouter::find(int id) {
 }
 
 void PointerRouter::erase(int id) {
-  captures_.erase(std::remove_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.id == id; }),
-                  captures_.end());
+  captures_.erase(
+      std::remove_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.id == id; }),
+      captures_.end());
 }
 
 bool PointerRouter::captures(int id) const {
@@ -70,9 +71,16 @@ void PointerRouter::move(int id, Vec2 p) {
   }
   UIControl* d = live(c->drag);
   if (!d || (p - c->pressPosition).magnitude() < dragThreshold) return;
+  // Settle the capture first: a handler may change the scene and, with it, the captures.
+  UIControl* pr = live(c->press);
   c->dragging = true;
-  if (UIControl* pr = live(c->press)) pr->pointerCancel(e);
   c->press = nullptr;
+  if (pr) {
+    pr->pointerCancel(e);
+    c = find(id);
+    d = c ? live(c->drag) : nullptr;
+    if (!d) return;
+  }
   d->dragBegin(e);
   d->pointerDrag(e);
 }

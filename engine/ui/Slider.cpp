@@ -29,8 +29,18 @@ bool Slider::assign(float v) {
   return true;
 }
 
+int Slider::addListener(std::function<void(float)> fn) {
+  int id = nextListener_++;
+  listeners_.push_back({id, std::move(fn)});
+  return id;
+}
+
 void Slider::setValue(float v) {
-  if (assign(v)) onValueChanged.invoke(value_);
+  if (!assign(v)) return;
+  float now = value_;
+  onValueChanged.invoke(now);
+  auto listeners = listeners_;
+  for (auto& l : listeners) l.fn(now);
 }
 
 void Slider::setValueSilently(float v) { assign(v); }

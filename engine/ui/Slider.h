@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "engine/reflect/ResponseList.h"
 #include "engine/ui/UIControl.h"
 
@@ -18,6 +21,10 @@ class Slider : public UIControl {
   ResponseList onValueChanged;
   UIRect* fillRect = nullptr;
   UIRect* handleRect = nullptr;
+
+  // Run-time listeners, called with the new value after the designer's calls, in the order added.
+  int addListener(std::function<void(float)> fn);
+  void removeAllListeners() { listeners_.clear(); }
 
   float value() const { return value_; }
   void setValue(float v);
@@ -62,6 +69,12 @@ class Slider : public UIControl {
   void updateVisuals();
   void followPointer(const PointerEvent& e);
 
+  struct Listener {
+    int id;
+    std::function<void(float)> fn;
+  };
+  std::vector<Listener> listeners_;
+  int nextListener_ = 1;
   float min_ = 0;
   float max_ = 1;
   float value_ = 0;

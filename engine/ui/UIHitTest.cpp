@@ -12,7 +12,8 @@ namespace sw {
 
 bool UIHitTest::catchesPointers(const UIRect& r) {
   auto& g = r.gameObject();
-  if (auto* img = g.getComponent<Image>(); img && img->isActiveAndEnabled() && img->raycastTarget) return true;
+  if (auto* img = g.getComponent<Image>(); img && img->isActiveAndEnabled() && img->raycastTarget)
+    return true;
   std::vector<UIControl*> controls;
   g.getComponents(controls);
   for (auto* c : controls)
