@@ -6,11 +6,19 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/TextLabel.h"
 #include "game/core/GameEvent.h"
+#include "game/level/ObjectPooler.h"
 
 namespace sw {
 
 namespace {
+std::string pathOf(const GameObject& g) {
+  std::string p = g.name();
+  for (const Transform* t = g.transform().parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+  return p;
+}
+
 std::string stamp(double t) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "[%8.3f] ", t);
@@ -47,6 +55,33 @@ int SimRunner::run() {
 }
 
 void SimRunner::traceChanges() {
+  std::vector<TextLabel*> labels;
+  world_->findAll(labels);
+  for (auto* l : labels) {
+    if (l->worldSpace) continue;  // floating numbers come and go too often to list
+    std::string key = pathOf(l->gameObject());
+    auto it = lastTexts_.find(key);
+    if (it == lastTexts_.end() || it->second != l->text) {
+      if (it != lastTexts_.end() || !l->text.empty()) out_ << stamp(world_->time()) << key << ": \"" << l->text << "\"\n";
+      lastTexts_[key] = l->text;
+    }
+  }
+  if (ObjectPooler* pool = ObjectPooler::SharedInstance.get()) {
+    int enemyLayer = world_->layers().layer("Enemy");
+    for (auto& ref : pool->pooledObjects()) {
+      GameObject* g = ref.get();
+      if (!g) continue;
+      bool active = g->activeInHierarchy();
+      bool& was = pooledActive_[g];
+      if (active && !was && g->layer() == enemyLayer) {
+        Vec3 p = g->transform().position();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s out of the pool at (%.1f, %.1f)", g->tag().c_str(), p.x, p.z);
+        out_ << stamp(world_->time()) << buf << "\n";
+      }
+      was = active;
+    }
+  }
   for (auto& a : content_.assets()) {
     if (a->type().isA(GameEvent::staticType())) {
       auto* ev = static_cast<GameEvent*>(a.get());
@@ -88,6 +123,18 @@ nlohmann::ordered_json SimRunner::report() const {
     if (!v.is_null()) assets[a->name()] = v;
   }
   r["assets"] = assets;
+  nlohmann::ordered_json pools = nlohmann::ordered_json::object();
+  if (ObjectPooler* pool = ObjectPooler::SharedInstance.get()) {
+    for (auto& ref : pool->pooledObjects()) {
+      GameObject* g = ref.get();
+      if (!g) continue;
+      auto& entry = pools[g->tag()];
+      if (entry.is_null()) entry = {{"held", 0}, {"active", 0}};
+      entry["held"] = entry["held"].get<int>() + 1;
+      if (g->activeInHierarchy()) entry["active"] = entry["active"].get<int>() + 1;
+    }
+  }
+  r["pools"] = pools;
   r["events"] = events;
   return r;
 }
