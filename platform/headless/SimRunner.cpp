@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputScript.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/GameEvent.h"
 #include "game/level/ObjectPooler.h"
@@ -30,7 +33,18 @@ SimRunner::SimRunner(Content& content, const SimOptions& options, std::ostream& 
     : content_(content), options_(options), out_(out) {}
 
 int SimRunner::run() {
+  std::optional<InputScript> script;
+  if (!options_.inputFile.empty()) {
+    try {
+      script = InputScript::load(options_.inputFile);
+    } catch (const std::exception& e) {
+      out_ << e.what() << "\n";
+      return 2;
+    }
+  }
   World world(&content_, options_.seed);
+  // A phone-sized landscape screen, so that on-screen controls have somewhere to be.
+  world.system<Input>().setScreenSize({1280, 720});
   world_ = &world;
   int sink = Log::addSink([&](LogLevel lv, std::string_view line) {
     out_ << stamp(world.time()) << (lv == LogLevel::Warning ? "warning: " : lv == LogLevel::Error ? "error: " : "")
@@ -45,6 +59,7 @@ int SimRunner::run() {
   long total = options_.frames ? *options_.frames
                                : static_cast<long>(std::llround((options_.seconds ? *options_.seconds : 60.0) / options_.dt));
   for (frames_ = 0; frames_ < total; ++frames_) {
+    if (script) script->feed(world, frames_ * static_cast<double>(options_.dt));
     world.step(options_.dt);
     if (options_.trace) traceChanges();
   }
