@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/app/App.h"
+#include "engine/app/DataFolder.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -45,6 +47,18 @@ int SimRunner::run() {
   World world(&content_, options_.seed);
   // A phone-sized landscape screen, so that on-screen controls have somewhere to be.
   world.system<Input>().setScreenSize({1280, 720});
+  // Saves, preferences and the analytics log go to the data folder; a simulation keeps them in
+  // memory unless it is given one, a play-through uses the player's own.
+  std::string folder = options_.dataDir;
+  if (folder.empty() && options_.command == "play") folder = DataFolder::userDefault().string();
+  if (!folder.empty()) {
+    DataFolder df(folder);
+    if (IoResult r = df.ensure(); !r.ok()) {
+      out_ << "cannot use the data folder: " << r.error() << "\n";
+      return 2;
+    }
+    world.system<App>().setDataFolder(folder);
+  }
   world_ = &world;
   int sink = Log::addSink([&](LogLevel lv, std::string_view line) {
     out_ << stamp(world.time()) << (lv == LogLevel::Warning ? "warning: " : lv == LogLevel::Error ? "error: " : "")
