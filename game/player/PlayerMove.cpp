@@ -42,7 +42,8 @@ void PlayerMove::onUpdate() {
 
 bool PlayerMove::whileMoving(SFXAudioManager* sfx) {
   // One fade at a time: the handle stays until the next beam finds the sound silent.
-  if (sfx && sfx->IsPlaying("PlayerBeam") && !fadeCO) fadeCO = sfx->startRoutine(sfx->FadeOut("PlayerBeam", 0.5f));
+  if (sfx && sfx->IsPlaying("PlayerBeam") && !fadeCO)
+    fadeCO = sfx->startRoutine(sfx->FadeOut("PlayerBeam", 0.5f));
   if (_anim) _anim->setBool("IsRunning", true);
   if (sfx && !sfx->IsPlaying("PlayerMove")) sfx->Play("PlayerMove");
   // Without a live target the beam is hidden too, so a tower removed from the scene under the
@@ -113,7 +114,8 @@ void PlayerMove::LookTowards(const Transform& lookAtTarget) {
   Vec3 flat{to.x - from.x, 0, to.z - from.z};
   if (flat.normalized().sqrMagnitude() == 0) return;  // standing on it: no way to face
   Quat wanted = Quat::lookRotation(flat, Vec3::up());
-  transform().setRotation(Quat::slerp(transform().rotation(), wanted, world().deltaTime() * lookTowardsSpeed));
+  transform().setRotation(
+      Quat::slerp(transform().rotation(), wanted, world().deltaTime() * lookTowardsSpeed));
 }
 
 void PlayerMove::onPhysicsStep() {

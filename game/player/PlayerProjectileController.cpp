@@ -41,7 +41,8 @@ void PlayerProjectileController::onTriggerEnter(Collider& other) {
   if (hit.compareTag("Wall")) SetUnActive();
 }
 
-void PlayerProjectileController::FloatingTxt(float damage, const Transform& transformToSpawnTxtAt, Color color) {
+void PlayerProjectileController::FloatingTxt(float damage, const Transform& transformToSpawnTxtAt,
+                                             Color color) {
   FloatingText::showFromTemplate(world(), floatingDmg, damage, transformToSpawnTxtAt, color);
 }
 
