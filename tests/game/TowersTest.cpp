@@ -97,9 +97,18 @@ struct Level : GameWorld {
   explicit Level(const std::string& objects) : GameWorld(levelFiles(objects)) {
     if (!world->loadSceneNow("Level")) throw LoadError("level did not load");
   }
+  // An object by its path from a scene root, "Tower/Head/Gun".
+  GameObject& at(const std::string& path) {
+    size_t slash = path.find('/');
+    GameObject& root = object(path.substr(0, slash));
+    if (slash == std::string::npos) return root;
+    Transform* t = root.transform().find(path.substr(slash + 1));
+    if (!t) throw LoadError("test fixture: no object " + path);
+    return t->gameObject();
+  }
   template <class T>
   T& get(const std::string& name) {
-    T* c = object(name).getComponent<T>();
+    T* c = at(name).getComponent<T>();
     if (!c) throw LoadError("test fixture: " + name + " has no such behaviour");
     return *c;
   }
@@ -235,7 +244,7 @@ TEST(TowersDefault, PowerUpRaisesTheDamageFromTheEndOfTheFrameAndShowsTheEffect)
     Level l(tower(c.kind, std::string(R"(, "ActivateEveryX": 100)") +
                               (c.showsFx ? R"(, "powerUpFx": "Tower/Fx")" : "")));
     auto& t = l.get<TowersDefault>("Tower");
-    GameObject& fx = l.object("Tower/Fx");
+    GameObject& fx = l.at("Tower/Fx");
     l.frame(dt);
     t.TowerDamage = 50;  // after the first frame: not a new base
     l.frame(dt);
@@ -354,8 +363,10 @@ TEST(NecroticTower, HealsOncePerEnemyHitWhileTheHeroIsStrictlyBelowMaximum) {
         EXPECT_EQ(s.color, Color::green());
       }
     EXPECT_EQ(heals, c.heals);
-    if (c.heals == 1) EXPECT_EQ(shown[0].text, "-10");
-    if (c.heals == 1) EXPECT_EQ(shown[1].text, "+5");
+    if (c.heals == 1) {  // the heal follows the hit that earned it
+      EXPECT_EQ(shown[0].text, "-10");
+      EXPECT_EQ(shown[1].text, "+5");
+    }
   }
 }
 
@@ -388,12 +399,12 @@ TEST(RangeTower, AimsAtTheNearestEnemyAndKeepsTheFirstOnATie) {
   EXPECT_FALSE(t.targetFound);
   l.frame(dt);
   EXPECT_TRUE(t.targetFound);
-  Vec3 f = l.object("Tower/Head").transform().forward();
+  Vec3 f = l.at("Tower/Head").transform().forward();
   Vec3 want = (Vec3(0, 0, 3) - Vec3(0, 1, 0)).normalized();
   EXPECT_NEAR(f.x, want.x, 1e-5f);
   EXPECT_NEAR(f.y, want.y, 1e-5f);
   EXPECT_NEAR(f.z, want.z, 1e-5f);
-  EXPECT_GT(l.object("Tower/Head").transform().up().y, 0);  // world up kept as up
+  EXPECT_GT(l.at("Tower/Head").transform().up().y, 0);  // world up kept as up
 }
 
 TEST(RangeTower, HoldsTheTargetBetweenActivationsAndShootsWithTheCounterFallingMeanwhile) {
@@ -407,7 +418,7 @@ TEST(RangeTower, HoldsTheTargetBetweenActivationsAndShootsWithTheCounterFallingM
   l.frame(dt);  // t = 1: target found, the first shot leaves at once
   ASSERT_NE(gun.projectile, nullptr);
   EXPECT_EQ(gun.projectile->tag(), "RangeTowerProjectile");
-  EXPECT_EQ(gun.projectile->transform().position(), l.object("Tower/Head/Gun/Muzzle").transform().position());
+  EXPECT_EQ(gun.projectile->transform().position(), l.at("Tower/Head/Gun/Muzzle").transform().position());
   EXPECT_EQ(gun.projectile->getComponent<RangeTowerProjectile>()->_damage, 10);
   EXPECT_EQ(gun._shotCounter, 0.5f);
   ASSERT_EQ(l.sounds.size(), 1u);
@@ -434,7 +445,7 @@ TEST(RangeTower, APoweredUpShotTakesTheLargeProjectileWithTheRaisedDamage) {
   ASSERT_NE(gun.projectile, nullptr);
   EXPECT_EQ(gun.projectile->tag(), "RangeTowerProjectileLarge");
   EXPECT_EQ(gun.projectile->getComponent<RangeTowerProjectile>()->_damage, 15);
-  EXPECT_TRUE(l.object("Tower/Fx").activeSelf());
+  EXPECT_TRUE(l.at("Tower/Fx").activeSelf());
 }
 
 // A projectile fired along +z from the origin; at 8 units per second and frames of 1/8 s it moves
