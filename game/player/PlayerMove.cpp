@@ -1,7 +1,5 @@
 #include "game/player/PlayerMove.h"
 
-#include <vector>
-
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
@@ -59,13 +57,12 @@ bool PlayerMove::whileStill(SFXAudioManager* sfx) {
   if (GameObject* target = closestTowerObj.get()) LookTowards(target->transform());
   if (sfx && sfx->IsPlaying("PlayerMove")) sfx->Stop("PlayerMove");
 
-  std::vector<Collider*> towers;
   Vec3 here = transform().position();
-  world().system<Physics>().overlapSphere(here, beamRange, towerLayer, towers);
-  if (towers.empty()) return true;
+  world().system<Physics>().overlapSphere(here, beamRange, towerLayer, towersInRange_);
+  if (towersInRange_.empty()) return true;
 
   closestDist = std::numeric_limits<float>::infinity();
-  for (Collider* c : towers) {
+  for (Collider* c : towersInRange_) {
     float d = Vec3::distance(here, c->transform().position());
     if (d >= closestDist) continue;  // on a tie the earlier collider keeps the beam
     closestDist = d;

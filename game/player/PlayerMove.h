@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <vector>
 
 #include "engine/math/Vec3.h"
 #include "engine/scene/Behaviour.h"
@@ -11,6 +12,7 @@ namespace sw {
 
 class Animator;
 class CharacterMover;
+class Collider;
 class FloatVariable;
 class FloatingJoystick;
 class LineDrawer;
@@ -51,6 +53,8 @@ class PlayerMove : public Behaviour {
   bool whileStill(SFXAudioManager* sfx);
   void setPowered(GameObject& tower, bool on);
   void hideBeam();
+
+  std::vector<Collider*> towersInRange_;  // kept to spare an allocation every frame
 };
 
 }  // namespace sw
