@@ -100,6 +100,8 @@ void EnemyMove::LookTowards() {
   if (!t) return;
   Vec3 to = t->transform().position() - transform().position();
   to.y = 0;
+  // Standing on the target gives no direction to face; keep the current one.
+  if (to.sqrMagnitude() == 0.0f) return;
   Quat look = Quat::lookRotation(to);
   transform().setRotation(Quat::slerp(transform().rotation(), look, world().deltaTime() * LookTowardsSpeed));
 }
