@@ -164,12 +164,12 @@ const float dt = 0.25f;
 TEST(TowersDefault, ActivatesOnceTheIntervalHasPassedAndDropsTheSurplus) {
   struct Case {
     const char* every;
-    int hitsIn12Frames;
-  } cases[] = {{"0.5", 6}, {"0.6", 4}, {"0", 12}, {"-1", 12}};  // 0.6 needs three frames of 0.25
+    int hitsIn16Frames;
+  } cases[] = {{"0.5", 8}, {"0.625", 5}, {"0", 16}, {"-1", 16}};  // 0.625 takes three frames of 0.25 each time
   for (auto& c : cases) {
     Level l(tower("DamageTower", std::string(R"(, "ActivateEveryX": )") + c.every) + "," + enemy("E", 3, 0));
-    l.frames(12, dt);
-    EXPECT_EQ(l.hp("E"), 1000 - 10.0f * c.hitsIn12Frames) << c.every;
+    l.frames(16, dt);
+    EXPECT_EQ(l.hp("E"), 1000 - 10.0f * c.hitsIn16Frames) << c.every;
   }
 }
 
