@@ -20,7 +20,9 @@ struct CrowdedLevel {
   std::unique_ptr<World> world = std::make_unique<World>(content.get(), 3);
   std::vector<GameObject*> bullets;
 
-  CrowdedLevel() {
+  int bulletTarget = 200;
+
+  explicit CrowdedLevel(int bullets) : bulletTarget(bullets) {
     content->asset<FloatVariable>("BulletLife")->RuntimeValue = 0.5f;
     world->loadSceneNow("Level1");
     world->step(1.0f / 60);  // the pool fills
@@ -45,7 +47,7 @@ struct CrowdedLevel {
     for (auto& ref : ObjectPooler::SharedInstance->pooledObjects())
       if (ref && ref->tag() == "PlayerBullet" && ref->activeInHierarchy()) ++flying;
     Random& r = world->random();
-    for (; flying < 200; ++flying) {
+    for (; flying < bulletTarget; ++flying) {
       GameObject* b = ObjectPooler::Request("PlayerBullet");
       b->transform().setPosition({r.range(-14.0f, 14.0f), 1.2f, -14.5f});
       b->transform().setRotation(Quat::euler(0, r.range(-30.0f, 30.0f), 0));
@@ -56,11 +58,12 @@ struct CrowdedLevel {
 };
 
 void BM_CrowdedLevelFrame(benchmark::State& state) {
-  CrowdedLevel level;
+  CrowdedLevel level(static_cast<int>(state.range(0)));
   for (auto _ : state) level.step();
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CrowdedLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// The argument is the number of bullets kept in flight; 0 shows what the crowd alone costs.
+BENCHMARK(BM_CrowdedLevelFrame)->Arg(200)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 

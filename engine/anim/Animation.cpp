@@ -18,7 +18,9 @@ void Animation::add(Animator& a) {
 }
 
 void Animation::remove(Animator& a) {
-  animators_.erase(std::remove(animators_.begin(), animators_.end(), &a), animators_.end());
+  auto at = std::lower_bound(animators_.begin(), animators_.end(), &a,
+                             [](const Animator* x, const Animator* y) { return x->serial() < y->serial(); });
+  if (at != animators_.end() && *at == &a) animators_.erase(at);
 }
 
 }  // namespace sw

@@ -97,6 +97,7 @@ class Behaviour {
     if (live_ && started_) onTriggerLeave(c);
   }
   bool started() const { return started_; }
+  bool dead() const { return dead_; }
 
  private:
   GameObject* object_ = nullptr;
@@ -106,6 +107,12 @@ class Behaviour {
   bool started_ = false;
   bool live_ = false;
   bool pendingStart_ = false;
+  // How many routines and named calls this behaviour owns, so that stopping and cancelling skip
+  // the world's lists when there is nothing to find.
+  int routineCount_ = 0;
+  std::vector<void*> invokeSlots_;  // this behaviour's pending named calls (the World's records)
+  bool dead_ = false;               // destroyed; its entry leaves the World's list at the end of the frame
+  bool inRunning_ = false;          // listed among the behaviours that take frame steps
 };
 
 std::weak_ptr<const bool> lifeTokenOf(const Behaviour& b);

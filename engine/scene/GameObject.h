@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,10 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
+  // Told each time the object becomes active or inactive in the hierarchy (one observer).
+  using ActivityObserver = std::function<void(GameObject&, bool active)>;
+  void setActivityObserver(ActivityObserver o) { activityObserver_ = std::move(o); }
+
  private:
   friend class World;
   World* world_;
@@ -90,6 +95,7 @@ class GameObject {
   Transform transform_;
   std::vector<std::unique_ptr<Behaviour>> components_;
   std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
+  ActivityObserver activityObserver_;
 };
 
 inline std::weak_ptr<const bool> lifeTokenOf(const GameObject& g) { return g.lifeToken(); }

@@ -61,26 +61,16 @@ void World::step(float rawDeltaTime) {
   while (clock_.physicsAccumulator_ >= Clock::kFixedDeltaTime && clock_.delta_ > 0) {
     clock_.physicsAccumulator_ -= Clock::kFixedDeltaTime;
     clock_.inPhysics_ = true;
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-      if (auto* b = behaviours_[i]; b && b->live_ && b->started_) b->onPhysicsStep();
+    forRunning([](Behaviour& b) { b.onPhysicsStep(); });
     for (auto& s : systems_) s.system->physicsStep(Clock::kFixedDeltaTime);
     clock_.inPhysics_ = false;
   }
 
-  {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-      if (auto* b = behaviours_[i]; b && b->live_ && b->started_) b->onUpdate();
-  }
+  forRunning([](Behaviour& b) { b.onUpdate(); });
   runRoutines(WaitKind::Frame);
   runInvokes();
   for (auto& s : systems_) s.system->update(clock_.delta_);
-  {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i)
-      if (auto* b = behaviours_[i]; b && b->live_ && b->started_) b->onLateUpdate();
-  }
+  forRunning([](Behaviour& b) { b.onLateUpdate(); });
   for (auto& s : systems_) s.system->lateUpdate(clock_.delta_);
   runRoutines(WaitKind::EndOfFrame);
   runDestruction();
@@ -92,6 +82,38 @@ void World::step(float rawDeltaTime) {
   for (auto& s : systems_) s.system->endFrame();
 }
 
+template <class F>
+void World::forRunning(F f) {
+  if (runningUnsorted_) {
+    // Only the entries appended since the last walk can be out of place: sort them and merge.
+    auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+    auto tail = std::is_sorted_until(running_.begin(), running_.end(), bySerial);
+    std::sort(tail, running_.end(), bySerial);
+    std::inplace_merge(running_.begin(), tail, running_.end(), bySerial);
+    runningUnsorted_ = false;
+  }
+  // Behaviours that join during the walk wait for the next phase.
+  size_t n = running_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = running_[i]; b->live_) f(*b);
+}
+
+void World::markRunning(Behaviour& b) {
+  if (b.inRunning_) return;
+  b.inRunning_ = true;
+  if (!running_.empty() && running_.back()->serial_ > b.serial_) runningUnsorted_ = true;
+  running_.push_back(&b);
+}
+
+void World::compactRunning() {
+  size_t out = 0;
+  for (Behaviour* b : running_) {
+    if (b->live_ && !b->dead_) running_[out++] = b;
+    else b->inRunning_ = false;
+  }
+  running_.resize(out);
+}
+
 void World::runStarts() {
   auto list = std::move(pendingStart_);
   pendingStart_.clear();
@@ -101,6 +123,7 @@ void World::runStarts() {
     if (b->live_ && !b->started_) {
       b->started_ = true;
       b->onStart();
+      if (b->live_) markRunning(*b);
     }
   }
 }
@@ -153,6 +176,7 @@ void World::awaken(const std::vector<GameObject*>& roots) {
 
 void World::activate(GameObject& o) {
   o.activeInHierarchy_ = true;
+  if (o.activityObserver_) o.activityObserver_(o, true);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     if (!o.activeInHierarchy_) return;  // a step deactivated the object again
@@ -164,7 +188,9 @@ void World::activate(GameObject& o) {
     }
     if (b->enabled_ && !b->live_) {
       b->live_ = true;
-      if (!b->started_ && !b->pendingStart_) {
+      if (b->started_) {
+        markRunning(*b);
+      } else if (!b->pendingStart_) {
         b->pendingStart_ = true;
         pendingStart_.push_back(b);
       }
@@ -181,6 +207,7 @@ void World::activate(GameObject& o) {
 
 void World::deactivate(GameObject& o) {
   o.activeInHierarchy_ = false;
+  if (o.activityObserver_) o.activityObserver_(o, false);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     Behaviour* b = o.components_[i].get();
@@ -216,7 +243,9 @@ void World::setEnabled(Behaviour& b, bool enabled) {
   if (!o.born_ || !o.activeInHierarchy_) return;
   if (enabled && !b.live_) {
     b.live_ = true;
-    if (!b.started_ && !b.pendingStart_) {
+    if (b.started_) {
+      markRunning(b);
+    } else if (!b.pendingStart_) {
       b.pendingStart_ = true;
       pendingStart_.push_back(&b);
     }
@@ -315,10 +344,8 @@ void World::destroyNow(GameObject& obj) {
   }
   for (auto* g : order) {
     for (auto& c : g->components_) {
-      auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
-      if (it != behaviours_.end()) *it = nullptr;
-      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c.get()),
-                          pendingStart_.end());
+      c->dead_ = true;
+      c->live_ = false;
     }
     g->life_.reset();
   }
@@ -332,15 +359,18 @@ void World::runDestruction() {
     for (auto* g : list)
       if (g->life_) destroyNow(*g);
   }
+  compactRunning();
   if (behavioursDirty_) {
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    auto dead = [](Behaviour* b) { return b->dead_; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
     // Objects whose life token is gone are deleted, children with their parents.
-    std::vector<std::unique_ptr<GameObject>> dead;
+    std::vector<std::unique_ptr<GameObject>> gone;
     auto it =
         std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->life_ != nullptr; });
-    for (auto d = it; d != objects_.end(); ++d) dead.push_back(std::move(*d));
+    for (auto d = it; d != objects_.end(); ++d) gone.push_back(std::move(*d));
     objects_.erase(it, objects_.end());
-    for (auto& d : dead) d->components_.clear();
+    for (auto& d : gone) d->components_.clear();
     behavioursDirty_ = false;
   }
 }
@@ -366,7 +396,7 @@ GameObject* World::findByName(std::string_view name) const {
 
 Behaviour* World::findFirst(const TypeInfo& t, bool includeInactive) const {
   for (auto* b : behaviours_)
-    if (b && b->type().isA(t) && (includeInactive || b->object_->activeInHierarchy_)) return b;
+    if (b && !b->dead_ && b->type().isA(t) && (includeInactive || b->object_->activeInHierarchy_)) return b;
   return nullptr;
 }
 
@@ -432,6 +462,7 @@ RoutineHandle World::startRoutine(Behaviour& owner, Routine r) {
   slot->h = r.release();
   RoutineSlot& s = *slot;
   routines_.push_back(std::move(slot));
+  owner.routineCount_++;
   resumeRoutine(s);
   return {s.id};
 }
@@ -444,6 +475,7 @@ void World::resumeRoutine(RoutineSlot& s) {
     s.h.destroy();
     s.h = {};
     s.done = true;
+    s.owner->routineCount_--;
     return;
   }
   auto& p = s.h.promise();
@@ -470,30 +502,27 @@ void World::runRoutines(WaitKind phase) {
       routines_.end());
 }
 
-void World::stopRoutine(Behaviour& owner, RoutineHandle h) {
-  for (auto& r : routines_) {
-    if (r->id != h.id || r->owner != &owner || r->done) continue;
-    if (r->running) {
-      r->stopRequested = true;
-    } else {
-      r->h.destroy();
-      r->h = {};
-      r->done = true;
-    }
+void World::endRoutine(RoutineSlot& r) {
+  if (r.running) {
+    r.stopRequested = true;  // it ends when it next suspends
+    return;
   }
+  r.h.destroy();
+  r.h = {};
+  r.done = true;
+  r.owner->routineCount_--;
+}
+
+void World::stopRoutine(Behaviour& owner, RoutineHandle h) {
+  if (owner.routineCount_ == 0) return;
+  for (auto& r : routines_)
+    if (r->id == h.id && r->owner == &owner && !r->done && !r->stopRequested) endRoutine(*r);
 }
 
 void World::stopRoutines(Behaviour& owner) {
-  for (auto& r : routines_) {
-    if (r->owner != &owner || r->done) continue;
-    if (r->running) {
-      r->stopRequested = true;
-    } else {
-      r->h.destroy();
-      r->h = {};
-      r->done = true;
-    }
-  }
+  if (owner.routineCount_ == 0) return;
+  for (auto& r : routines_)
+    if (r->owner == &owner && !r->done && !r->stopRequested) endRoutine(*r);
 }
 
 // ---------------------------------------------------------------- named calls
@@ -512,6 +541,7 @@ void World::invoke(Behaviour& owner, std::string_view method, float delay, float
   slot->rate = rate;
   slot->repeat = repeat;
   slot->frame = clock_.frame_;
+  owner.invokeSlots_.push_back(slot.get());
   invokes_.push_back(std::move(slot));
 }
 
@@ -528,6 +558,8 @@ void World::runInvokes() {
       s->frame = clock_.frame_;
     } else {
       s->cancelled = true;
+      auto& mine = s->owner->invokeSlots_;
+      mine.erase(std::find(mine.begin(), mine.end(), static_cast<void*>(s)));
     }
     s->method->call(static_cast<void*>(s->owner), CallArg{});
   }
@@ -536,14 +568,10 @@ void World::runInvokes() {
 }
 
 void World::cancelInvokes(Behaviour& owner) {
-  for (auto& s : invokes_)
-    if (s->owner == &owner) s->cancelled = true;
+  for (void* p : owner.invokeSlots_) static_cast<InvokeSlot*>(p)->cancelled = true;
+  owner.invokeSlots_.clear();
 }
 
-bool World::isInvoking(const Behaviour& owner) const {
-  for (auto& s : invokes_)
-    if (s->owner == &owner && !s->cancelled) return true;
-  return false;
-}
+bool World::isInvoking(const Behaviour& owner) const { return !owner.invokeSlots_.empty(); }
 
 }  // namespace sw

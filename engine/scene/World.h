@@ -118,11 +118,16 @@ class World {
   struct InvokeSlot;
 
   void runStarts();
+  void markRunning(Behaviour& b);
+  template <class F>
+  void forRunning(F f);
+  void compactRunning();
   void runRoutines(WaitKind phase);
   void runInvokes();
   void runDestruction();
   void unloadScene();
   void resumeRoutine(RoutineSlot& r);
+  void endRoutine(RoutineSlot& r);
   void activate(GameObject& obj);
   void deactivate(GameObject& obj);
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
@@ -138,6 +143,10 @@ class World {
   uint64_t nextInvokeId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order
+  // The started, live behaviours: the ones the frame phases visit, in creation order. Entries of
+  // behaviours that stopped being live drop out at the end of the frame.
+  std::vector<Behaviour*> running_;
+  bool runningUnsorted_ = false;
   std::vector<Behaviour*> pendingStart_;
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   std::vector<std::unique_ptr<InvokeSlot>> invokes_;
@@ -177,7 +186,7 @@ T* World::findSystem() const {
 template <class T>
 void World::findAll(std::vector<T*>& out, bool includeInactive) const {
   for (auto* b : behaviours_)
-    if (b && b->type().isA(T::staticType()) && (includeInactive || b->gameObject().activeInHierarchy()))
+    if (b && !b->dead() && b->type().isA(T::staticType()) && (includeInactive || b->gameObject().activeInHierarchy()))
       out.push_back(static_cast<T*>(b));
 }
 

@@ -11,7 +11,7 @@ void ObjectPooler::onCreate() { SharedInstance = this; }
 
 void ObjectPooler::onStart() {
   _pooledObjects.clear();
-  byTag_.clear();
+  free_.clear();
   for (auto& item : _itemsToPool) {
     if (!item._objectToPool) {
       Log::error("ObjectPooler on " + gameObject().name() + ": an entry has no template");
@@ -24,9 +24,16 @@ void ObjectPooler::onStart() {
 
 GameObject* ObjectPooler::makeCopy(const ObjectTemplate& t) {
   GameObject& g = world().instantiate(t);
-  g.setActive(false);
-  byTag_[g.tag()].push_back(_pooledObjects.size());
+  size_t index = _pooledObjects.size();
   _pooledObjects.push_back(&g);
+  Ref<ObjectPooler> self = this;
+  std::set<size_t>* freeOfTag = &free_[g.tag()];
+  g.setActivityObserver([self, freeOfTag, index](GameObject&, bool active) {
+    if (!self) return;  // the pool went first, with its scene
+    if (active) freeOfTag->erase(index);
+    else freeOfTag->insert(index);
+  });
+  g.setActive(false);
   return &g;
 }
 
@@ -35,9 +42,14 @@ GameObject* ObjectPooler::GetPooledObject(const std::string& tag) {
     Log::error("ObjectPooler on " + gameObject().name() + ": asked for \"" + tag + "\" before it was filled");
     return nullptr;
   }
-  if (auto it = byTag_.find(tag); it != byTag_.end())
-    for (size_t i : it->second)
-      if (GameObject* g = _pooledObjects[i].get(); g && !g->destroyed() && !g->activeInHierarchy()) return g;
+  if (auto it = free_.find(tag); it != free_.end()) {
+    auto& free = it->second;
+    while (!free.empty()) {
+      GameObject* g = _pooledObjects[*free.begin()].get();
+      if (g && !g->destroyed() && !g->activeInHierarchy()) return g;
+      free.erase(free.begin());  // destroyed by mistake: never free again
+    }
+  }
   for (auto& item : _itemsToPool)
     if (item._objectToPool && item._objectToPool->root().tag == tag && item._shouldExpand)
       return makeCopy(*item._objectToPool);

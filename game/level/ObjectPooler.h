@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,8 +47,9 @@ class ObjectPooler : public Behaviour {
 
   // Every copy ever made, oldest first (a copy destroyed by mistake reads as empty).
   std::vector<Ref<GameObject>> _pooledObjects;
-  // Indices into _pooledObjects by tag, oldest first: the same answer as a scan of the whole list.
-  std::map<std::string, std::vector<size_t>, std::less<>> byTag_;
+  // The free copies of each tag by their index in _pooledObjects, kept up to date as copies come
+  // and go: the smallest is the oldest free one, the answer a scan of the whole list would give.
+  std::map<std::string, std::set<size_t>, std::less<>> free_;
   bool filled_ = false;
 };
 
