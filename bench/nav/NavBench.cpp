@@ -97,7 +97,8 @@ void BM_DetourPathQuery(benchmark::State& state) {
     d.query()->findPath(q.ra, q.rb, q.pa, q.pb, &d.filter(), polys.data(), &np, 4096);
     float end[3] = {q.pb[0], q.pb[1], q.pb[2]};
     if (np > 0 && polys[np - 1] != q.rb) d.query()->closestPointOnPoly(polys[np - 1], q.pb, end, nullptr);
-    d.query()->findStraightPath(q.pa, end, polys.data(), np, straight.data(), flags.data(), refs.data(), &ns, 256);
+    d.query()->findStraightPath(q.pa, end, polys.data(), np, straight.data(), flags.data(), refs.data(), &ns,
+                                256);
     benchmark::DoNotOptimize(ns);
     corners += ns;
     polyCount += np;
@@ -174,7 +175,8 @@ void BM_OurCrowdFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     frame();
-    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    worst = std::max(
+        worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
   state.counters["worst_us"] = worst;
@@ -234,7 +236,8 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     frame();
-    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    worst = std::max(
+        worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
   state.counters["worst_us"] = worst;

@@ -17,6 +17,11 @@ constexpr int kLookahead = 16;
 // and in sight of it: the agents walk to the root's area and then straight on.
 constexpr int kReuseCells = 6;
 constexpr float kSeparationGain = 2.0f;
+// Cells of field building per update, shared by all fields being built, so a moving hero's
+// field is rebuilt over a few frames instead of in one.
+constexpr size_t kBuildBudget = 32000;
+// How far from a destination a finished field may serve while the destination's own is built.
+constexpr int kFallbackCells = 40;
 
 float flatDistance(Vec3 a, Vec3 b) {
   float dx = b.x - a.x, dz = b.z - a.z;
@@ -88,9 +93,12 @@ float NavCrowd::remainingDistance(int id) const {
   if (!a.hasDest) return 0;
   if (a.dirty) return kInf;
   switch (a.mode) {
-    case Mode::Idle: return 0;
-    case Mode::Unreachable: return kInf;
-    case Mode::Straight: return flatDistance(a.pos, a.goal);
+    case Mode::Idle:
+      return 0;
+    case Mode::Unreachable:
+      return kInf;
+    case Mode::Straight:
+      return flatDistance(a.pos, a.goal);
     case Mode::Path: {
       if (a.next >= a.path.size()) return 0;
       float d = flatDistance(a.pos, a.path[a.next]);
@@ -154,48 +162,74 @@ void NavCrowd::resolveGoals() {
 
 int NavCrowd::fieldFor(int goalCell) {
   const int gx = grid_.cellX(goalCell), gz = grid_.cellZ(goalCell);
-  int best = -1, bestSpan = kReuseCells + 1;
+  auto spanTo = [&](int root) {
+    return std::max(std::abs(grid_.cellX(root) - gx), std::abs(grid_.cellZ(root) - gz));
+  };
+  // Only a field still in use is worth keeping on for a moved destination.
+  auto alive = [&](const FieldSlot& s) { return s.lastUsed + 1 >= tick_; };
+  int use = -1, useSpan = kReuseCells + 1, pending = -1, pendingSpan = kReuseCells + 1;
   for (size_t s = 0; s < slots_.size(); ++s) {
-    const NavField& f = slots_[s]->field;
-    if (f.root() < 0) continue;
-    if (f.root() == goalCell) {
-      best = static_cast<int>(s);
-      bestSpan = 0;
-      break;
-    }
-    // Only a field still in use is worth keeping on for a moved destination.
-    if (slots_[s]->lastUsed + 1 < tick_) continue;
-    int span = std::max(std::abs(grid_.cellX(f.root()) - gx), std::abs(grid_.cellZ(f.root()) - gz));
-    if (span < bestSpan && grid_.lineOfSight(grid_.cellCenter(f.root()), grid_.cellCenter(goalCell))) {
-      best = static_cast<int>(s);
+    const FieldSlot& slot = *slots_[s];
+    const int root = slot.field.root();
+    if (root < 0) continue;
+    const int span = spanTo(root);
+    int& bestSpan = slot.field.complete() ? useSpan : pendingSpan;
+    if (span == 0 || (alive(slot) && span < bestSpan &&
+                      grid_.lineOfSight(grid_.cellCenter(root), grid_.cellCenter(goalCell)))) {
+      (slot.field.complete() ? use : pending) = static_cast<int>(s);
       bestSpan = span;
     }
   }
-  if (best < 0) {
-    // Rebuild the field that has gone unused longest, or add one.
+  auto mark = [&](int s) {
+    slots_[s]->lastUsed = tick_;
+    return s;
+  };
+  if (use >= 0) return mark(use);
+  if (pending < 0) {
+    // Build into the field that has gone unused longest, or a new one.
     uint64_t oldest = tick_;
     for (size_t s = 0; s < slots_.size(); ++s)
       if (slots_[s]->lastUsed < oldest) {
         oldest = slots_[s]->lastUsed;
-        best = static_cast<int>(s);
+        pending = static_cast<int>(s);
       }
-    if (best < 0) {
+    if (pending < 0) {
       slots_.push_back(std::make_unique<FieldSlot>());
-      best = static_cast<int>(slots_.size()) - 1;
+      pending = static_cast<int>(slots_.size()) - 1;
     }
-    slots_[best]->field.build(grid_, goalCell);
-    ++slots_[best]->gen;
+    slots_[pending]->field.begin(grid_, goalCell);
+    ++slots_[pending]->gen;
     ++fieldBuilds_;
   }
-  slots_[best]->lastUsed = tick_;
-  return best;
+  mark(pending);
+  FieldSlot& p = *slots_[pending];
+  budgetLeft_ -= std::min(budgetLeft_, p.field.advance(budgetLeft_));
+  if (p.field.complete()) {
+    ++p.gen;  // agents on the part-built field look again
+    return pending;
+  }
+  // While it builds, a finished field for somewhere near serves: the agents head for its root
+  // and see the goal from there, or the new field is done first.
+  int fallback = -1, fallbackSpan = kFallbackCells + 1;
+  for (size_t s = 0; s < slots_.size(); ++s) {
+    const FieldSlot& slot = *slots_[s];
+    if (!slot.field.complete() || slot.field.root() < 0 || !alive(slot)) continue;
+    const int span = spanTo(slot.field.root());
+    if (span < fallbackSpan) {
+      fallback = static_cast<int>(s);
+      fallbackSpan = span;
+    }
+  }
+  return mark(fallback >= 0 ? fallback : pending);
 }
 
 void NavCrowd::assignFields() {
+  budgetLeft_ = kBuildBudget;
   byGoal_.clear();
   for (int id : order_) {
     Agent& a = agents_[id];
-    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable)) byGoal_.push_back({a.goalCell, id});
+    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable))
+      byGoal_.push_back({a.goalCell, id});
   }
   // By goal cell, then by id, which is insertion order.
   std::sort(byGoal_.begin(), byGoal_.end());
@@ -265,7 +299,15 @@ void NavCrowd::refreshFieldTarget(Agent& a) {
   const NavField& f = slots_[a.slot]->field;
   const int cell = grid_.cellAt(a.pos);
   if (!f.reached(cell)) {
-    a.mode = Mode::Unreachable;
+    if (f.complete()) {
+      a.mode = Mode::Unreachable;
+      return;
+    }
+    // The field has not got this far yet: make for the goal until it has.
+    a.mode = Mode::Field;
+    a.waypoint = a.goal;
+    a.waypointCell = -1;
+    a.waypointIsGoal = true;
     return;
   }
   a.mode = Mode::Field;
@@ -331,7 +373,8 @@ void NavCrowd::moveAgent(int id, float dt) {
   Agent& a = agents_[id];
   const Params& pr = a.params;
   const int cell = grid_.cellAt(a.pos);
-  const bool active = a.hasDest && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
+  const bool active =
+      a.hasDest && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
   if (active && cell != a.lastCell) {
     if (a.mode == Mode::Straight) {
       if (!grid_.lineOfSight(a.pos, a.goal)) refreshFieldTarget(a);
@@ -343,16 +386,18 @@ void NavCrowd::moveAgent(int id, float dt) {
       if (a.refreshCell < 0 || span >= 3) refreshFieldTarget(a);
     } else if (a.next < a.path.size()) {
       // Skip a corner once the one after it shows; re-plan when pushed out of sight of the next.
-      if (a.next + 1 < a.path.size() && grid_.lineOfSight(a.pos, a.path[a.next + 1])) ++a.next;
-      else if (!grid_.lineOfSight(a.pos, a.path[a.next])) planOwnPath(a, false);
+      if (a.next + 1 < a.path.size() && grid_.lineOfSight(a.pos, a.path[a.next + 1]))
+        ++a.next;
+      else if (!grid_.lineOfSight(a.pos, a.path[a.next]))
+        planOwnPath(a, false);
     }
   }
   a.lastCell = cell;
 
   Vec3 desired, overlap;
   float stepLimit = kInf;
-  const bool moving = a.hasDest && !a.stopped &&
-                      (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
+  const bool moving =
+      a.hasDest && !a.stopped && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
   if (moving) {
     const float reach = grid_.cellSize() * 0.25f;
     if (a.mode == Mode::Path)
@@ -433,6 +478,7 @@ void NavCrowd::update(float dt) {
     // New ground: every field and route is stale.
     gridVersion_ = grid_.version();
     slots_.clear();
+    pathfinder_.prepare();
     for (int id : order_) {
       Agent& a = agents_[id];
       a.slot = -1;

@@ -119,6 +119,7 @@ class NavCrowd {
   std::vector<int> slotOfOrder_;
   std::vector<std::pair<int, int>> byGoal_;
   std::vector<int> lookahead_;
+  size_t budgetLeft_ = 0;
   uint64_t tick_ = 0;
   uint32_t gridVersion_ = 0;
   int shareThreshold_ = 3;

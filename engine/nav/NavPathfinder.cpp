@@ -63,8 +63,10 @@ void NavPathfinder::prepare() {
         if (!((grid_.moves(i) >> k) & 1u)) continue;  // wall right ahead: 0 steps
         const int ni = nz * w + nx;
         bool jumpPoint;
-        if (dx != 0 && dz != 0) jumpPoint = alongX[ni * 8] > 0 || alongZ[ni * 8] > 0;
-        else jumpPoint = forced(nx, nz, dx, dz);
+        if (dx != 0 && dz != 0)
+          jumpPoint = alongX[ni * 8] > 0 || alongZ[ni * 8] > 0;
+        else
+          jumpPoint = forced(nx, nz, dx, dz);
         out[i * 8] = jumpPoint ? int16_t(1) : extend(out[ni * 8]);
       }
     }
@@ -242,8 +244,10 @@ void NavPathfinder::stringPull(const NavGrid& grid, const std::vector<Vec3>& pts
     while (true) {
       size_t probe = good + step;
       if (probe >= n) {
-        if (good != n - 1 && grid.lineOfSight(pts[anchor], pts[n - 1])) good = n - 1;
-        else bad = std::min(bad, n - 1);
+        if (good != n - 1 && grid.lineOfSight(pts[anchor], pts[n - 1]))
+          good = n - 1;
+        else
+          bad = std::min(bad, n - 1);
         break;
       }
       if (grid.lineOfSight(pts[anchor], pts[probe])) {
@@ -256,8 +260,10 @@ void NavPathfinder::stringPull(const NavGrid& grid, const std::vector<Vec3>& pts
     }
     while (bad != n && bad > good + 1) {
       size_t mid = good + (bad - good) / 2;
-      if (grid.lineOfSight(pts[anchor], pts[mid])) good = mid;
-      else bad = mid;
+      if (grid.lineOfSight(pts[anchor], pts[mid]))
+        good = mid;
+      else
+        bad = mid;
     }
     out.push_back(pts[good]);
     anchor = good;

@@ -169,7 +169,8 @@ TEST(NavCrowd, PausedFramesChangeNothingAndRunsRepeatExactly) {
     for (int f = 0; f < 120; ++f) {
       if (pauseMidway && f == 60) {
         std::vector<Vec3> before, vel;
-        for (int id = 0; id < 10; ++id) before.push_back(crowd.position(id)), vel.push_back(crowd.velocity(id));
+        for (int id = 0; id < 10; ++id)
+          before.push_back(crowd.position(id)), vel.push_back(crowd.velocity(id));
         for (int k = 0; k < 10; ++k) crowd.update(0);
         for (int id = 0; id < 10; ++id) {
           EXPECT_EQ(crowd.position(id).x, before[id].x);
@@ -194,7 +195,7 @@ TEST(NavCrowd, TurnsTowardsItsHeadingAtItsAngularSpeed) {
   NavCrowd crowd(lv.grid);
   int a = crowd.addAgent({-8, 0, -8});
   crowd.params(a).angularSpeed = 90;
-  crowd.setYaw(a, 0);  // facing +z
+  crowd.setYaw(a, 0);                   // facing +z
   crowd.setDestination(a, {8, 0, -8});  // due +x: 90 degrees to turn
   crowd.update(0.5f);
   EXPECT_NEAR(crowd.yaw(a), 45.0f, 1e-3f);

@@ -165,7 +165,8 @@ TEST(NavReflection, DesignerFieldsReachTheAgent) {
   struct Case {
     const char* field;
     float initial;
-  } cases[] = {{"speed", 3.5f}, {"acceleration", 8}, {"angularSpeed", 120}, {"stoppingDistance", 0}, {"radius", 0.5f}};
+  } cases[] = {
+      {"speed", 3.5f}, {"acceleration", 8}, {"angularSpeed", 120}, {"stoppingDistance", 0}, {"radius", 0.5f}};
   for (auto& c : cases) {
     const FieldInfo* f = t->findField(c.field);
     ASSERT_NE(f, nullptr) << c.field;
@@ -173,6 +174,7 @@ TEST(NavReflection, DesignerFieldsReachTheAgent) {
   }
   *static_cast<float*>(t->findField("speed")->address(&static_cast<Behaviour&>(a))) = 6;
   EXPECT_EQ(a.speed(), 6.0f);
-  for (const char* type : {"NavSurface", "NavArea", "NavObstacle"}) EXPECT_NE(TypeRegistry::find(type), nullptr);
+  for (const char* type : {"NavSurface", "NavArea", "NavObstacle"})
+    EXPECT_NE(TypeRegistry::find(type), nullptr);
   ASSERT_NE(TypeRegistry::find("NavSurface")->findField("cellSize"), nullptr);
 }
