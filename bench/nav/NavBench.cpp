@@ -210,6 +210,7 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
   }
   const float ext[3] = {2, 2, 2};
   int arrivals = 0;
+  double updateUs = 0;  // dtCrowd::update alone, without the target look-ups
   auto frame = [&] {
     scene.advance();
     for (int i = 0; i < n; ++i) {
@@ -228,10 +229,13 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
       crowd->getNavMeshQuery()->findNearestPoly(tp, ext, crowd->getFilter(0), &ref, np);
       if (ref) crowd->requestMoveTarget(idx[i], ref, np);
     }
+    auto u0 = std::chrono::steady_clock::now();
     crowd->update(1.0f / 60, nullptr);
+    updateUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - u0).count();
   };
   for (int f = 0; f < 120; ++f) frame();
   arrivals = 0;
+  updateUs = 0;
   double worst = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -241,6 +245,7 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
   }
   state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
   state.counters["worst_us"] = worst;
+  state.counters["update_us"] = updateUs / state.iterations();
   dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_DetourCrowdFrame)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -116,7 +116,6 @@ class NavCrowd {
   NavSpatialHash hash_;
   std::vector<Vec3> snapshot_;
   std::vector<int> snapshotId_;
-  std::vector<int> slotOfOrder_;
   std::vector<std::pair<int, int>> byGoal_;
   std::vector<int> lookahead_;
   size_t budgetLeft_ = 0;

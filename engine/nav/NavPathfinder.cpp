@@ -26,9 +26,9 @@ constexpr auto worse = [](const auto& a, const auto& b) {
 }  // namespace
 
 static int moveIndex(int dx, int dz) {
-  for (int k = 0; k < 8; ++k)
-    if (NavGrid::kMoveX[k] == dx && NavGrid::kMoveZ[k] == dz) return k;
-  return -1;
+  // Indexed by (dz + 1) * 3 + dx + 1; -1 for no move.
+  static constexpr int kIndex[9] = {7, 3, 6, 1, -1, 0, 5, 2, 4};
+  return kIndex[(dz + 1) * 3 + dx + 1];
 }
 
 static int sign(int v) { return (v > 0) - (v < 0); }
