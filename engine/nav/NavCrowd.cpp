@@ -160,7 +160,8 @@ void NavCrowd::resolveGoals() {
   }
 }
 
-int NavCrowd::fieldFor(int goalCell) {
+int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
+  stopGap = false;
   const int gx = grid_.cellX(goalCell), gz = grid_.cellZ(goalCell);
   auto spanTo = [&](int root) {
     return std::max(std::abs(grid_.cellX(root) - gx), std::abs(grid_.cellZ(root) - gz));
@@ -220,6 +221,7 @@ int NavCrowd::fieldFor(int goalCell) {
       fallbackSpan = span;
     }
   }
+  stopGap = fallback >= 0;
   return mark(fallback >= 0 ? fallback : pending);
 }
 
@@ -237,7 +239,8 @@ void NavCrowd::assignFields() {
     size_t j = i;
     while (j < byGoal_.size() && byGoal_[j].first == byGoal_[i].first) ++j;
     const bool shared = static_cast<int>(j - i) >= shareThreshold_;
-    const int slot = shared ? fieldFor(byGoal_[i].first) : -1;
+    bool stopGap = false;
+    const int slot = shared ? fieldFor(byGoal_[i].first, stopGap) : -1;
     for (size_t k = i; k < j; ++k) {
       Agent& a = agents_[byGoal_[k].second];
       if (shared) {
@@ -246,6 +249,7 @@ void NavCrowd::assignFields() {
         if (a.slot != slot || a.slotGen != gen || !following) {
           a.slot = slot;
           a.slotGen = gen;
+          a.stopGap = stopGap;
           a.path.clear();
           refreshFieldTarget(a);
         } else if (a.goalMoved && a.waypointIsGoal && !grid_.lineOfSight(a.pos, a.goal)) {
@@ -299,7 +303,9 @@ void NavCrowd::refreshFieldTarget(Agent& a) {
   const NavField& f = slots_[a.slot]->field;
   const int cell = grid_.cellAt(a.pos);
   if (!f.reached(cell)) {
-    if (f.complete()) {
+    // Off a finished field of the goal's own area the goal cannot be reached; off a part-built
+    // one or a stand-in for somewhere else, it may yet be.
+    if (f.complete() && !a.stopGap) {
       a.mode = Mode::Unreachable;
       return;
     }

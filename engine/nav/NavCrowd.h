@@ -85,6 +85,7 @@ class NavCrowd {
     // Field following.
     int slot = -1;
     uint32_t slotGen = 0;
+    bool stopGap = false;
     Vec3 waypoint;
     int waypointCell = -1;
     int refreshCell = -1;  // where the waypoint was last chosen
@@ -101,7 +102,9 @@ class NavCrowd {
 
   void resolveGoals();
   void assignFields();
-  int fieldFor(int goalCell);
+  // The field agents going to goalCell follow this update; stopGap when it is a finished field
+  // for somewhere near standing in while the goal's own is built.
+  int fieldFor(int goalCell, bool& stopGap);
   void planOwnPath(Agent& a, bool reaim);
   void refreshFieldTarget(Agent& a);
   Vec3 steeringTarget(Agent& a, bool& finalLeg);

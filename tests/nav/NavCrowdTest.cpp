@@ -202,3 +202,31 @@ TEST(NavCrowd, TurnsTowardsItsHeadingAtItsAngularSpeed) {
   crowd.update(0.5f);
   EXPECT_NEAR(crowd.yaw(a), 90.0f, 1e-3f);
 }
+
+TEST(NavCrowd, FieldsBuiltOverSeveralFramesStillBringAgentsHome) {
+  // 200 x 120 m split by a wall along x = 0: more cells than one update builds, so each field
+  // takes a few frames, and the finished field of the west half stands in for the east's goal
+  // while that one is built, though it reaches none of the east.
+  NavGeometry geo;
+  geo.addArea({0, 0}, {200, 120});
+  geo.addBox({0, 0}, {1, 120});
+  geo.addBox({12, 12}, {6, 6});  // hides the east goal from the east pack
+  NavGrid grid;
+  NavGrid::Settings s;
+  s.min = {-100, -60};
+  s.max = {100, 60};
+  grid.build(geo, s);
+  NavCrowd crowd(grid);
+  std::vector<int> west, east;
+  for (int i = 0; i < 4; ++i) west.push_back(crowd.addAgent({-20.0f - i, 0, -20}));
+  for (int i = 0; i < 4; ++i) east.push_back(crowd.addAgent({20.0f + (i % 2), 0, 20.0f + (i / 2)}));
+  for (int id : west) crowd.setDestination(id, {-3, 0, 0});
+  for (int f = 0; f < 10; ++f) crowd.update(1.0f / 60);
+  for (int id : east) crowd.setDestination(id, {3, 0, 0});
+  crowd.update(1.0f / 60);
+  for (int id : east) EXPECT_TRUE(crowd.hasPath(id));
+  for (int f = 0; f < 60 * 12; ++f) crowd.update(1.0f / 60);
+  for (int id : west) EXPECT_LT(flat(crowd.position(id), {-3, 0, 0}), 2.0f) << id;
+  for (int id : east) EXPECT_LT(flat(crowd.position(id), {3, 0, 0}), 2.0f) << id;
+  EXPECT_EQ(crowd.fieldBuildsTotal(), 2);
+}
