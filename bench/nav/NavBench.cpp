@@ -69,15 +69,17 @@ void BM_OurPathQuery(benchmark::State& state) {
   NavPathfinder pf(m.grid);
   std::vector<Vec3> path;
   size_t i = 0;
-  double corners = 0, expanded = 0;
+  double corners = 0, expanded = 0, length = 0;
   for (auto _ : state) {
     const Query& q = qs[i++ % qs.size()];
     bool ok = pf.findPath(q.a, q.b, path);
     benchmark::DoNotOptimize(ok);
     corners += path.size();
     expanded += pf.lastExpanded();
+    for (size_t k = 1; k < path.size(); ++k) length += Vec3::distance(path[k - 1], path[k]);
   }
   state.counters["corners"] = corners / state.iterations();
+  state.counters["metres"] = length / state.iterations();
   state.counters["expanded"] = expanded / state.iterations();
 }
 BENCHMARK(BM_OurPathQuery);
@@ -90,7 +92,7 @@ void BM_DetourPathQuery(benchmark::State& state) {
   std::vector<unsigned char> flags(256);
   std::vector<dtPolyRef> refs(256);
   size_t i = 0;
-  double corners = 0, polyCount = 0;
+  double corners = 0, polyCount = 0, length = 0;
   for (auto _ : state) {
     const Query& q = qs[i++ % qs.size()];
     int np = 0, ns = 0;
@@ -102,8 +104,11 @@ void BM_DetourPathQuery(benchmark::State& state) {
     benchmark::DoNotOptimize(ns);
     corners += ns;
     polyCount += np;
+    for (int k = 1; k < ns; ++k)
+      length += std::hypot(straight[k * 3] - straight[k * 3 - 3], straight[k * 3 + 2] - straight[k * 3 - 1]);
   }
   state.counters["corners"] = corners / state.iterations();
+  state.counters["metres"] = length / state.iterations();
   state.counters["polys"] = polyCount / state.iterations();
 }
 BENCHMARK(BM_DetourPathQuery);
