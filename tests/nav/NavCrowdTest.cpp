@@ -230,3 +230,23 @@ TEST(NavCrowd, FieldsBuiltOverSeveralFramesStillBringAgentsHome) {
   for (int id : east) EXPECT_LT(flat(crowd.position(id), {3, 0, 0}), 2.0f) << id;
   EXPECT_EQ(crowd.fieldBuildsTotal(), 2);
 }
+
+TEST(NavCrowd, StopsShortByTheStoppingDistanceWithoutOvershooting) {
+  WallLevel lv;
+  NavCrowd crowd(lv.grid);
+  for (float stop : {0.0f, 2.0f}) {
+    int a = crowd.addAgent({-8, 0, -8.0f + stop * 3});
+    crowd.params(a).stoppingDistance = stop;
+    const Vec3 goal{-2, 0, -8.0f + stop * 3};
+    crowd.setDestination(a, goal);
+    float closest = 1e9f;
+    for (int f = 0; f < 60 * 4; ++f) {
+      crowd.update(1.0f / 60);
+      closest = std::min(closest, flat(crowd.position(a), goal));
+    }
+    EXPECT_NEAR(flat(crowd.position(a), goal), stop, 0.05f) << stop;
+    EXPECT_GT(closest, stop - 0.05f) << stop;  // never ran past the stopping point
+    EXPECT_LT(crowd.velocity(a).magnitude(), 0.05f) << stop;
+    crowd.removeAgent(a);
+  }
+}
