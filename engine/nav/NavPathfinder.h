@@ -38,10 +38,14 @@ class NavPathfinder {
   int successor(int cell, int move) const;
 
   const NavGrid& grid_;
-  std::vector<uint32_t> g_;
-  std::vector<int32_t> parent_;
-  std::vector<uint32_t> seen_;    // search stamp: g_ and parent_ are valid
-  std::vector<uint32_t> closed_;  // search stamp: expanded
+  // One record per cell, so a search meets one cache line per cell it touches.
+  struct Node {
+    uint32_t g;
+    int32_t parent;
+    uint32_t seen;    // search stamp: g and parent are valid
+    uint32_t closed;  // search stamp: expanded
+  };
+  std::vector<Node> nodes_;
   uint32_t stamp_ = 0;
   struct Open {
     uint32_t f, h;
