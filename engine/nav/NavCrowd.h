@@ -11,10 +11,17 @@
 
 namespace sw {
 
-// Moves agents over a NavGrid towards their destinations. Agents are processed in the order they
-// were added. Agents whose destinations share a cell with enough others follow one shared
-// NavField; the rest get their own string-pulled path. Every agent walks straight once it sees
-// its destination.
+// Moves agents over a NavGrid towards their destinations. Agents whose destinations share a cell
+// with enough others follow one shared NavField; the rest get their own string-pulled path. Every
+// agent walks straight once it sees its destination, and its facing turns after its velocity at
+// its angular speed.
+//
+// One update, in this order: destinations are put on the walkable ground; agents are grouped by
+// destination cell, groups taken in cell order and agents within them in the order they were
+// added; each group is given its field (fields are built a bounded number of cells per update);
+// then every agent is moved, in the order they were added, pushed apart from the others as they
+// stood when the update began. Nothing depends on hashing or on the wall clock, so the same calls
+// give the same motion.
 class NavCrowd {
  public:
   struct Params {
