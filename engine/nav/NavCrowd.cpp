@@ -17,6 +17,8 @@ constexpr int kLookahead = 16;
 // and in sight of it: the agents walk to the root's area and then straight on.
 constexpr int kReuseCells = 6;
 constexpr float kSeparationGain = 2.0f;
+constexpr float kStuckSeconds = 1.0f;
+constexpr float kGhostSeconds = 1.5f;
 // Cells of field building per update, shared by all fields being built, so a moving hero's
 // field is rebuilt over a few frames instead of in one.
 constexpr size_t kBuildBudget = 32000;
@@ -401,6 +403,7 @@ void NavCrowd::moveAgent(int id, float dt) {
   a.lastCell = cell;
 
   Vec3 desired, overlap;
+  bool crossTraffic = false;  // pressed by an agent going somewhere else
   float stepLimit = kInf;
   const bool moving =
       a.hasDest && !a.stopped && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
@@ -422,7 +425,7 @@ void NavCrowd::moveAgent(int id, float dt) {
       if (finalLeg) stepLimit = rem - (pr.stoppingDistance > 0 ? pr.stoppingDistance : 0);
     }
   }
-  if (!a.stopped) {
+  if (!a.stopped && a.ghostTime <= 0) {
     // Keep apart: push away from every agent closer than the sum of radii, using the positions
     // at the start of the frame so the order of agents does not matter.
     Vec3 push;
@@ -436,6 +439,8 @@ void NavCrowd::moveAgent(int id, float dt) {
       float d2 = dx * dx + dz * dz;
       if (d2 >= minSep * minSep) return;
       const float d = std::sqrt(d2);
+      const Agent& o = agents_[other];
+      if (!o.hasDest || o.goalCell != a.goalCell) crossTraffic = true;
       const float w = (minSep - d) / minSep;
       if (d < 1e-4f) {
         // Same spot: split along a direction fixed by the pair, opposite for each side.
@@ -467,8 +472,26 @@ void NavCrowd::moveAgent(int id, float dt) {
   const float ol = overlap.magnitude(), olMax = pr.speed * dt;
   if (ol > olMax) overlap = overlap * (olMax / ol);
   step += overlap;
+  const Vec3 before = a.pos;
   a.pos = constrainedMove(a.pos, step, a.vel);
   a.pos.y = grid_.heightOf(grid_.cellAt(a.pos));
+
+  // Two files meeting head-on in a passage one agent wide never get past each other by pushing:
+  // an agent pressed by others going elsewhere that has wanted to walk but barely moved for a
+  // while stops keeping apart for a moment and slips through. A crowd round its own goal never
+  // does this, so it does not pile up.
+  if (a.ghostTime > 0) {
+    a.ghostTime -= dt;
+  } else if (moving && crossTraffic && desired.magnitude() > 0.25f * pr.speed &&
+             flatDistance(before, a.pos) < 0.1f * pr.speed * dt) {
+    a.stuckTime += dt;
+    if (a.stuckTime > kStuckSeconds) {
+      a.ghostTime = kGhostSeconds;
+      a.stuckTime = 0;
+    }
+  } else {
+    a.stuckTime = 0;
+  }
 
   if (a.vel.sqrMagnitude() > 1e-4f) {
     const float want = std::atan2(a.vel.x, a.vel.z) * kRad2Deg;

@@ -89,6 +89,7 @@ class NavCrowd {
     bool alive = true, hasDest = false, dirty = false, stopped = false, goalMoved = false;
     Mode mode = Mode::Idle;
     int lastCell = -1;
+    float stuckTime = 0, ghostTime = 0;  // seconds
     // Field following.
     int slot = -1;
     uint32_t slotGen = 0;

@@ -250,3 +250,26 @@ TEST(NavCrowd, StopsShortByTheStoppingDistanceWithoutOvershooting) {
     crowd.removeAgent(a);
   }
 }
+
+TEST(NavCrowd, HeadOnInAOneAgentPassageGetsThrough) {
+  // A 10 m passage only one agent wide (walkable z 0 to 0.5), walked from both ends at once.
+  NavGeometry geo;
+  geo.addArea({0, 0}, {30, 10});
+  geo.addBox({0, 3.5f}, {10, 5.3f});
+  geo.addBox({0, -3.5f}, {10, 6.3f});
+  NavGrid grid;
+  NavGrid::Settings s;
+  s.min = {-16, -6};
+  s.max = {16, 6};
+  grid.build(geo, s);
+  ASSERT_TRUE(grid.walkableAt({0, 0, 0.25f}));
+  ASSERT_FALSE(grid.walkableAt({0, 0, 0.75f}));
+  ASSERT_FALSE(grid.walkableAt({0, 0, -0.25f}));
+  NavCrowd crowd(grid);
+  int a = crowd.addAgent({-8, 0, 0.25f}), b = crowd.addAgent({8, 0, 0.25f});
+  crowd.setDestination(a, {8, 0, 0.25f});
+  crowd.setDestination(b, {-8, 0, 0.25f});
+  ASSERT_TRUE(runUntilArrived(crowd, grid, {a, b}, 15));
+  EXPECT_LT(flat(crowd.position(a), {8, 0, 0.25f}), 0.06f);
+  EXPECT_LT(flat(crowd.position(b), {-8, 0, 0.25f}), 0.06f);
+}
