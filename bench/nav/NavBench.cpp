@@ -3,6 +3,7 @@
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -124,6 +125,14 @@ void BM_OurFieldBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_OurFieldBuild);
 
+// Slow frames matter as much as the mean: the 99th percentile and the slowest frame.
+void frameSpread(benchmark::State& state, std::vector<double>& times) {
+  if (times.empty()) return;
+  std::sort(times.begin(), times.end());
+  state.counters["p99_us"] = times[times.size() * 99 / 100];
+  state.counters["max_us"] = times.back();
+}
+
 // The wave scene both crowds play: nine in ten agents chase one of five moving targets (a hero
 // and towers on the move), the rest go for points of their own that drift every frame. Agents
 // that get within 1.5 m of their target respawn at a random point, as enemies die and come back.
@@ -176,15 +185,14 @@ void BM_OurCrowdFrame(benchmark::State& state) {
   for (int f = 0; f < 120; ++f) frame();
   const int fields0 = crowd.fieldBuildsTotal(), paths0 = crowd.pathSearchesTotal();
   arrivals = 0;
-  double worst = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     frame();
-    worst = std::max(
-        worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
-  state.counters["worst_us"] = worst;
+  frameSpread(state, times);
   state.counters["fieldBuilds/frame"] = double(crowd.fieldBuildsTotal() - fields0) / state.iterations();
   state.counters["searches/frame"] = double(crowd.pathSearchesTotal() - paths0) / state.iterations();
 }
@@ -241,15 +249,14 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
   for (int f = 0; f < 120; ++f) frame();
   arrivals = 0;
   updateUs = 0;
-  double worst = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     frame();
-    worst = std::max(
-        worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
-  state.counters["worst_us"] = worst;
+  frameSpread(state, times);
   state.counters["update_us"] = updateUs / state.iterations();
   dtFreeCrowd(crowd);
 }

@@ -21,7 +21,7 @@ constexpr float kStuckSeconds = 1.0f;
 constexpr float kGhostSeconds = 1.5f;
 // Cells of field building per update, shared by all fields being built, so a moving hero's
 // field is rebuilt over a few frames instead of in one.
-constexpr size_t kBuildBudget = 32000;
+constexpr size_t kBuildBudget = 16000;
 // How far from a destination a finished field may serve while the destination's own is built.
 constexpr int kFallbackCells = 40;
 
