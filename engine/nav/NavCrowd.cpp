@@ -15,7 +15,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kLookahead = 16;
 // A field stays in use for a destination that moved to a cell this many cells from its root
 // and in sight of it: the agents walk to the root's area and then straight on.
-constexpr int kReuseCells = 6;
+constexpr int kReuseCells = 10;
 constexpr float kSeparationGain = 2.0f;
 constexpr float kStuckSeconds = 1.0f;
 constexpr float kGhostSeconds = 1.5f;
@@ -531,7 +531,9 @@ void NavCrowd::update(float dt) {
     maxRadius_ = std::max(maxRadius_, agents_[id].params.radius);
   }
   const auto& s = grid_.settings();
-  hash_.build(snapshot_, s.min.x, s.min.y, s.max.x, s.max.y, std::max(2.0f * maxRadius_, grid_.cellSize()));
+  // Buckets of 2 m or more: fewer to clear each frame, still only a few agents apiece.
+  hash_.build(snapshot_, s.min.x, s.min.y, s.max.x, s.max.y,
+              std::max({2.0f * maxRadius_, grid_.cellSize(), 2.0f}));
   for (int id : order_) moveAgent(id, dt);
 }
 
