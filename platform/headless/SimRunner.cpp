@@ -2,15 +2,28 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "engine/app/App.h"
+#include "engine/app/DataFolder.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputScript.h"
+#include "engine/ui/TextLabel.h"
 #include "game/core/GameEvent.h"
+#include "game/level/ObjectPooler.h"
 
 namespace sw {
 
 namespace {
+std::string pathOf(const GameObject& g) {
+  std::string p = g.name();
+  for (const Transform* t = g.transform().parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+  return p;
+}
+
 std::string stamp(double t) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "[%8.3f] ", t);
@@ -22,7 +35,30 @@ SimRunner::SimRunner(Content& content, const SimOptions& options, std::ostream& 
     : content_(content), options_(options), out_(out) {}
 
 int SimRunner::run() {
+  std::optional<InputScript> script;
+  if (!options_.inputFile.empty()) {
+    try {
+      script = InputScript::load(options_.inputFile);
+    } catch (const std::exception& e) {
+      out_ << e.what() << "\n";
+      return 2;
+    }
+  }
   World world(&content_, options_.seed);
+  // A phone-sized landscape screen, so that on-screen controls have somewhere to be.
+  world.system<Input>().setScreenSize({1280, 720});
+  // Saves, preferences and the analytics log go to the data folder; a simulation keeps them in
+  // memory unless it is given one, a play-through uses the player's own.
+  std::string folder = options_.dataDir;
+  if (folder.empty() && options_.command == "play") folder = DataFolder::userDefault().string();
+  if (!folder.empty()) {
+    DataFolder df(folder);
+    if (IoResult r = df.ensure(); !r.ok()) {
+      out_ << "cannot use the data folder: " << r.error() << "\n";
+      return 2;
+    }
+    world.system<App>().setDataFolder(folder);
+  }
   world_ = &world;
   int sink = Log::addSink([&](LogLevel lv, std::string_view line) {
     out_ << stamp(world.time()) << (lv == LogLevel::Warning ? "warning: " : lv == LogLevel::Error ? "error: " : "")
@@ -37,6 +73,7 @@ int SimRunner::run() {
   long total = options_.frames ? *options_.frames
                                : static_cast<long>(std::llround((options_.seconds ? *options_.seconds : 60.0) / options_.dt));
   for (frames_ = 0; frames_ < total; ++frames_) {
+    if (script) script->feed(world, frames_ * static_cast<double>(options_.dt));
     world.step(options_.dt);
     if (options_.trace) traceChanges();
   }
@@ -47,6 +84,33 @@ int SimRunner::run() {
 }
 
 void SimRunner::traceChanges() {
+  std::vector<TextLabel*> labels;
+  world_->findAll(labels);
+  for (auto* l : labels) {
+    if (l->worldSpace) continue;  // floating numbers come and go too often to list
+    std::string key = pathOf(l->gameObject());
+    auto it = lastTexts_.find(key);
+    if (it == lastTexts_.end() || it->second != l->text) {
+      if (it != lastTexts_.end() || !l->text.empty()) out_ << stamp(world_->time()) << key << ": \"" << l->text << "\"\n";
+      lastTexts_[key] = l->text;
+    }
+  }
+  if (ObjectPooler* pool = ObjectPooler::SharedInstance.get()) {
+    int enemyLayer = world_->layers().layer("Enemy");
+    for (auto& ref : pool->pooledObjects()) {
+      GameObject* g = ref.get();
+      if (!g) continue;
+      bool active = g->activeInHierarchy();
+      bool& was = pooledActive_[g];
+      if (active && !was && g->layer() == enemyLayer) {
+        Vec3 p = g->transform().position();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s out of the pool at (%.1f, %.1f)", g->tag().c_str(), p.x, p.z);
+        out_ << stamp(world_->time()) << buf << "\n";
+      }
+      was = active;
+    }
+  }
   for (auto& a : content_.assets()) {
     if (a->type().isA(GameEvent::staticType())) {
       auto* ev = static_cast<GameEvent*>(a.get());
@@ -88,6 +152,18 @@ nlohmann::ordered_json SimRunner::report() const {
     if (!v.is_null()) assets[a->name()] = v;
   }
   r["assets"] = assets;
+  nlohmann::ordered_json pools = nlohmann::ordered_json::object();
+  if (ObjectPooler* pool = ObjectPooler::SharedInstance.get()) {
+    for (auto& ref : pool->pooledObjects()) {
+      GameObject* g = ref.get();
+      if (!g) continue;
+      auto& entry = pools[g->tag()];
+      if (entry.is_null()) entry = {{"held", 0}, {"active", 0}};
+      entry["held"] = entry["held"].get<int>() + 1;
+      if (g->activeInHierarchy()) entry["active"] = entry["active"].get<int>() + 1;
+    }
+  }
+  r["pools"] = pools;
   r["events"] = events;
   return r;
 }

@@ -10,6 +10,7 @@ namespace sw {
 
 class Content;
 class World;
+class GameObject;
 
 // Runs a scene headless at a fixed frame time and writes what happens: the game's log lines,
 // each change of a data asset's value and each raised event, then one JSON report line.
@@ -29,6 +30,8 @@ class SimRunner {
   World* world_ = nullptr;
   long frames_ = 0;
   std::map<std::string, std::string> lastValues_;
+  std::map<std::string, std::string> lastTexts_;
+  std::map<const GameObject*, bool> pooledActive_;
   std::map<std::string, int> lastRaises_;
 };
 

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   if (!opts) {
     std::cerr << "soulward: " << error << "\n"
               << "usage: soulward_headless sim SCENE [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
-              << "                         [--content DIR] [--data-dir DIR] [--quiet]\n"
+              << "                         [--input SCRIPT] [--content DIR] [--data-dir DIR] [--quiet]\n"
               << "       soulward_headless play | check\n";
     return 2;
   }

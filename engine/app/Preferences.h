@@ -1,0 +1,51 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/scene/Subsystem.h"
+
+namespace sw {
+
+// Small settings by key: whole numbers, numbers and texts. Kept in "<data folder>/preferences.json"
+// when the App has a data folder, else in memory only. The file is read on first use and written
+// whole (atomically) on every change. A key holds one kind of value; asking for another kind
+// gives the default. A corrupt file is reported once and read as empty, and is left as it is
+// until something is set.
+class Preferences : public Subsystem {
+ public:
+  static constexpr const char* kFileName = "preferences.json";
+
+  explicit Preferences(World& w) : Subsystem(w) {}
+
+  bool hasKey(std::string_view key);
+  int getInt(std::string_view key, int fallback = 0);
+  float getFloat(std::string_view key, float fallback = 0);
+  std::string getString(std::string_view key, std::string_view fallback = {});
+  void setInt(std::string_view key, int value);
+  void setFloat(std::string_view key, float value);  // finite values only
+  void setString(std::string_view key, std::string_view value);
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  // The file in use; empty in memory-only mode.
+  const std::filesystem::path& filePath();
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  void loadIfNeeded();
+  void load();
+  void save();
+  void set(std::string_view key, Value v);
+  const Value* find(std::string_view key);
+
+  std::map<std::string, Value, std::less<>> values_;
+  bool loaded_ = false;
+  std::filesystem::path loadedFolder_;
+  std::filesystem::path file_;
+};
+
+}  // namespace sw

@@ -1,0 +1,21 @@
+#include "engine/render/DirectionalLight.h"
+
+#include "engine/scene/World.h"
+
+namespace sw {
+
+SW_REGISTER(DirectionalLight, Behaviour) {
+  t.field("color", &DirectionalLight::color);
+  t.field("intensity", &DirectionalLight::intensity);
+  t.field("ambientColor", &DirectionalLight::ambientColor);
+}
+
+DirectionalLight* DirectionalLight::main(World& w) {
+  std::vector<DirectionalLight*> all;
+  w.findAll(all);
+  for (auto* l : all)
+    if (l->isActiveAndEnabled()) return l;
+  return nullptr;
+}
+
+}  // namespace sw

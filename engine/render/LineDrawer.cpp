@@ -1,0 +1,21 @@
+#include "engine/render/LineDrawer.h"
+
+namespace sw {
+
+SW_REGISTER(LineDrawer, Behaviour) {
+  t.field("positions", &LineDrawer::positions);
+  t.field("width", &LineDrawer::width);
+  t.field("color", &LineDrawer::color);
+  t.field("worldSpace", &LineDrawer::worldSpace);
+  t.field("loop", &LineDrawer::loop);
+}
+
+std::vector<Vec3> LineDrawer::worldPositions() const {
+  if (worldSpace) return positions;
+  std::vector<Vec3> out;
+  out.reserve(positions.size());
+  for (Vec3 p : positions) out.push_back(transform().transformPoint(p));
+  return out;
+}
+
+}  // namespace sw

@@ -1,0 +1,139 @@
+#include "engine/render/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Particles.h"
+#include "engine/scene/World.h"
+
+namespace sw {
+
+SW_REGISTER(ParticleEmitter, Behaviour) {
+  t.field("playOnEnable", &ParticleEmitter::playOnEnable);
+  t.field("looping", &ParticleEmitter::looping);
+  t.field("duration", &ParticleEmitter::duration);
+  t.field("rate", &ParticleEmitter::rate);
+  t.field("burst", &ParticleEmitter::burst);
+  t.field("lifetime", &ParticleEmitter::lifetime);
+  t.field("speedMin", &ParticleEmitter::speedMin);
+  t.field("speedMax", &ParticleEmitter::speedMax);
+  t.field("sizeStart", &ParticleEmitter::sizeStart);
+  t.field("sizeEnd", &ParticleEmitter::sizeEnd);
+  t.field("colorOverLife", &ParticleEmitter::colorOverLife);
+  t.field("shape", &ParticleEmitter::shape);
+  t.field("radius", &ParticleEmitter::radius);
+  t.field("coneAngle", &ParticleEmitter::coneAngle);
+  t.field("gravity", &ParticleEmitter::gravity);
+  t.field("maxParticles", &ParticleEmitter::maxParticles);
+  t.field("worldSpace", &ParticleEmitter::worldSpace);
+  t.field("whenDone", &ParticleEmitter::whenDone);
+  t.method("Play", &ParticleEmitter::Play);
+  t.method("Stop", &ParticleEmitter::Stop);
+}
+
+ParticleEmitter::~ParticleEmitter() {
+  if (registered_)
+    if (auto* p = world().findSystem<Particles>()) p->remove(*this);
+}
+
+void ParticleEmitter::onEnable() {
+  world().system<Particles>().add(*this);
+  registered_ = true;
+  if (playOnEnable) play();
+}
+
+void ParticleEmitter::onDisable() {
+  if (auto* p = world().findSystem<Particles>()) p->remove(*this);
+  registered_ = false;
+  stop(true);
+}
+
+void ParticleEmitter::play() {
+  random_.reseed(world().random().nextU32());
+  playing_ = true;
+  burstDue_ = true;
+  finished_ = false;
+  cycleTime_ = 0;
+  toEmit_ = 0;
+}
+
+void ParticleEmitter::stop(bool clear) {
+  playing_ = false;
+  burstDue_ = false;
+  if (clear) particles_.clear();
+}
+
+void ParticleEmitter::emit(int n) {
+  Transform& t = transform();
+  Quat rot = worldSpace ? t.rotation() : Quat::identity();
+  Vec3 origin = worldSpace ? t.position() : Vec3::zero();
+  constexpr float kTau = 6.28318530718f;
+  for (int i = 0; i < n && particleCount() < maxParticles; ++i) {
+    Vec3 dir, offset;
+    if (shape == EmitterShape::Sphere) {
+      float z = random_.range(-1.0f, 1.0f), phi = random_.range(0.0f, kTau);
+      float r = std::sqrt(std::max(0.0f, 1 - z * z));
+      dir = {r * std::cos(phi), r * std::sin(phi), z};
+      offset = dir * (radius * random_.value());
+    } else {
+      float cosMax = std::cos(std::clamp(coneAngle, 0.0f, 180.0f) * kDeg2Rad);
+      float c = random_.range(cosMax, 1.0f), phi = random_.range(0.0f, kTau);
+      float s = std::sqrt(std::max(0.0f, 1 - c * c));
+      dir = {s * std::cos(phi), s * std::sin(phi), c};
+      float rr = radius * std::sqrt(random_.value()), a = random_.range(0.0f, kTau);
+      offset = {rr * std::cos(a), rr * std::sin(a), 0};
+    }
+    Particle p;
+    p.position = origin + rot * offset;
+    p.velocity = rot * dir * random_.range(speedMin, speedMax);
+    p.lifetime = lifetime;
+    particles_.push_back(p);
+  }
+}
+
+void ParticleEmitter::simulate(float dt) {
+  if (dt <= 0) return;
+  // Age and move the particles there are, then add this frame's new ones at their start.
+  for (auto& p : particles_) p.age += dt;
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Particle& p) { return p.age >= p.lifetime; }),
+                   particles_.end());
+  Vec3 fall{0, -gravity * dt, 0};
+  for (auto& p : particles_) {
+    p.velocity += fall;
+    p.position += p.velocity * dt;
+  }
+  if (playing_) {
+    if (burstDue_) {
+      emit(burst);
+      burstDue_ = false;
+    }
+    float cycle = std::max(duration, 1e-3f);
+    float active = looping ? dt : std::min(dt, cycle - cycleTime_);
+    toEmit_ += rate * active;
+    int n = static_cast<int>(toEmit_);
+    toEmit_ -= static_cast<float>(n);
+    emit(n);
+    cycleTime_ += dt;
+    if (cycleTime_ >= cycle) {
+      if (looping) {
+        cycleTime_ = std::fmod(cycleTime_, cycle);
+        burstDue_ = burst > 0;
+      } else {
+        playing_ = false;
+      }
+    }
+  }
+  if (!isAlive() && !finished_) finish();
+}
+
+void ParticleEmitter::finish() {
+  finished_ = true;
+  if (looping) return;
+  if (whenDone == WhenEffectDone::Deactivate)
+    gameObject().setActive(false);
+  else if (whenDone == WhenEffectDone::Destroy)
+    world().destroy(gameObject());
+}
+
+}  // namespace sw

@@ -1,0 +1,30 @@
+#include "engine/ui/Image.h"
+
+#include "engine/math/Mathf.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/UIControl.h"
+
+namespace sw {
+
+SW_REGISTER(Image, Behaviour) {
+  t.field("color", &Image::color);
+  t.field("sprite", &Image::sprite);
+  t.field("fill", &Image::fill);
+  t.field("fillAmount", &Image::fillAmount);
+  t.field("raycastTarget", &Image::raycastTarget);
+  t.method("SetFillAmount", &Image::setFillAmount);
+  t.method("SetSprite", &Image::setSprite);
+}
+
+void Image::setFillAmount(float f) { fillAmount = clampf(f, 0, 1); }
+
+Color Image::drawColor() const {
+  Color c = color;
+  if (auto* ctl = getComponent<UIControl>()) {
+    Color t = ctl->tint();
+    c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+  }
+  return c;
+}
+
+}  // namespace sw

@@ -1,0 +1,155 @@
+#include "engine/ui/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Key.h"
+#include "engine/ui/UIRect.h"
+
+namespace sw {
+
+namespace {
+constexpr int kStickPointer = 1;
+
+std::optional<Key> keyNamed(const std::string& n) {
+  static const char* names[] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space", "Escape", "Enter"};
+  for (int i = 0; i < kKeyCount; ++i)
+    if (n == names[i]) return static_cast<Key>(i);
+  return std::nullopt;
+}
+
+GameObject* findPath(World& world, const std::string& path) {
+  auto slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (auto& o : world.objects()) {
+    if (o->transform().parent() || o->name() != head || o->destroyed()) continue;
+    if (slash == std::string::npos) return o.get();
+    if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+}  // namespace
+
+InputScript InputScript::parse(const std::string& text) {
+  InputScript s;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    Command c;
+    c.line = number;
+    if (!(words >> c.time)) {
+      std::string rest;
+      if (std::istringstream(line) >> rest) throw std::runtime_error("input script line " + std::to_string(number) + ": expected a time");
+      continue;
+    }
+    auto fail = [&](const std::string& why) {
+      throw std::runtime_error("input script line " + std::to_string(number) + ": " + why);
+    };
+    if (!(words >> c.verb)) fail("expected a command after the time");
+    if (c.verb == "joystick") {
+      if (!(words >> c.value.x >> c.value.y)) fail("joystick takes two numbers");
+      if (c.value.x < -1 || c.value.x > 1 || c.value.y < -1 || c.value.y > 1) fail("joystick values go from -1 to 1");
+    } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press") {
+      if (!(words >> c.target)) fail(c.verb + " needs an object path");
+    } else if (c.verb == "key") {
+      std::string dir;
+      if (!(words >> dir >> c.target) || (dir != "down" && dir != "up")) fail("expected key down NAME or key up NAME");
+      if (!keyNamed(c.target)) fail("unknown key " + c.target);
+      c.verb = dir == "down" ? "keydown" : "keyup";
+    } else {
+      fail("unknown command " + c.verb);
+    }
+    std::string extra;
+    if (words >> extra) fail("unexpected \"" + extra + "\"");
+    if (!s.commands_.empty() && c.time < s.commands_.back().time) fail("times must not go backwards");
+    s.commands_.push_back(c);
+  }
+  return s;
+}
+
+InputScript InputScript::load(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) throw std::runtime_error("cannot read input script " + path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return parse(ss.str());
+}
+
+std::optional<Vec2> InputScript::centreOf(World& world, const std::string& path, int line) {
+  GameObject* g = findPath(world, path);
+  UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
+  if (!r) {
+    Log::warning("input script line " + std::to_string(line) + ": no on-screen control at " + path);
+    return std::nullopt;
+  }
+  return r->screenRect().center();
+}
+
+void InputScript::joystick(World& world, Vec2 v, int line) {
+  Input& input = world.system<Input>();
+  bool release = v.x == 0 && v.y == 0;
+  if (release) {
+    if (stickDown_) input.pointerUp(kStickPointer, stickOrigin_);
+    stickDown_ = false;
+    return;
+  }
+  FloatingJoystick* stick = world.findFirst<FloatingJoystick>();
+  UIRect* area = stick ? stick->gameObject().getComponent<UIRect>() : nullptr;
+  if (!area) {
+    Log::warning("input script line " + std::to_string(line) + ": there is no on-screen joystick");
+    return;
+  }
+  if (!stickDown_) {
+    stickOrigin_ = area->screenRect().center();
+    input.pointerDown(kStickPointer, stickOrigin_);
+    stickDown_ = true;
+  }
+  float range = stick->handleRange * area->scale();
+  input.pointerMove(kStickPointer, stickOrigin_ + v * range);
+}
+
+void InputScript::feed(World& world, double elapsed) {
+  Input& input = world.system<Input>();
+  for (auto& u : pendingUps_) input.pointerUp(u.pointer, u.at);
+  pendingUps_.clear();
+  while (next_ < commands_.size() && commands_[next_].time <= elapsed + 1e-9) {
+    const Command& c = commands_[next_++];
+    if (c.verb == "joystick") {
+      joystick(world, c.value, c.line);
+    } else if (c.verb == "press") {
+      if (auto at = centreOf(world, c.target, c.line)) {
+        int id = nextPointer_++;
+        input.pointerDown(id, *at);
+        pendingUps_.push_back({id, *at});
+      }
+    } else if (c.verb == "hold") {
+      if (auto at = centreOf(world, c.target, c.line)) {
+        int id = nextPointer_++;
+        input.pointerDown(id, *at);
+        held_.push_back({c.target, id, *at});
+      }
+    } else if (c.verb == "release") {
+      for (auto it = held_.begin(); it != held_.end(); ++it)
+        if (it->target == c.target) {
+          input.pointerUp(it->pointer, it->at);
+          held_.erase(it);
+          break;
+        }
+    } else if (c.verb == "keydown" || c.verb == "keyup") {
+      Key k = *keyNamed(c.target);
+      if (c.verb == "keydown") input.keyDown(k);
+      else input.keyUp(k);
+    }
+  }
+}
+
+}  // namespace sw

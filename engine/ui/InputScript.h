@@ -1,0 +1,64 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+
+namespace sw {
+
+class World;
+
+// Timed input for unattended runs, fed through the Input subsystem exactly as fingers and keys
+// would be. One command per line, at a time in seconds since the run began (real time, so a
+// paused game still takes input):
+//
+//   0.5  joystick 0 1         deflect the on-screen joystick (x right, y up, each -1..1); 0 0 lets go
+//   1    hold FireButton      press and keep holding the control on the object at that path
+//   9    release FireButton
+//   12   press Canvas/Buy     tap: down now, up on the next frame
+//   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter)
+//
+// Blank lines and text after '#' are ignored.
+class InputScript {
+ public:
+  struct Command {
+    double time = 0;
+    std::string verb;  // joystick, hold, release, press, keydown, keyup
+    std::string target;
+    Vec2 value;
+    int line = 0;
+  };
+
+  // Throws std::runtime_error naming the line of a bad command.
+  static InputScript parse(const std::string& text);
+  static InputScript load(const std::string& path);
+
+  // Feeds every command due at `elapsed` seconds; call once before each frame.
+  void feed(World& world, double elapsed);
+  bool finished() const { return next_ >= commands_.size() && pendingUps_.empty(); }
+  const std::vector<Command>& commands() const { return commands_; }
+
+ private:
+  struct PendingUp {
+    int pointer;
+    Vec2 at;
+  };
+  std::optional<Vec2> centreOf(World& world, const std::string& path, int line);
+  void joystick(World& world, Vec2 v, int line);
+
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  std::vector<PendingUp> pendingUps_;
+  struct Held {
+    std::string target;
+    int pointer;
+    Vec2 at;
+  };
+  std::vector<Held> held_;
+  bool stickDown_ = false;
+  Vec2 stickOrigin_;
+  int nextPointer_ = 10;
+};
+
+}  // namespace sw

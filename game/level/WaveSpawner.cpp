@@ -1,0 +1,140 @@
+#include "game/level/WaveSpawner.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/scene/World.h"
+#include "engine/ui/TextLabel.h"
+#include "game/core/FloatVariable.h"
+#include "game/core/GameEvent.h"
+#include "game/core/IntVariable.h"
+#include "game/level/ObjectPooler.h"
+
+namespace sw {
+
+const WaveSpawner::Wave* WaveSpawner::currentWave() const {
+  if (!nextWaveNum) return nullptr;
+  int i = nextWaveNum->RuntimeValue;
+  if (i < 0 || i >= static_cast<int>(waves.size())) return nullptr;
+  return &waves[i];
+}
+
+void WaveSpawner::setText(TextLabel* label, const std::string& text) {
+  if (label) label->setText(text);
+}
+
+void WaveSpawner::onStart() {
+  timeTakenToCompleteLevel_ = 0;
+  cutsceneAnim_ = UIManager ? UIManager->getComponent<Animator>() : nullptr;
+  if (const Wave* w = currentWave()) setText(currentWaveTxt, w->name);
+  else Log::error("WaveSpawner on " + gameObject().name() + ": no wave at the current wave number");
+  waveCounterAnim_ = waveCounterTxt ? waveCounterTxt->gameObject().getComponent<Animator>() : nullptr;
+  waveCountdown_ = timeBeforeFirstWave;
+  startRoutine(BuildPrompt());
+}
+
+void WaveSpawner::ShowBuildPromptText() { startRoutine(BuildPrompt()); }
+
+Routine WaveSpawner::BuildPrompt() {
+  co_await waitSeconds(timeBeforeFirstWave);
+  if (buildPromptTxt) buildPromptTxt->setActive(false);
+}
+
+void WaveSpawner::onUpdate() {
+  if (allWavesComplete_) return;
+  float dt = world().deltaTime();
+  timeTakenToCompleteLevel_ += dt;
+
+  if (state_ == SpawnState::WAITING) {
+    searchCountdown -= dt;
+    if (searchCountdown > 0) return;
+    searchCountdown = 1;
+    if (NumberOfActiveEnemies && NumberOfActiveEnemies->RuntimeValue > 0) return;
+    WaveCompleted();
+  }
+
+  if (waveCountdown_ <= 0) {
+    if (state_ != SpawnState::SPAWNING) {
+      setText(waveCounterTxt, "");
+      if (nextWaveNum) startRoutine(SpawnWave(nextWaveNum->RuntimeValue));
+    }
+    return;
+  }
+
+  int before = roundHalfEven(waveCountdown_);
+  waveCountdown_ -= dt;
+  int after = roundHalfEven(waveCountdown_);
+  if (before != after && waveCounterAnim_) waveCounterAnim_->play("TextScaleFX");
+  setText(waveCounterTxt, std::to_string(after));
+}
+
+Routine WaveSpawner::SpawnWave(int waveIndex) {
+  state_ = SpawnState::SPAWNING;
+  if (waveIndex >= 0 && waveIndex < static_cast<int>(waves.size())) {
+    // Copy what the wave holds: the routine outlives any frame in which the list could change.
+    std::vector<const ObjectTemplate*> enemies = waves[waveIndex].enemy;
+    float rate = waves[waveIndex].rate;
+    for (auto* e : enemies) {
+      if (e) SpawnEnemy(*e);
+      co_await waitSeconds(rate);
+    }
+  } else {
+    Log::error("WaveSpawner on " + gameObject().name() + ": wave " + std::to_string(waveIndex) + " does not exist");
+  }
+  state_ = SpawnState::WAITING;
+}
+
+void WaveSpawner::SpawnEnemy(const ObjectTemplate& enemy) {
+  std::vector<GameObject*> points;
+  world().findAllWithTag("SpawnPoints", points);
+  if (points.empty()) {
+    Log::error("WaveSpawner: no active spawn point for " + enemy.name());
+    return;
+  }
+  GameObject* point = points[world().random().range(0, static_cast<int>(points.size()))];
+  GameObject* obj = ObjectPooler::Request(enemy.root().name);
+  if (!obj) {
+    Log::error("WaveSpawner: the pool has no \"" + enemy.root().name + "\" to spawn");
+    return;
+  }
+  Vec3 p = point->transform().position();
+  obj->transform().setPosition({p.x, p.y - 0.95f, p.z});
+  obj->setActive(true);
+  if (NumberOfActiveEnemies) NumberOfActiveEnemies->RuntimeValue += 1;
+}
+
+void WaveSpawner::WaveCompleted() {
+  state_ = SpawnState::COUNTING;
+  waveCountdown_ = timeBetweenWaves;
+  if (!nextWaveNum) return;
+  if (nextWaveNum->RuntimeValue + 1 == static_cast<int>(waves.size())) {
+    allWavesComplete_ = true;
+    return;
+  }
+  nextWaveNum->RuntimeValue += 1;
+  if (const Wave* w = currentWave()) setText(currentWaveTxt, w->name);
+  if (WaveCompletedEvent) WaveCompletedEvent->Raise();
+}
+
+SW_REGISTER_RECORD(WaveSpawner::Wave, WaveSpawner_Wave, "WaveSpawner.Wave") {
+  t.field("name", &WaveSpawner::Wave::name);
+  t.field("enemy", &WaveSpawner::Wave::enemy);
+  t.field("rate", &WaveSpawner::Wave::rate);
+}
+
+SW_REGISTER(WaveSpawner, Behaviour) {
+  t.field("waves", &WaveSpawner::waves).required();
+  t.field("nextWaveNum", &WaveSpawner::nextWaveNum).required();
+  t.field("NumberOfActiveEnemies", &WaveSpawner::NumberOfActiveEnemies).required();
+  t.field("timeBeforeFirstWave", &WaveSpawner::timeBeforeFirstWave);
+  t.field("timeBetweenWaves", &WaveSpawner::timeBetweenWaves);
+  t.field("searchCountdown", &WaveSpawner::searchCountdown);
+  t.field("WaveCompletedEvent", &WaveSpawner::WaveCompletedEvent);
+  t.field("waveCounterTxt", &WaveSpawner::waveCounterTxt);
+  t.field("currentWaveTxt", &WaveSpawner::currentWaveTxt);
+  t.field("buildPromptTxt", &WaveSpawner::buildPromptTxt);
+  t.field("UIManager", &WaveSpawner::UIManager);
+  t.method("ShowBuildPromptText", &WaveSpawner::ShowBuildPromptText);
+}
+
+}  // namespace sw

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/LayerMask.h"
+
+namespace sw {
+
+// What every tower kind shares: the enemy search radius and layers, the damage with its
+// powered-up bonus and the periodic activation. Kinds override the per-frame step,
+// MyTriggerEffect (something entered the trigger volume) and MyCollisions (an activation).
+class TowersDefault : public Behaviour {
+  SW_TYPE(TowersDefault)
+ public:
+  float _timer = 0;
+  LayerMask EnemyLayerMask;
+  float TowerDamage = 0;
+  float poweredUpDamage = 0;
+  float baseTowerDamage = 0;
+  float TowerRadius = 0;
+  float ActivateEveryX = 0;
+  bool powerdUp = false;
+
+  void FloatingTxt(float damage, const Transform& transformToSpawnTxtAt, const std::string& type, Color32 color);
+
+ protected:
+  void onStart() override;
+  void onTriggerEnter(Collider& other) override;
+  void onUpdate() override;  // the overridable per-frame step; kinds call the base first
+  virtual void MyTriggerEffect() {}
+  virtual void MyCollisions() {}
+};
+
+}  // namespace sw

@@ -1,0 +1,84 @@
+// The shipped level data: it loads, and the first level's waves run to their end.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/content/Content.h"
+#include "engine/scene/World.h"
+#include "game/core/FloatVariable.h"
+#include "game/core/GameEvent.h"
+#include "game/core/IntVariable.h"
+#include "game/level/WaveSpawner.h"
+#include "platform/headless/SimRunner.h"
+
+using namespace sw;
+
+namespace {
+
+std::unique_ptr<Content> shipped() { return Content::loadDirectory(std::string(SW_SOURCE_DIR) + "/content"); }
+
+TEST(ShippedContent, EverySceneLoads) {
+  auto c = shipped();
+  EXPECT_NO_THROW(c->checkScenes());
+  EXPECT_TRUE(c->hasScene("Level1"));
+}
+
+TEST(ShippedContent, Level1WavesCompleteOneAfterAnotherWhenTheirEnemiesDie) {
+  auto c = shipped();
+  World w(c.get(), 5);
+  ASSERT_TRUE(w.loadSceneNow("Level1"));
+  auto* active = c->asset<FloatVariable>("ActiveEnemies");
+  auto* wave = c->asset<IntVariable>("NextWave");
+  auto* completed = c->asset<GameEvent>("WaveCompletedEvent");
+  auto* spawner = w.findFirst<WaveSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  int waves = static_cast<int>(spawner->waves.size());
+  ASSERT_GE(waves, 2);
+  std::vector<int> raisedAfterWave;
+  for (int frame = 0; frame < 60 * 600 && !spawner->allWavesComplete(); ++frame) {
+    w.step(1.0f / 60);
+    if (spawner->State() == WaveSpawner::SpawnState::WAITING && active->RuntimeValue > 0) {
+      // Kill every enemy of the wave as a death does.
+      std::vector<GameObject*> all;
+      for (auto& o : w.objects())
+        if (o->activeInHierarchy() && o->layer() == w.layers().layer("Enemy")) all.push_back(o.get());
+      for (auto* e : all) {
+        active->RuntimeValue -= 1;
+        e->setActive(false);
+      }
+      int before = completed->timesRaised();
+      int waveBefore = wave->RuntimeValue;
+      while (spawner->State() == WaveSpawner::SpawnState::WAITING) w.step(1.0f / 60);
+      raisedAfterWave.push_back(completed->timesRaised() - before);
+      if (!spawner->allWavesComplete()) {
+        EXPECT_EQ(wave->RuntimeValue, waveBefore + 1);
+      }
+    }
+  }
+  ASSERT_TRUE(spawner->allWavesComplete());
+  std::vector<int> expected(waves, 1);
+  expected.back() = 0;  // no event after the last wave
+  EXPECT_EQ(raisedAfterWave, expected);
+  EXPECT_EQ(wave->RuntimeValue, waves - 1);
+}
+
+TEST(ShippedContent, TheSameSeedGivesTheSameReport) {
+  auto run = [](uint64_t seed) {
+    auto c = shipped();
+    SimOptions o;
+    o.command = "sim";
+    o.scene = "Level1";
+    o.seconds = 30;
+    o.seed = seed;
+    std::ostringstream out;
+    SimRunner r(*c, o, out);
+    EXPECT_EQ(r.run(), 0);
+    return out.str();
+  };
+  std::string a = run(9);
+  EXPECT_EQ(a, run(9));
+  EXPECT_NE(a.find("\"scene\":\"Level1\""), std::string::npos);
+  EXPECT_NE(a.find("\"pools\":{"), std::string::npos);
+}
+
+}  // namespace

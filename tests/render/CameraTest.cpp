@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+
+using namespace sw;
+
+namespace {
+
+constexpr float kW = 800, kH = 600;
+
+void expectNear(Vec3 a, Vec3 b, float eps, const char* what) {
+  EXPECT_NEAR(a.x, b.x, eps) << what;
+  EXPECT_NEAR(a.y, b.y, eps) << what;
+  EXPECT_NEAR(a.z, b.z, eps) << what;
+}
+
+struct CameraTest : ::testing::Test {
+  World world{nullptr};
+  GameObject& obj = world.createObject("Cam");
+  Camera& cam = obj.addComponent<Camera>();
+};
+
+TEST_F(CameraTest, APointStraightAheadIsAtTheCentreOfTheScreen) {
+  obj.transform().setPosition({0, 10, -10});
+  obj.transform().lookAt(Vec3{3, 0, 4});
+  Vec3 ahead = obj.transform().position() + obj.transform().forward() * 7;
+  expectNear(cam.worldToScreen(ahead, kW, kH), {kW / 2, kH / 2, 7}, 1e-3f, "perspective");
+  cam.orthographic = true;
+  expectNear(cam.worldToScreen(ahead, kW, kH), {kW / 2, kH / 2, 7}, 1e-3f, "orthographic");
+}
+
+TEST_F(CameraTest, ScreenEdgesAndAxesPointTheRightWay) {
+  cam.fieldOfView = 90;  // at depth 1 the view is 2 high and 2 * 4/3 wide
+  Vec3 topRight = cam.worldToScreen({4.0f / 3, 1, 1}, kW, kH);
+  expectNear(topRight, {kW, kH, 1}, 1e-3f, "+x is right and +y is up, origin bottom-left");
+  expectNear(cam.screenToWorld({0, 0, 2}, kW, kH), {-8.0f / 3, -2, 2}, 1e-4f, "bottom-left corner");
+  cam.orthographic = true;
+  cam.orthographicSize = 5;
+  expectNear(cam.worldToScreen({0, 5, 3}, kW, kH), {kW / 2, kH, 3}, 1e-3f, "orthographic top edge");
+}
+
+TEST_F(CameraTest, WorldToScreenAndBackIsTheSamePoint) {
+  obj.transform().setPosition({2, 5, -8});
+  obj.transform().setRotation(Quat::euler(25, -30, 5));
+  const Vec3 points[] = {{0, 0, 0}, {4, 1, 3}, {-6, 2, 10}, {1, 8, -1}};
+  for (bool ortho : {false, true}) {
+    cam.orthographic = ortho;
+    for (Vec3 p : points) {
+      Vec3 s = cam.worldToScreen(p, kW, kH);
+      expectNear(cam.screenToWorld(s, kW, kH), p, 1e-3f, ortho ? "orthographic" : "perspective");
+    }
+  }
+}
+
+TEST_F(CameraTest, MatricesAgreeWithTheScreenMapping) {
+  obj.transform().setPosition({1, 3, -6});
+  obj.transform().setRotation(Quat::euler(15, 20, 0));
+  for (bool ortho : {false, true}) {
+    cam.orthographic = ortho;
+    Mat4 vp = cam.projectionMatrix(kW / kH) * cam.viewMatrix();
+    Vec3 p{2, 1, 4};
+    Vec3 ndc = vp.transformPoint(p);
+    Vec3 s = cam.worldToScreen(p, kW, kH);
+    EXPECT_NEAR((ndc.x + 1) * 0.5f * kW, s.x, 0.05f);
+    EXPECT_NEAR((ndc.y + 1) * 0.5f * kH, s.y, 0.05f);
+    EXPECT_GT(ndc.z, -1);  // between the clip planes
+    EXPECT_LT(ndc.z, 1);
+    // The view looks down -z.
+    EXPECT_NEAR(cam.viewMatrix().transformPoint(p).z, -s.z, 1e-4f);
+  }
+}
+
+TEST_F(CameraTest, MainIsTheLiveCameraOnAnObjectTaggedMainCamera) {
+  EXPECT_EQ(Camera::main(world), nullptr);
+  auto& off = world.createObject("Off");
+  off.setTag("MainCamera");
+  off.addComponent<Camera>().setEnabled(false);
+  auto& on = world.createObject("On");
+  on.setTag("MainCamera");
+  auto& mainCam = on.addComponent<Camera>();
+  EXPECT_EQ(Camera::main(world), &mainCam);
+  on.setActive(false);
+  EXPECT_EQ(Camera::main(world), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/content/Content.h"
+#include "engine/scene/World.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/HoldButton.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputScript.h"
+
+using namespace sw;
+
+namespace {
+
+TEST(InputScript, RejectsBadLinesWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"jump", "input script line 1: expected a time"},
+      {"1 dance", "input script line 1: unknown command dance"},
+      {"# fine\n2 joystick 2 0", "input script line 2: joystick values go from -1 to 1"},
+      {"1 joystick 0", "input script line 1: joystick takes two numbers"},
+      {"1 key down Banana", "input script line 1: unknown key Banana"},
+      {"2 hold A\n1 release A", "input script line 2: times must not go backwards"},
+      {"1 press A B", "input script line 1: unexpected \"B\""},
+  };
+  for (auto& c : cases) {
+    try {
+      InputScript::parse(c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+  auto ok = InputScript::parse("\n0 joystick 0 1  # up\n1 hold Fire\n2 key down Space\n");
+  ASSERT_EQ(ok.commands().size(), 3u);
+  EXPECT_EQ(ok.commands()[2].verb, "keydown");
+}
+
+TEST(InputScript, DrivesTheJoystickAndHeldControlsThroughInput) {
+  auto content = Content::fromFiles({{"scenes/Ui.json", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
+      {"name": "Stick", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0.5, 1]},
+                                        {"type": "FloatingJoystick", "handleRange": 100, "deadZone": 0.1}]},
+      {"name": "Fire", "components": [{"type": "UIRect", "anchorMin": [0.8, 0.1], "anchorMax": [0.95, 0.3]},
+                                       {"type": "Image"}, {"type": "HoldButton"}]}
+    ]}]})"}});
+  World w(content.get());
+  ASSERT_TRUE(w.loadSceneNow("Ui"));
+  w.system<Input>().setScreenSize({1280, 720});
+  auto script = InputScript::parse("0 joystick 0.5 0\n0 hold Canvas/Fire\n1 joystick 0 -1\n2 joystick 0 0\n2 release Canvas/Fire\n");
+  auto* stick = w.findFirst<FloatingJoystick>();
+  auto* fire = w.findFirst<HoldButton>();
+  double t = 0;
+  auto frame = [&] {
+    script.feed(w, t);
+    w.step(0.25f);
+    t += 0.25;
+  };
+  frame();
+  EXPECT_NEAR(stick->horizontal(), 0.5f, 1e-4f);
+  EXPECT_NEAR(stick->vertical(), 0.0f, 1e-4f);
+  EXPECT_TRUE(fire->held());  // both fingers at once
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_NEAR(stick->vertical(), -1.0f, 1e-4f);
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_FALSE(stick->held());
+  EXPECT_EQ(stick->vertical(), 0.0f);
+  EXPECT_FALSE(fire->held());
+  EXPECT_TRUE(script.finished());
+}
+
+}  // namespace
