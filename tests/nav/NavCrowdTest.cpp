@@ -52,8 +52,14 @@ TEST(NavCrowd, AgentsWalkRoundTheWallOnTheirOwnOrThroughASharedField) {
     crowd.update(1.0f / 60);
     EXPECT_TRUE(crowd.hasPath(ids[0]));
     EXPECT_EQ(crowd.mode(ids[0]), count == 1 ? NavCrowd::Mode::Path : NavCrowd::Mode::Field) << count;
-    // The route is longer than the blocked straight line.
+    // The route is longer than the blocked straight line, and its corners are walkable legs.
     EXPECT_GT(crowd.remainingDistance(ids[0]), 12.0f);
+    std::vector<Vec3> route;
+    crowd.corners(ids[0], route);
+    ASSERT_GE(route.size(), 3u) << count;
+    EXPECT_LT(flat(route.back(), {5, 0, 0}), 1e-3f) << count;
+    for (size_t k = 1; k < route.size(); ++k)
+      EXPECT_TRUE(lv.grid.lineOfSight(route[k - 1], route[k])) << count;
     if (count == 1) {
       ASSERT_TRUE(runUntilArrived(crowd, lv.grid, ids, 15));
       EXPECT_LT(flat(crowd.position(ids[0]), {5, 0, 0}), 0.06f);

@@ -85,6 +85,9 @@ TEST_F(NavWorld, OffMeshDestinationGoesToTheNearestWalkablePoint) {
   Vec3 p;
   ASSERT_TRUE(world.system<Navigation>().nearestPoint({30, 0, 0}, p));
   EXPECT_NEAR(p.x, 9.5f, 0.01f);
+  std::vector<Vec3> route;
+  ASSERT_TRUE(world.system<Navigation>().findPath({-5, 0, 0}, {5, 0, 0}, route));
+  EXPECT_GE(route.size(), 3u);  // round the wall
 }
 
 TEST_F(NavWorld, StoppedAndZeroVelocityHaltTheAgent) {
