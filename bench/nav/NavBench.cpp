@@ -114,6 +114,18 @@ void BM_DetourPathQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_DetourPathQuery);
 
+void BM_OurGridBuild(benchmark::State& state) {
+  BenchMap& m = benchMap();
+  NavGrid g;
+  NavPathfinder pf(g);
+  for (auto _ : state) {
+    g.build(m.geometry, m.grid.settings());
+    pf.prepare();  // the jump tables are part of getting a level ready
+    benchmark::DoNotOptimize(g.walkData());
+  }
+}
+BENCHMARK(BM_OurGridBuild)->Unit(benchmark::kMillisecond);
+
 void BM_OurFieldBuild(benchmark::State& state) {
   BenchMap& m = benchMap();
   NavField f;
