@@ -45,8 +45,16 @@ int NavCrowd::addAgent(Vec3 position, const Params& params) {
   Agent a;
   a.params = params;
   a.pos = position;
-  agents_.push_back(std::move(a));
-  int id = static_cast<int>(agents_.size()) - 1;
+  // Pooled enemies come and go all game: reuse the slots of removed agents, last freed first.
+  int id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+    agents_[id] = std::move(a);
+  } else {
+    agents_.push_back(std::move(a));
+    id = static_cast<int>(agents_.size()) - 1;
+  }
   order_.push_back(id);
   return id;
 }
@@ -57,6 +65,7 @@ void NavCrowd::removeAgent(int id) {
   agents_[id].path.clear();
   agents_[id].path.shrink_to_fit();
   order_.erase(std::find(order_.begin(), order_.end(), id));
+  freeIds_.push_back(id);
 }
 
 void NavCrowd::warp(int id, Vec3 p) {
@@ -235,7 +244,7 @@ void NavCrowd::assignFields() {
     if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable))
       byGoal_.push_back({a.goalCell, id});
   }
-  // By goal cell, then by id, which is insertion order.
+  // By goal cell, then by id.
   std::sort(byGoal_.begin(), byGoal_.end());
   for (size_t i = 0; i < byGoal_.size();) {
     size_t j = i;

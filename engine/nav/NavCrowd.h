@@ -17,11 +17,10 @@ namespace sw {
 // its angular speed.
 //
 // One update, in this order: destinations are put on the walkable ground; agents are grouped by
-// destination cell, groups taken in cell order and agents within them in the order they were
-// added; each group is given its field (fields are built a bounded number of cells per update);
-// then every agent is moved, in the order they were added, pushed apart from the others as they
-// stood when the update began. Nothing depends on hashing or on the wall clock, so the same calls
-// give the same motion.
+// destination cell, groups taken in cell order and agents within them by id; each group is given its field
+// (fields are built a bounded number of cells per update); then every agent is moved, in the order they were
+// added, pushed apart from the others as they stood when the update began. Nothing depends on hashing or on
+// the wall clock, so the same calls give the same motion.
 class NavCrowd {
  public:
   struct Params {
@@ -37,7 +36,7 @@ class NavCrowd {
   explicit NavCrowd(const NavGrid& grid);
   ~NavCrowd();
 
-  // Ids are never reused while the crowd lives.
+  // The id of a removed agent may be given to a later one.
   int addAgent(Vec3 position, const Params& params);
   int addAgent(Vec3 position) { return addAgent(position, Params{}); }
   void removeAgent(int id);
@@ -123,6 +122,7 @@ class NavCrowd {
   NavPathfinder pathfinder_;
   std::vector<Agent> agents_;
   std::vector<int> order_;  // live agents in insertion order
+  std::vector<int> freeIds_;
   std::vector<std::unique_ptr<FieldSlot>> slots_;
   NavSpatialHash hash_;
   std::vector<Vec3> snapshot_;

@@ -255,6 +255,12 @@ TEST(NavCrowd, StopsShortByTheStoppingDistanceWithoutOvershooting) {
     EXPECT_LT(crowd.velocity(a).magnitude(), 0.05f) << stop;
     crowd.removeAgent(a);
   }
+  // A later agent may take a removed one's slot, but none of its state.
+  int fresh = crowd.addAgent({-8, 0, 8});
+  EXPECT_EQ(crowd.agentCount(), 1);
+  EXPECT_FALSE(crowd.hasPath(fresh));
+  EXPECT_EQ(crowd.params(fresh).stoppingDistance, 0.0f);
+  EXPECT_EQ(crowd.velocity(fresh), Vec3{});
 }
 
 TEST(NavCrowd, HeadOnInAOneAgentPassageGetsThrough) {
