@@ -43,8 +43,8 @@ TEST(FrameOrder, OneFrameRunsItsPhasesInTheDocumentedOrder) {
   s.invoke("Called", 0);
   journal().clear();
   w.step(0.02f);  // exactly one physics step
-  EXPECT_EQ(journal(), (std::vector<std::string>{"start", "physics", "update", "routine", "named call", "late",
-                                                 "end of frame"}));
+  EXPECT_EQ(journal(), (std::vector<std::string>{"start", "physics", "update", "routine", "named call",
+                                                 "late", "end of frame"}));
   journal().clear();
   w.destroy(g);
   w.step(0.01f);  // no physics step due this frame
