@@ -56,7 +56,8 @@ DetourMap::DetourMap(const BenchMap& map, float cs) {
       std::abort();
     }
   };
-  check(rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch), "heightfield");
+  check(rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch),
+        "heightfield");
   unsigned char areas[2] = {0, 0};
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
   check(rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *hf, cfg.walkableClimb), "rasterise");

@@ -3,6 +3,7 @@
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -69,15 +70,17 @@ void BM_OurPathQuery(benchmark::State& state) {
   NavPathfinder pf(m.grid);
   std::vector<Vec3> path;
   size_t i = 0;
-  double corners = 0, expanded = 0;
+  double corners = 0, expanded = 0, length = 0;
   for (auto _ : state) {
     const Query& q = qs[i++ % qs.size()];
     bool ok = pf.findPath(q.a, q.b, path);
     benchmark::DoNotOptimize(ok);
     corners += path.size();
     expanded += pf.lastExpanded();
+    for (size_t k = 1; k < path.size(); ++k) length += Vec3::distance(path[k - 1], path[k]);
   }
   state.counters["corners"] = corners / state.iterations();
+  state.counters["metres"] = length / state.iterations();
   state.counters["expanded"] = expanded / state.iterations();
 }
 BENCHMARK(BM_OurPathQuery);
@@ -90,22 +93,38 @@ void BM_DetourPathQuery(benchmark::State& state) {
   std::vector<unsigned char> flags(256);
   std::vector<dtPolyRef> refs(256);
   size_t i = 0;
-  double corners = 0, polyCount = 0;
+  double corners = 0, polyCount = 0, length = 0;
   for (auto _ : state) {
     const Query& q = qs[i++ % qs.size()];
     int np = 0, ns = 0;
     d.query()->findPath(q.ra, q.rb, q.pa, q.pb, &d.filter(), polys.data(), &np, 4096);
     float end[3] = {q.pb[0], q.pb[1], q.pb[2]};
     if (np > 0 && polys[np - 1] != q.rb) d.query()->closestPointOnPoly(polys[np - 1], q.pb, end, nullptr);
-    d.query()->findStraightPath(q.pa, end, polys.data(), np, straight.data(), flags.data(), refs.data(), &ns, 256);
+    d.query()->findStraightPath(q.pa, end, polys.data(), np, straight.data(), flags.data(), refs.data(), &ns,
+                                256);
     benchmark::DoNotOptimize(ns);
     corners += ns;
     polyCount += np;
+    for (int k = 1; k < ns; ++k)
+      length += std::hypot(straight[k * 3] - straight[k * 3 - 3], straight[k * 3 + 2] - straight[k * 3 - 1]);
   }
   state.counters["corners"] = corners / state.iterations();
+  state.counters["metres"] = length / state.iterations();
   state.counters["polys"] = polyCount / state.iterations();
 }
 BENCHMARK(BM_DetourPathQuery);
+
+void BM_OurGridBuild(benchmark::State& state) {
+  BenchMap& m = benchMap();
+  NavGrid g;
+  NavPathfinder pf(g);
+  for (auto _ : state) {
+    g.build(m.geometry, m.grid.settings());
+    pf.prepare();  // the jump tables are part of getting a level ready
+    benchmark::DoNotOptimize(g.walkData());
+  }
+}
+BENCHMARK(BM_OurGridBuild)->Unit(benchmark::kMillisecond);
 
 void BM_OurFieldBuild(benchmark::State& state) {
   BenchMap& m = benchMap();
@@ -117,6 +136,14 @@ void BM_OurFieldBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OurFieldBuild);
+
+// Slow frames matter as much as the mean: the 99th percentile and the slowest frame.
+void frameSpread(benchmark::State& state, std::vector<double>& times) {
+  if (times.empty()) return;
+  std::sort(times.begin(), times.end());
+  state.counters["p99_us"] = times[times.size() * 99 / 100];
+  state.counters["max_us"] = times.back();
+}
 
 // The wave scene both crowds play: nine in ten agents chase one of five moving targets (a hero
 // and towers on the move), the rest go for points of their own that drift every frame. Agents
@@ -170,14 +197,14 @@ void BM_OurCrowdFrame(benchmark::State& state) {
   for (int f = 0; f < 120; ++f) frame();
   const int fields0 = crowd.fieldBuildsTotal(), paths0 = crowd.pathSearchesTotal();
   arrivals = 0;
-  double worst = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     frame();
-    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
-  state.counters["worst_us"] = worst;
+  frameSpread(state, times);
   state.counters["fieldBuilds/frame"] = double(crowd.fieldBuildsTotal() - fields0) / state.iterations();
   state.counters["searches/frame"] = double(crowd.pathSearchesTotal() - paths0) / state.iterations();
 }
@@ -208,6 +235,7 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
   }
   const float ext[3] = {2, 2, 2};
   int arrivals = 0;
+  double updateUs = 0;  // dtCrowd::update alone, without the target look-ups
   auto frame = [&] {
     scene.advance();
     for (int i = 0; i < n; ++i) {
@@ -226,18 +254,22 @@ void BM_DetourCrowdFrame(benchmark::State& state) {
       crowd->getNavMeshQuery()->findNearestPoly(tp, ext, crowd->getFilter(0), &ref, np);
       if (ref) crowd->requestMoveTarget(idx[i], ref, np);
     }
+    auto u0 = std::chrono::steady_clock::now();
     crowd->update(1.0f / 60, nullptr);
+    updateUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - u0).count();
   };
   for (int f = 0; f < 120; ++f) frame();
   arrivals = 0;
-  double worst = 0;
+  updateUs = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     frame();
-    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["arrivals/frame"] = double(arrivals) / state.iterations();
-  state.counters["worst_us"] = worst;
+  frameSpread(state, times);
+  state.counters["update_us"] = updateUs / state.iterations();
   dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_DetourCrowdFrame)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -41,7 +41,9 @@ void NavAgent::setStopped(bool s) {
   if (nav_) nav_->crowd_.setStopped(id_, s);
 }
 
-Vec3 NavAgent::velocity() const { return nav_ ? nav_->crowd_.velocity(id_) : (velocitySet_ ? pendingVelocity_ : Vec3{}); }
+Vec3 NavAgent::velocity() const {
+  return nav_ ? nav_->crowd_.velocity(id_) : (velocitySet_ ? pendingVelocity_ : Vec3{});
+}
 
 void NavAgent::setVelocity(Vec3 v) {
   if (nav_) {

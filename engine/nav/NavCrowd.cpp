@@ -15,8 +15,15 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kLookahead = 16;
 // A field stays in use for a destination that moved to a cell this many cells from its root
 // and in sight of it: the agents walk to the root's area and then straight on.
-constexpr int kReuseCells = 6;
+constexpr int kReuseCells = 10;
 constexpr float kSeparationGain = 2.0f;
+constexpr float kStuckSeconds = 1.0f;
+constexpr float kGhostSeconds = 1.5f;
+// Cells of field building per update, shared by all fields being built, so a moving hero's
+// field is rebuilt over a few frames instead of in one.
+constexpr size_t kBuildBudget = 16000;
+// How far from a destination a finished field may serve while the destination's own is built.
+constexpr int kFallbackCells = 40;
 
 float flatDistance(Vec3 a, Vec3 b) {
   float dx = b.x - a.x, dz = b.z - a.z;
@@ -38,8 +45,16 @@ int NavCrowd::addAgent(Vec3 position, const Params& params) {
   Agent a;
   a.params = params;
   a.pos = position;
-  agents_.push_back(std::move(a));
-  int id = static_cast<int>(agents_.size()) - 1;
+  // Pooled enemies come and go all game: reuse the slots of removed agents, last freed first.
+  int id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+    agents_[id] = std::move(a);
+  } else {
+    agents_.push_back(std::move(a));
+    id = static_cast<int>(agents_.size()) - 1;
+  }
   order_.push_back(id);
   return id;
 }
@@ -50,6 +65,7 @@ void NavCrowd::removeAgent(int id) {
   agents_[id].path.clear();
   agents_[id].path.shrink_to_fit();
   order_.erase(std::find(order_.begin(), order_.end(), id));
+  freeIds_.push_back(id);
 }
 
 void NavCrowd::warp(int id, Vec3 p) {
@@ -88,9 +104,12 @@ float NavCrowd::remainingDistance(int id) const {
   if (!a.hasDest) return 0;
   if (a.dirty) return kInf;
   switch (a.mode) {
-    case Mode::Idle: return 0;
-    case Mode::Unreachable: return kInf;
-    case Mode::Straight: return flatDistance(a.pos, a.goal);
+    case Mode::Idle:
+      return 0;
+    case Mode::Unreachable:
+      return kInf;
+    case Mode::Straight:
+      return flatDistance(a.pos, a.goal);
     case Mode::Path: {
       if (a.next >= a.path.size()) return 0;
       float d = flatDistance(a.pos, a.path[a.next]);
@@ -152,58 +171,87 @@ void NavCrowd::resolveGoals() {
   }
 }
 
-int NavCrowd::fieldFor(int goalCell) {
+int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
+  stopGap = false;
   const int gx = grid_.cellX(goalCell), gz = grid_.cellZ(goalCell);
-  int best = -1, bestSpan = kReuseCells + 1;
+  auto spanTo = [&](int root) {
+    return std::max(std::abs(grid_.cellX(root) - gx), std::abs(grid_.cellZ(root) - gz));
+  };
+  // Only a field still in use is worth keeping on for a moved destination.
+  auto alive = [&](const FieldSlot& s) { return s.lastUsed + 1 >= tick_; };
+  int use = -1, useSpan = kReuseCells + 1, pending = -1, pendingSpan = kReuseCells + 1;
   for (size_t s = 0; s < slots_.size(); ++s) {
-    const NavField& f = slots_[s]->field;
-    if (f.root() < 0) continue;
-    if (f.root() == goalCell) {
-      best = static_cast<int>(s);
-      bestSpan = 0;
-      break;
-    }
-    // Only a field still in use is worth keeping on for a moved destination.
-    if (slots_[s]->lastUsed + 1 < tick_) continue;
-    int span = std::max(std::abs(grid_.cellX(f.root()) - gx), std::abs(grid_.cellZ(f.root()) - gz));
-    if (span < bestSpan && grid_.lineOfSight(grid_.cellCenter(f.root()), grid_.cellCenter(goalCell))) {
-      best = static_cast<int>(s);
+    const FieldSlot& slot = *slots_[s];
+    const int root = slot.field.root();
+    if (root < 0) continue;
+    const int span = spanTo(root);
+    int& bestSpan = slot.field.complete() ? useSpan : pendingSpan;
+    if (span == 0 || (alive(slot) && span < bestSpan &&
+                      grid_.lineOfSight(grid_.cellCenter(root), grid_.cellCenter(goalCell)))) {
+      (slot.field.complete() ? use : pending) = static_cast<int>(s);
       bestSpan = span;
     }
   }
-  if (best < 0) {
-    // Rebuild the field that has gone unused longest, or add one.
+  auto mark = [&](int s) {
+    slots_[s]->lastUsed = tick_;
+    return s;
+  };
+  if (use >= 0) return mark(use);
+  if (pending < 0) {
+    // Build into the field that has gone unused longest, or a new one.
     uint64_t oldest = tick_;
     for (size_t s = 0; s < slots_.size(); ++s)
       if (slots_[s]->lastUsed < oldest) {
         oldest = slots_[s]->lastUsed;
-        best = static_cast<int>(s);
+        pending = static_cast<int>(s);
       }
-    if (best < 0) {
+    if (pending < 0) {
       slots_.push_back(std::make_unique<FieldSlot>());
-      best = static_cast<int>(slots_.size()) - 1;
+      pending = static_cast<int>(slots_.size()) - 1;
     }
-    slots_[best]->field.build(grid_, goalCell);
-    ++slots_[best]->gen;
+    slots_[pending]->field.begin(grid_, goalCell);
+    ++slots_[pending]->gen;
     ++fieldBuilds_;
   }
-  slots_[best]->lastUsed = tick_;
-  return best;
+  mark(pending);
+  FieldSlot& p = *slots_[pending];
+  budgetLeft_ -= std::min(budgetLeft_, p.field.advance(budgetLeft_));
+  if (p.field.complete()) {
+    ++p.gen;  // agents on the part-built field look again
+    return pending;
+  }
+  // While it builds, a finished field for somewhere near serves: the agents head for its root
+  // and see the goal from there, or the new field is done first.
+  int fallback = -1, fallbackSpan = kFallbackCells + 1;
+  for (size_t s = 0; s < slots_.size(); ++s) {
+    const FieldSlot& slot = *slots_[s];
+    if (!slot.field.complete() || slot.field.root() < 0 || !alive(slot)) continue;
+    const int span = spanTo(slot.field.root());
+    if (span < fallbackSpan) {
+      fallback = static_cast<int>(s);
+      fallbackSpan = span;
+    }
+  }
+  stopGap = fallback >= 0;
+  return mark(fallback >= 0 ? fallback : pending);
 }
 
 void NavCrowd::assignFields() {
+  budgetLeft_ = kBuildBudget;
   byGoal_.clear();
   for (int id : order_) {
     Agent& a = agents_[id];
-    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable)) byGoal_.push_back({a.goalCell, id});
+    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable))
+      byGoal_.push_back({a.goalCell, id});
   }
-  // By goal cell, then by id, which is insertion order.
+  // By goal cell, then by id.
   std::sort(byGoal_.begin(), byGoal_.end());
   for (size_t i = 0; i < byGoal_.size();) {
     size_t j = i;
     while (j < byGoal_.size() && byGoal_[j].first == byGoal_[i].first) ++j;
     const bool shared = static_cast<int>(j - i) >= shareThreshold_;
-    const int slot = shared ? fieldFor(byGoal_[i].first) : -1;
+    bool stopGap = false;
+    const int slot = shared ? fieldFor(byGoal_[i].first, stopGap) : -1;
     for (size_t k = i; k < j; ++k) {
       Agent& a = agents_[byGoal_[k].second];
       if (shared) {
@@ -212,6 +260,7 @@ void NavCrowd::assignFields() {
         if (a.slot != slot || a.slotGen != gen || !following) {
           a.slot = slot;
           a.slotGen = gen;
+          a.stopGap = stopGap;
           a.path.clear();
           refreshFieldTarget(a);
         } else if (a.goalMoved && a.waypointIsGoal && !grid_.lineOfSight(a.pos, a.goal)) {
@@ -265,7 +314,17 @@ void NavCrowd::refreshFieldTarget(Agent& a) {
   const NavField& f = slots_[a.slot]->field;
   const int cell = grid_.cellAt(a.pos);
   if (!f.reached(cell)) {
-    a.mode = Mode::Unreachable;
+    // Off a finished field of the goal's own area the goal cannot be reached; off a part-built
+    // one or a stand-in for somewhere else, it may yet be.
+    if (f.complete() && !a.stopGap) {
+      a.mode = Mode::Unreachable;
+      return;
+    }
+    // The field has not got this far yet: make for the goal until it has.
+    a.mode = Mode::Field;
+    a.waypoint = a.goal;
+    a.waypointCell = -1;
+    a.waypointIsGoal = true;
     return;
   }
   a.mode = Mode::Field;
@@ -331,7 +390,8 @@ void NavCrowd::moveAgent(int id, float dt) {
   Agent& a = agents_[id];
   const Params& pr = a.params;
   const int cell = grid_.cellAt(a.pos);
-  const bool active = a.hasDest && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
+  const bool active =
+      a.hasDest && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
   if (active && cell != a.lastCell) {
     if (a.mode == Mode::Straight) {
       if (!grid_.lineOfSight(a.pos, a.goal)) refreshFieldTarget(a);
@@ -343,16 +403,19 @@ void NavCrowd::moveAgent(int id, float dt) {
       if (a.refreshCell < 0 || span >= 3) refreshFieldTarget(a);
     } else if (a.next < a.path.size()) {
       // Skip a corner once the one after it shows; re-plan when pushed out of sight of the next.
-      if (a.next + 1 < a.path.size() && grid_.lineOfSight(a.pos, a.path[a.next + 1])) ++a.next;
-      else if (!grid_.lineOfSight(a.pos, a.path[a.next])) planOwnPath(a, false);
+      if (a.next + 1 < a.path.size() && grid_.lineOfSight(a.pos, a.path[a.next + 1]))
+        ++a.next;
+      else if (!grid_.lineOfSight(a.pos, a.path[a.next]))
+        planOwnPath(a, false);
     }
   }
   a.lastCell = cell;
 
   Vec3 desired, overlap;
+  bool crossTraffic = false;  // pressed by an agent going somewhere else
   float stepLimit = kInf;
-  const bool moving = a.hasDest && !a.stopped &&
-                      (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
+  const bool moving =
+      a.hasDest && !a.stopped && (a.mode == Mode::Straight || a.mode == Mode::Field || a.mode == Mode::Path);
   if (moving) {
     const float reach = grid_.cellSize() * 0.25f;
     if (a.mode == Mode::Path)
@@ -371,7 +434,7 @@ void NavCrowd::moveAgent(int id, float dt) {
       if (finalLeg) stepLimit = rem - (pr.stoppingDistance > 0 ? pr.stoppingDistance : 0);
     }
   }
-  if (!a.stopped) {
+  if (!a.stopped && a.ghostTime <= 0) {
     // Keep apart: push away from every agent closer than the sum of radii, using the positions
     // at the start of the frame so the order of agents does not matter.
     Vec3 push;
@@ -385,6 +448,8 @@ void NavCrowd::moveAgent(int id, float dt) {
       float d2 = dx * dx + dz * dz;
       if (d2 >= minSep * minSep) return;
       const float d = std::sqrt(d2);
+      const Agent& o = agents_[other];
+      if (!o.hasDest || o.goalCell != a.goalCell) crossTraffic = true;
       const float w = (minSep - d) / minSep;
       if (d < 1e-4f) {
         // Same spot: split along a direction fixed by the pair, opposite for each side.
@@ -416,8 +481,26 @@ void NavCrowd::moveAgent(int id, float dt) {
   const float ol = overlap.magnitude(), olMax = pr.speed * dt;
   if (ol > olMax) overlap = overlap * (olMax / ol);
   step += overlap;
+  const Vec3 before = a.pos;
   a.pos = constrainedMove(a.pos, step, a.vel);
   a.pos.y = grid_.heightOf(grid_.cellAt(a.pos));
+
+  // Two files meeting head-on in a passage one agent wide never get past each other by pushing:
+  // an agent pressed by others going elsewhere that has wanted to walk but barely moved for a
+  // while stops keeping apart for a moment and slips through. A crowd round its own goal never
+  // does this, so it does not pile up.
+  if (a.ghostTime > 0) {
+    a.ghostTime -= dt;
+  } else if (moving && crossTraffic && desired.magnitude() > 0.25f * pr.speed &&
+             flatDistance(before, a.pos) < 0.1f * pr.speed * dt) {
+    a.stuckTime += dt;
+    if (a.stuckTime > kStuckSeconds) {
+      a.ghostTime = kGhostSeconds;
+      a.stuckTime = 0;
+    }
+  } else {
+    a.stuckTime = 0;
+  }
 
   if (a.vel.sqrMagnitude() > 1e-4f) {
     const float want = std::atan2(a.vel.x, a.vel.z) * kRad2Deg;
@@ -433,6 +516,7 @@ void NavCrowd::update(float dt) {
     // New ground: every field and route is stale.
     gridVersion_ = grid_.version();
     slots_.clear();
+    pathfinder_.prepare();
     for (int id : order_) {
       Agent& a = agents_[id];
       a.slot = -1;
@@ -456,7 +540,9 @@ void NavCrowd::update(float dt) {
     maxRadius_ = std::max(maxRadius_, agents_[id].params.radius);
   }
   const auto& s = grid_.settings();
-  hash_.build(snapshot_, s.min.x, s.min.y, s.max.x, s.max.y, std::max(2.0f * maxRadius_, grid_.cellSize()));
+  // Buckets of 2 m or more: fewer to clear each frame, still only a few agents apiece.
+  hash_.build(snapshot_, s.min.x, s.min.y, s.max.x, s.max.y,
+              std::max({2.0f * maxRadius_, grid_.cellSize(), 2.0f}));
   for (int id : order_) moveAgent(id, dt);
 }
 

@@ -11,10 +11,16 @@
 
 namespace sw {
 
-// Moves agents over a NavGrid towards their destinations. Agents are processed in the order they
-// were added. Agents whose destinations share a cell with enough others follow one shared
-// NavField; the rest get their own string-pulled path. Every agent walks straight once it sees
-// its destination.
+// Moves agents over a NavGrid towards their destinations. Agents whose destinations share a cell
+// with enough others follow one shared NavField; the rest get their own string-pulled path. Every
+// agent walks straight once it sees its destination, and its facing turns after its velocity at
+// its angular speed.
+//
+// One update, in this order: destinations are put on the walkable ground; agents are grouped by
+// destination cell, groups taken in cell order and agents within them by id; each group is given its field
+// (fields are built a bounded number of cells per update); then every agent is moved, in the order they were
+// added, pushed apart from the others as they stood when the update began. Nothing depends on hashing or on
+// the wall clock, so the same calls give the same motion.
 class NavCrowd {
  public:
   struct Params {
@@ -30,7 +36,7 @@ class NavCrowd {
   explicit NavCrowd(const NavGrid& grid);
   ~NavCrowd();
 
-  // Ids are never reused while the crowd lives.
+  // The id of a removed agent may be given to a later one.
   int addAgent(Vec3 position, const Params& params);
   int addAgent(Vec3 position) { return addAgent(position, Params{}); }
   void removeAgent(int id);
@@ -82,9 +88,11 @@ class NavCrowd {
     bool alive = true, hasDest = false, dirty = false, stopped = false, goalMoved = false;
     Mode mode = Mode::Idle;
     int lastCell = -1;
+    float stuckTime = 0, ghostTime = 0;  // seconds
     // Field following.
     int slot = -1;
     uint32_t slotGen = 0;
+    bool stopGap = false;
     Vec3 waypoint;
     int waypointCell = -1;
     int refreshCell = -1;  // where the waypoint was last chosen
@@ -101,7 +109,9 @@ class NavCrowd {
 
   void resolveGoals();
   void assignFields();
-  int fieldFor(int goalCell);
+  // The field agents going to goalCell follow this update; stopGap when it is a finished field
+  // for somewhere near standing in while the goal's own is built.
+  int fieldFor(int goalCell, bool& stopGap);
   void planOwnPath(Agent& a, bool reaim);
   void refreshFieldTarget(Agent& a);
   Vec3 steeringTarget(Agent& a, bool& finalLeg);
@@ -112,13 +122,14 @@ class NavCrowd {
   NavPathfinder pathfinder_;
   std::vector<Agent> agents_;
   std::vector<int> order_;  // live agents in insertion order
+  std::vector<int> freeIds_;
   std::vector<std::unique_ptr<FieldSlot>> slots_;
   NavSpatialHash hash_;
   std::vector<Vec3> snapshot_;
   std::vector<int> snapshotId_;
-  std::vector<int> slotOfOrder_;
   std::vector<std::pair<int, int>> byGoal_;
   std::vector<int> lookahead_;
+  size_t budgetLeft_ = 0;
   uint64_t tick_ = 0;
   uint32_t gridVersion_ = 0;
   int shareThreshold_ = 3;

@@ -3,28 +3,48 @@
 namespace sw {
 
 void NavField::build(const NavGrid& grid, int rootCell) {
+  begin(grid, rootCell);
+  advance(static_cast<size_t>(-1));
+}
+
+void NavField::begin(const NavGrid& grid, int rootCell) {
   grid_ = &grid;
   root_ = rootCell;
-  const int n = grid.cellCount();
-  cost_.assign(n, kUnreached);
+  cost_.assign(grid.cellCount(), kUnreached);
+  for (auto& b : buckets_) b.clear();
+  current_ = 0;
+  cursor_ = 0;
+  pending_ = 0;
+  settled_ = 0;
+  complete_ = true;
   if (rootCell < 0 || !grid.walkable(rootCell)) return;
-  const uint8_t* moves = grid.moveData();
-  const int w = grid.width();
+  cost_[rootCell] = 0;
+  buckets_[0].push_back(rootCell);
+  pending_ = 1;
+  complete_ = false;
+}
+
+size_t NavField::advance(size_t maxCells) {
+  if (complete_) return 0;
+  const uint8_t* moves = grid_->moveData();
+  const int w = grid_->width();
   int offset[8];
   for (int j = 0; j < 8; ++j) offset[j] = NavGrid::kMoveZ[j] * w + NavGrid::kMoveX[j];
   static constexpr uint32_t kStep[8] = {5, 5, 5, 5, 7, 7, 7, 7};
   // Dial's queue: steps cost 5 or 7, so eight ring buckets hold every pending cost and nothing
   // walked from cost c lands back in bucket c & 7. Entries whose cost has since dropped are stale.
-  for (auto& b : buckets_) b.clear();
-  cost_[rootCell] = 0;
-  buckets_[0].push_back(rootCell);
-  size_t pending = 1;
   uint32_t* cost = cost_.data();
-  for (uint32_t c = 0; pending > 0; ++c) {
+  size_t done = 0;
+  while (pending_ > 0) {
+    const uint32_t c = current_;
     auto& bucket = buckets_[c & 7];
-    for (size_t k = 0; k < bucket.size(); ++k) {
-      const int cell = bucket[k];
+    // Everything at cost c or below is final once the walk has reached cost c.
+    settled_ = c;
+    for (; cursor_ < bucket.size(); ++cursor_) {
+      if (done >= maxCells) return done;
+      const int cell = bucket[cursor_];
       if (cost[cell] != c) continue;
+      ++done;
       const uint32_t m = moves[cell];
       for (int j = 0; j < 8; ++j) {
         // A forbidden move points back at the cell itself, which never improves.
@@ -34,13 +54,18 @@ void NavField::build(const NavGrid& grid, int rootCell) {
         if (nc < cost[ni]) {
           cost[ni] = nc;
           buckets_[nc & 7].push_back(ni);
-          ++pending;
+          ++pending_;
         }
       }
     }
-    pending -= bucket.size();
+    pending_ -= bucket.size();
     bucket.clear();
+    cursor_ = 0;
+    ++current_;
   }
+  settled_ = kUnreached - 1;
+  complete_ = true;
+  return done;
 }
 
 float NavField::metres(int cell) const {
@@ -48,6 +73,7 @@ float NavField::metres(int cell) const {
 }
 
 int NavField::next(int cell) const {
+  // Every cell downhill of a reached cell is reached too.
   if (!reached(cell) || cell == root_) return -1;
   const int w = grid_->width();
   const uint32_t m = grid_->moves(cell);

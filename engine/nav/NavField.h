@@ -15,9 +15,16 @@ class NavField {
   static constexpr uint32_t kUnitsPerCell = 5;
 
   void build(const NavGrid& grid, int rootCell);
+  // The same, a bounded number of cells at a time: begin, then advance until complete. Costs
+  // already settled are final, so a field part-way built is usable where it reaches.
+  void begin(const NavGrid& grid, int rootCell);
+  // Expands at most maxCells more cells; returns how many it expanded.
+  size_t advance(size_t maxCells);
+  bool complete() const { return complete_; }
 
   int root() const { return root_; }
-  bool reached(int cell) const { return cell >= 0 && cost_[cell] != kUnreached; }
+  // The cell's cost is known (and final).
+  bool reached(int cell) const { return cell >= 0 && cost_[cell] != kUnreached && cost_[cell] <= settled_; }
   uint32_t cost(int cell) const { return cost_[cell]; }
   // Cost to the root in metres (along grid moves, so a little above the straight-leg length).
   float metres(int cell) const;
@@ -29,6 +36,12 @@ class NavField {
   int root_ = -1;
   std::vector<uint32_t> cost_;
   std::vector<int32_t> buckets_[8];
+  // Progress of the build: the cost being walked, how far into its bucket, cells queued.
+  uint32_t current_ = 0;
+  size_t cursor_ = 0;
+  size_t pending_ = 0;
+  uint32_t settled_ = 0;
+  bool complete_ = true;
 };
 
 }  // namespace sw

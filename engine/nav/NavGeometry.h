@@ -10,17 +10,17 @@ namespace sw {
 class NavGeometry {
  public:
   struct Area {
-    Vec2 center;     // x, z
-    Vec2 halfSize;   // along the area's own x and z axes
-    float yaw = 0;   // degrees about +y
+    Vec2 center;    // x, z
+    Vec2 halfSize;  // along the area's own x and z axes
+    float yaw = 0;  // degrees about +y
     float height = 0;
   };
   struct Obstacle {
     enum class Kind { Box, Circle };
     Kind kind = Kind::Box;
     Vec2 center;
-    Vec2 halfSize;  // boxes
-    float yaw = 0;  // boxes, degrees about +y
+    Vec2 halfSize;     // boxes
+    float yaw = 0;     // boxes, degrees about +y
     float radius = 0;  // circles
   };
 

@@ -80,7 +80,8 @@ void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
   std::vector<std::pair<int, int>> disc;
   for (int dz = -reach; dz <= reach; ++dz)
     for (int dx = -reach; dx <= reach; ++dx)
-      if (r > 0 && std::sqrt(float(dx * dx + dz * dz)) * cs_ < r + cs_ * 0.5f - 1e-4f) disc.push_back({dx, dz});
+      if (r > 0 && std::sqrt(float(dx * dx + dz * dz)) * cs_ < r + cs_ * 0.5f - 1e-4f)
+        disc.push_back({dx, dz});
   for (int z = 0; z < depth_; ++z)
     for (int x = 0; x < width_; ++x) {
       if (!ground[index(x, z)]) continue;

@@ -26,9 +26,9 @@ constexpr auto worse = [](const auto& a, const auto& b) {
 }  // namespace
 
 static int moveIndex(int dx, int dz) {
-  for (int k = 0; k < 8; ++k)
-    if (NavGrid::kMoveX[k] == dx && NavGrid::kMoveZ[k] == dz) return k;
-  return -1;
+  // Indexed by (dz + 1) * 3 + dx + 1; -1 for no move.
+  static constexpr int kIndex[9] = {7, 3, 6, 1, -1, 0, 5, 2, 4};
+  return kIndex[(dz + 1) * 3 + dx + 1];
 }
 
 static int sign(int v) { return (v > 0) - (v < 0); }
@@ -63,8 +63,10 @@ void NavPathfinder::prepare() {
         if (!((grid_.moves(i) >> k) & 1u)) continue;  // wall right ahead: 0 steps
         const int ni = nz * w + nx;
         bool jumpPoint;
-        if (dx != 0 && dz != 0) jumpPoint = alongX[ni * 8] > 0 || alongZ[ni * 8] > 0;
-        else jumpPoint = forced(nx, nz, dx, dz);
+        if (dx != 0 && dz != 0)
+          jumpPoint = alongX[ni * 8] > 0 || alongZ[ni * 8] > 0;
+        else
+          jumpPoint = forced(nx, nz, dx, dz);
         out[i * 8] = jumpPoint ? int16_t(1) : extend(out[ni * 8]);
       }
     }
@@ -93,16 +95,12 @@ int NavPathfinder::successor(int cell, int k) const {
 
 bool NavPathfinder::search(int startCell, int goalCell) {
   const int n = grid_.cellCount();
-  if (static_cast<int>(g_.size()) != n) {
-    g_.assign(n, 0);
-    parent_.assign(n, -1);
-    seen_.assign(n, 0);
-    closed_.assign(n, 0);
+  if (static_cast<int>(nodes_.size()) != n) {
+    nodes_.assign(n, Node{0, -1, 0, 0});
     stamp_ = 0;
   }
   if (++stamp_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0);
-    std::fill(closed_.begin(), closed_.end(), 0);
+    std::fill(nodes_.begin(), nodes_.end(), Node{0, -1, 0, 0});
     stamp_ = 1;
   }
   prepare();
@@ -111,9 +109,9 @@ bool NavPathfinder::search(int startCell, int goalCell) {
   const int gx = grid_.cellX(goalCell), gz = grid_.cellZ(goalCell);
   open_.clear();
   expanded_ = 0;
-  g_[startCell] = 0;
-  parent_[startCell] = -1;
-  seen_[startCell] = stamp_;
+  nodes_[startCell].g = 0;
+  nodes_[startCell].parent = -1;
+  nodes_[startCell].seen = stamp_;
   uint32_t h0 = octile(grid_.cellX(startCell) - gx, grid_.cellZ(startCell) - gz);
   open_.push_back({h0, h0, startCell});
   // Jump point search: the same optimal paths as A* over the 8 moves, but only cells where the
@@ -125,14 +123,14 @@ bool NavPathfinder::search(int startCell, int goalCell) {
     Open cur = open_.back();
     open_.pop_back();
     const int c = cur.cell;
-    if (closed_[c] == stamp_) continue;
-    closed_[c] = stamp_;
+    if (nodes_[c].closed == stamp_) continue;
+    nodes_[c].closed = stamp_;
     ++expanded_;
     if (c == goalCell) return true;
     const int cx = c % w, cz = c / w;
     // Moves worth trying from here, pruned by the direction we came in.
     int nd = 0;
-    const int p = parent_[c];
+    const int p = nodes_[c].parent;
     const uint8_t m = grid_.moves(c);
     auto add = [&](int dx, int dz) {
       const int k = moveIndex(dx, dz);
@@ -166,16 +164,16 @@ bool NavPathfinder::search(int startCell, int goalCell) {
         add(-1, 0);
       }
     }
-    const uint32_t gc = g_[c];
+    const uint32_t gc = nodes_[c].g;
     for (int k = 0; k < nd; ++k) {
       const int ni = successor(c, dirs[k]);
-      if (ni < 0 || closed_[ni] == stamp_) continue;
+      if (ni < 0 || nodes_[ni].closed == stamp_) continue;
       const int nx = ni % w, nz = ni / w;
       const uint32_t ng = gc + octile(nx - cx, nz - cz);
-      if (seen_[ni] == stamp_ && g_[ni] <= ng) continue;
-      seen_[ni] = stamp_;
-      g_[ni] = ng;
-      parent_[ni] = c;
+      if (nodes_[ni].seen == stamp_ && nodes_[ni].g <= ng) continue;
+      nodes_[ni].seen = stamp_;
+      nodes_[ni].g = ng;
+      nodes_[ni].parent = c;
       const uint32_t h = octile(nx - gx, nz - gz);
       open_.push_back({ng + h, h, ni});
       std::push_heap(open_.begin(), open_.end(), worse);
@@ -207,13 +205,13 @@ bool NavPathfinder::findPathToWalkable(Vec3 start, Vec3 goal, std::vector<Vec3>&
   }
   const int sc = grid_.cellAt(s), gc = grid_.cellAt(goal);
   if (!search(sc, gc)) return false;
-  lastCost_ = g_[gc];
+  lastCost_ = nodes_[gc].g;
   cells_.clear();
   // Jump points are joined by straight or diagonal runs; fill the runs in cell by cell.
   const int w = grid_.width();
-  for (int c = gc; c >= 0; c = parent_[c]) {
+  for (int c = gc; c >= 0; c = nodes_[c].parent) {
     cells_.push_back(c);
-    const int p = parent_[c];
+    const int p = nodes_[c].parent;
     if (p < 0) break;
     const int dx = (p % w > c % w) - (p % w < c % w), dz = (p / w > c / w) - (p / w < c / w);
     for (int x = c % w + dx, z = c / w + dz; z * w + x != p; x += dx, z += dz) cells_.push_back(z * w + x);
@@ -242,8 +240,10 @@ void NavPathfinder::stringPull(const NavGrid& grid, const std::vector<Vec3>& pts
     while (true) {
       size_t probe = good + step;
       if (probe >= n) {
-        if (good != n - 1 && grid.lineOfSight(pts[anchor], pts[n - 1])) good = n - 1;
-        else bad = std::min(bad, n - 1);
+        if (good != n - 1 && grid.lineOfSight(pts[anchor], pts[n - 1]))
+          good = n - 1;
+        else
+          bad = std::min(bad, n - 1);
         break;
       }
       if (grid.lineOfSight(pts[anchor], pts[probe])) {
@@ -256,8 +256,10 @@ void NavPathfinder::stringPull(const NavGrid& grid, const std::vector<Vec3>& pts
     }
     while (bad != n && bad > good + 1) {
       size_t mid = good + (bad - good) / 2;
-      if (grid.lineOfSight(pts[anchor], pts[mid])) good = mid;
-      else bad = mid;
+      if (grid.lineOfSight(pts[anchor], pts[mid]))
+        good = mid;
+      else
+        bad = mid;
     }
     out.push_back(pts[good]);
     anchor = good;

@@ -8,8 +8,8 @@
 namespace sw {
 
 // Shortest paths on a NavGrid: A* over the 8 neighbours of a cell (a diagonal step needs both
-// side cells open), searched by jump points, then string pulling so the path is the fewest straight legs the ground allows.
-// Keeps its search buffers between queries; one instance per thread.
+// side cells open), searched by jump points, then string pulling so the path is the fewest straight legs the
+// ground allows. Keeps its search buffers between queries; one instance per thread.
 class NavPathfinder {
  public:
   explicit NavPathfinder(const NavGrid& grid) : grid_(grid) {}
@@ -25,6 +25,9 @@ class NavPathfinder {
   // that keep every leg in line of sight.
   static void stringPull(const NavGrid& grid, const std::vector<Vec3>& points, std::vector<Vec3>& out);
 
+  // Works out the jump tables for the grid as it now is; searches do it when the grid changed.
+  void prepare();
+
   int lastExpanded() const { return expanded_; }
   // Grid cost of the last search's cell path, in the units of NavField (5 a straight step); 0 when
   // the goal was in sight and no search ran.
@@ -32,14 +35,17 @@ class NavPathfinder {
 
  private:
   bool search(int startCell, int goalCell);
-  void prepare();
   int successor(int cell, int move) const;
 
   const NavGrid& grid_;
-  std::vector<uint32_t> g_;
-  std::vector<int32_t> parent_;
-  std::vector<uint32_t> seen_;    // search stamp: g_ and parent_ are valid
-  std::vector<uint32_t> closed_;  // search stamp: expanded
+  // One record per cell, so a search meets one cache line per cell it touches.
+  struct Node {
+    uint32_t g;
+    int32_t parent;
+    uint32_t seen;    // search stamp: g and parent are valid
+    uint32_t closed;  // search stamp: expanded
+  };
+  std::vector<Node> nodes_;
   uint32_t stamp_ = 0;
   struct Open {
     uint32_t f, h;

@@ -56,7 +56,8 @@ void NavSurface::gather() {
   w.findAll(areas);
   for (auto* a : areas) {
     const Transform& t = a->transform();
-    geometry_.addArea(flat(t.position()), flat(Vec3::scale(a->size, t.lossyScale())), yawOf(t), t.position().y);
+    geometry_.addArea(flat(t.position()), flat(Vec3::scale(a->size, t.lossyScale())), yawOf(t),
+                      t.position().y);
   }
   tagged.clear();
   w.findAllWithTag(obstacleTag_, tagged);

@@ -21,6 +21,7 @@ Navigation::~Navigation() {
 
 void Navigation::buildGrid(const NavGeometry& geometry, const NavGrid::Settings& settings) {
   grid_.build(geometry, settings);
+  pathfinder_.prepare();
 }
 
 bool Navigation::ensureGrid() {
@@ -31,7 +32,9 @@ bool Navigation::ensureGrid() {
 
 void Navigation::onSceneUnloaded() { grid_.clear(); }
 
-bool Navigation::nearestPoint(Vec3 p, Vec3& out) { return ensureGrid() && grid_.nearestWalkablePoint(p, out); }
+bool Navigation::nearestPoint(Vec3 p, Vec3& out) {
+  return ensureGrid() && grid_.nearestWalkablePoint(p, out);
+}
 
 bool Navigation::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
   corners.clear();

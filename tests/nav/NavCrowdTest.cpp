@@ -52,8 +52,14 @@ TEST(NavCrowd, AgentsWalkRoundTheWallOnTheirOwnOrThroughASharedField) {
     crowd.update(1.0f / 60);
     EXPECT_TRUE(crowd.hasPath(ids[0]));
     EXPECT_EQ(crowd.mode(ids[0]), count == 1 ? NavCrowd::Mode::Path : NavCrowd::Mode::Field) << count;
-    // The route is longer than the blocked straight line.
+    // The route is longer than the blocked straight line, and its corners are walkable legs.
     EXPECT_GT(crowd.remainingDistance(ids[0]), 12.0f);
+    std::vector<Vec3> route;
+    crowd.corners(ids[0], route);
+    ASSERT_GE(route.size(), 3u) << count;
+    EXPECT_LT(flat(route.back(), {5, 0, 0}), 1e-3f) << count;
+    for (size_t k = 1; k < route.size(); ++k)
+      EXPECT_TRUE(lv.grid.lineOfSight(route[k - 1], route[k])) << count;
     if (count == 1) {
       ASSERT_TRUE(runUntilArrived(crowd, lv.grid, ids, 15));
       EXPECT_LT(flat(crowd.position(ids[0]), {5, 0, 0}), 0.06f);
@@ -169,7 +175,8 @@ TEST(NavCrowd, PausedFramesChangeNothingAndRunsRepeatExactly) {
     for (int f = 0; f < 120; ++f) {
       if (pauseMidway && f == 60) {
         std::vector<Vec3> before, vel;
-        for (int id = 0; id < 10; ++id) before.push_back(crowd.position(id)), vel.push_back(crowd.velocity(id));
+        for (int id = 0; id < 10; ++id)
+          before.push_back(crowd.position(id)), vel.push_back(crowd.velocity(id));
         for (int k = 0; k < 10; ++k) crowd.update(0);
         for (int id = 0; id < 10; ++id) {
           EXPECT_EQ(crowd.position(id).x, before[id].x);
@@ -194,10 +201,87 @@ TEST(NavCrowd, TurnsTowardsItsHeadingAtItsAngularSpeed) {
   NavCrowd crowd(lv.grid);
   int a = crowd.addAgent({-8, 0, -8});
   crowd.params(a).angularSpeed = 90;
-  crowd.setYaw(a, 0);  // facing +z
+  crowd.setYaw(a, 0);                   // facing +z
   crowd.setDestination(a, {8, 0, -8});  // due +x: 90 degrees to turn
   crowd.update(0.5f);
   EXPECT_NEAR(crowd.yaw(a), 45.0f, 1e-3f);
   crowd.update(0.5f);
   EXPECT_NEAR(crowd.yaw(a), 90.0f, 1e-3f);
+}
+
+TEST(NavCrowd, FieldsBuiltOverSeveralFramesStillBringAgentsHome) {
+  // 200 x 120 m split by a wall along x = 0: more cells than one update builds, so each field
+  // takes a few frames, and the finished field of the west half stands in for the east's goal
+  // while that one is built, though it reaches none of the east.
+  NavGeometry geo;
+  geo.addArea({0, 0}, {200, 120});
+  geo.addBox({0, 0}, {1, 120});
+  geo.addBox({12, 12}, {6, 6});  // hides the east goal from the east pack
+  NavGrid grid;
+  NavGrid::Settings s;
+  s.min = {-100, -60};
+  s.max = {100, 60};
+  grid.build(geo, s);
+  NavCrowd crowd(grid);
+  std::vector<int> west, east;
+  for (int i = 0; i < 4; ++i) west.push_back(crowd.addAgent({-20.0f - i, 0, -20}));
+  for (int i = 0; i < 4; ++i) east.push_back(crowd.addAgent({20.0f + (i % 2), 0, 20.0f + (i / 2)}));
+  for (int id : west) crowd.setDestination(id, {-3, 0, 0});
+  for (int f = 0; f < 10; ++f) crowd.update(1.0f / 60);
+  for (int id : east) crowd.setDestination(id, {3, 0, 0});
+  crowd.update(1.0f / 60);
+  for (int id : east) EXPECT_TRUE(crowd.hasPath(id));
+  for (int f = 0; f < 60 * 12; ++f) crowd.update(1.0f / 60);
+  for (int id : west) EXPECT_LT(flat(crowd.position(id), {-3, 0, 0}), 2.0f) << id;
+  for (int id : east) EXPECT_LT(flat(crowd.position(id), {3, 0, 0}), 2.0f) << id;
+  EXPECT_EQ(crowd.fieldBuildsTotal(), 2);
+}
+
+TEST(NavCrowd, StopsShortByTheStoppingDistanceWithoutOvershooting) {
+  WallLevel lv;
+  NavCrowd crowd(lv.grid);
+  for (float stop : {0.0f, 2.0f}) {
+    int a = crowd.addAgent({-8, 0, -8.0f + stop * 3});
+    crowd.params(a).stoppingDistance = stop;
+    const Vec3 goal{-2, 0, -8.0f + stop * 3};
+    crowd.setDestination(a, goal);
+    float closest = 1e9f;
+    for (int f = 0; f < 60 * 4; ++f) {
+      crowd.update(1.0f / 60);
+      closest = std::min(closest, flat(crowd.position(a), goal));
+    }
+    EXPECT_NEAR(flat(crowd.position(a), goal), stop, 0.05f) << stop;
+    EXPECT_GT(closest, stop - 0.05f) << stop;  // never ran past the stopping point
+    EXPECT_LT(crowd.velocity(a).magnitude(), 0.05f) << stop;
+    crowd.removeAgent(a);
+  }
+  // A later agent may take a removed one's slot, but none of its state.
+  int fresh = crowd.addAgent({-8, 0, 8});
+  EXPECT_EQ(crowd.agentCount(), 1);
+  EXPECT_FALSE(crowd.hasPath(fresh));
+  EXPECT_EQ(crowd.params(fresh).stoppingDistance, 0.0f);
+  EXPECT_EQ(crowd.velocity(fresh), Vec3{});
+}
+
+TEST(NavCrowd, HeadOnInAOneAgentPassageGetsThrough) {
+  // A 10 m passage only one agent wide (walkable z 0 to 0.5), walked from both ends at once.
+  NavGeometry geo;
+  geo.addArea({0, 0}, {30, 10});
+  geo.addBox({0, 3.5f}, {10, 5.3f});
+  geo.addBox({0, -3.5f}, {10, 6.3f});
+  NavGrid grid;
+  NavGrid::Settings s;
+  s.min = {-16, -6};
+  s.max = {16, 6};
+  grid.build(geo, s);
+  ASSERT_TRUE(grid.walkableAt({0, 0, 0.25f}));
+  ASSERT_FALSE(grid.walkableAt({0, 0, 0.75f}));
+  ASSERT_FALSE(grid.walkableAt({0, 0, -0.25f}));
+  NavCrowd crowd(grid);
+  int a = crowd.addAgent({-8, 0, 0.25f}), b = crowd.addAgent({8, 0, 0.25f});
+  crowd.setDestination(a, {8, 0, 0.25f});
+  crowd.setDestination(b, {-8, 0, 0.25f});
+  ASSERT_TRUE(runUntilArrived(crowd, grid, {a, b}, 15));
+  EXPECT_LT(flat(crowd.position(a), {8, 0, 0.25f}), 0.06f);
+  EXPECT_LT(flat(crowd.position(b), {-8, 0, 0.25f}), 0.06f);
 }

@@ -38,9 +38,9 @@ TEST(NavGrid, WalkableCellsKeepTheAgentOnTheGroundAndOffObstacles) {
     Vec3 p;
     bool walkable;
   } cases[] = {
-      {{-5, 0, 0}, true},     {{9.2f, 0, 0}, true},  {{9.8f, 0, 0}, false},  // ground edge less the radius
-      {{0, 0, 0}, false},     {{0.9f, 0, 0}, false}, {{1.3f, 0, 0}, true},   // wall plus the radius
-      {{0, 0, 6.8f}, true},   {{0, 0, 6.3f}, false}, {{15, 0, 0}, false},    // beyond the wall's end, off grid
+      {{-5, 0, 0}, true},   {{9.2f, 0, 0}, true},  {{9.8f, 0, 0}, false},  // ground edge less the radius
+      {{0, 0, 0}, false},   {{0.9f, 0, 0}, false}, {{1.3f, 0, 0}, true},   // wall plus the radius
+      {{0, 0, 6.8f}, true}, {{0, 0, 6.3f}, false}, {{15, 0, 0}, false},    // beyond the wall's end, off grid
   };
   for (auto& c : cases) EXPECT_EQ(g.walkableAt(c.p), c.walkable) << c.p.x << "," << c.p.z;
   EXPECT_FLOAT_EQ(g.heightOf(g.cellAt({-5, 0, 0})), 1.0f);
@@ -97,10 +97,10 @@ TEST(NavGrid, NearestWalkablePoint) {
   struct Case {
     Vec3 p, expect;
   } cases[] = {
-      {{0.2f, 0, 2}, {1.0f, 1, 2}},     // inside the wall: out its nearer side
-      {{30, 5, 0}, {9.5f, 1, 0}},       // off the grid: the eroded ground edge
-      {{-4, 0, -4}, {-4, 1, -4}},       // already walkable
-      {{0, 0, -20}, {0, 1, -9.5f}},     // far below the wall's end
+      {{0.2f, 0, 2}, {1.0f, 1, 2}},  // inside the wall: out its nearer side
+      {{30, 5, 0}, {9.5f, 1, 0}},    // off the grid: the eroded ground edge
+      {{-4, 0, -4}, {-4, 1, -4}},    // already walkable
+      {{0, 0, -20}, {0, 1, -9.5f}},  // far below the wall's end
   };
   for (auto& c : cases) {
     Vec3 out;
@@ -190,4 +190,21 @@ TEST(NavPathfinder, SearchCostMatchesAFullDijkstraFieldOnAClutteredMap) {
     for (size_t i = 1; i < path.size(); ++i) EXPECT_TRUE(g.lineOfSight(path[i - 1], path[i])) << q;
   }
   EXPECT_GT(searched, 10);
+
+  // A field built a few cells at a time ends the same, and what it reaches on the way is final.
+  NavField whole, slow;
+  const int root = g.nearestWalkableCell({0, 0, 0});
+  whole.build(g, root);
+  slow.begin(g, root);
+  int rounds = 0;
+  while (!slow.complete()) {
+    slow.advance(97);
+    ++rounds;
+    for (int c = 0; c < g.cellCount(); c += 13)
+      if (slow.reached(c)) {
+        ASSERT_EQ(slow.cost(c), whole.cost(c)) << c;
+      }
+  }
+  EXPECT_GT(rounds, 10);
+  for (int c = 0; c < g.cellCount(); ++c) ASSERT_EQ(slow.reached(c), whole.reached(c)) << c;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/content/Content.h"
 #include "engine/math/Quat.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavArea.h"
@@ -85,6 +86,9 @@ TEST_F(NavWorld, OffMeshDestinationGoesToTheNearestWalkablePoint) {
   Vec3 p;
   ASSERT_TRUE(world.system<Navigation>().nearestPoint({30, 0, 0}, p));
   EXPECT_NEAR(p.x, 9.5f, 0.01f);
+  std::vector<Vec3> route;
+  ASSERT_TRUE(world.system<Navigation>().findPath({-5, 0, 0}, {5, 0, 0}, route));
+  EXPECT_GE(route.size(), 3u);  // round the wall
 }
 
 TEST_F(NavWorld, StoppedAndZeroVelocityHaltTheAgent) {
@@ -165,7 +169,8 @@ TEST(NavReflection, DesignerFieldsReachTheAgent) {
   struct Case {
     const char* field;
     float initial;
-  } cases[] = {{"speed", 3.5f}, {"acceleration", 8}, {"angularSpeed", 120}, {"stoppingDistance", 0}, {"radius", 0.5f}};
+  } cases[] = {
+      {"speed", 3.5f}, {"acceleration", 8}, {"angularSpeed", 120}, {"stoppingDistance", 0}, {"radius", 0.5f}};
   for (auto& c : cases) {
     const FieldInfo* f = t->findField(c.field);
     ASSERT_NE(f, nullptr) << c.field;
@@ -173,6 +178,33 @@ TEST(NavReflection, DesignerFieldsReachTheAgent) {
   }
   *static_cast<float*>(t->findField("speed")->address(&static_cast<Behaviour&>(a))) = 6;
   EXPECT_EQ(a.speed(), 6.0f);
-  for (const char* type : {"NavSurface", "NavArea", "NavObstacle"}) EXPECT_NE(TypeRegistry::find(type), nullptr);
+  for (const char* type : {"NavSurface", "NavArea", "NavObstacle"})
+    EXPECT_NE(TypeRegistry::find(type), nullptr);
   ASSERT_NE(TypeRegistry::find("NavSurface")->findField("cellSize"), nullptr);
+}
+
+TEST(NavLevelData, ASceneOfGroundWallsAndAgentsLoadsAndWalks) {
+  auto content = Content::fromFiles({{"scenes/Yard.json", R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "scale": [20, 1, 20]},
+    {"name": "Wall", "tag": "Wall", "scale": [1, 3, 12]},
+    {"name": "Pillar", "position": [0, 0, 8], "components": [{"type": "NavObstacle", "radius": 2.5}]},
+    {"name": "Navigation", "components": [{"type": "NavSurface", "cellSize": 0.25, "agentRadius": 0.4}]},
+    {"name": "Enemy", "position": [-5, 0, 0],
+     "components": [{"type": "NavAgent", "speed": 5, "acceleration": 20, "radius": 0.4}]}
+  ]})"}});
+  World w(content.get());
+  ASSERT_TRUE(w.loadSceneNow("Yard"));
+  NavAgent* a = w.findByName("Enemy")->getComponent<NavAgent>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->speed(), 5.0f);
+  EXPECT_EQ(a->angularSpeed(), 120.0f);
+  a->setDestination({5, 0, 0});
+  w.step(1.0f / 60);
+  const NavGrid& grid = w.system<Navigation>().grid();
+  EXPECT_EQ(grid.cellSize(), 0.25f);
+  EXPECT_FALSE(grid.walkableAt({0, 0, 8}));  // the pillar
+  EXPECT_TRUE(grid.walkableAt({0, 0, -6.8f}));
+  // Round the south end of the wall (about 17 m) at 5 m/s.
+  for (int f = 0; f < 60 * 5; ++f) w.step(1.0f / 60);
+  EXPECT_LT(flat(a->transform().position(), {5, 0, 0}), 0.06f);
 }

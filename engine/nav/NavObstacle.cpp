@@ -1,10 +1,8 @@
-#include "engine/nav/NavArea.h"
 #include "engine/nav/NavObstacle.h"
+
 #include "engine/reflect/TypeBuilder.h"
 
 namespace sw {
-
-SW_REGISTER(NavArea, Behaviour) { t.field("size", &NavArea::size); }
 
 SW_REGISTER(NavObstacle, Behaviour) {
   t.field("size", &NavObstacle::size);
