@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "platform/gl/ScreenUi.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/TextLayout.h"
 #include "platform/gl/WorldOverlay.h"
 
 namespace sw {
@@ -146,6 +147,24 @@ void GlRenderer::render(World& w, int width, int height) {
   stats_.quads = static_cast<int>(effects_.quadCount() + labels_.quadCount() + screen_.quadCount());
   stats_.renderMs =
       std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GlRenderer::drawDebugText(const std::string& text, int width, int height) {
+  if (width <= 0 || height <= 0 || text.empty()) return;
+  const float size = 18, pad = 6;
+  Vec2 extent = TextLayout::measure(font_, text, size);
+  QuadBuffer q;
+  float top = static_cast<float>(height);
+  q.rect(0, top - extent.y - 2 * pad, extent.x + 2 * pad, top, {0, 0, 0, 0.55f});
+  for (auto& g : TextLayout::layout(font_, text, {pad, top - extent.y - pad}, extent, size, {0, 0}))
+    q.rect(g.x0, g.y0, g.x1, g.y1, {0.9f, 1, 0.7f, 1}, QuadKind::Text, g.u0, g.v0, g.u1, g.v1);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  drawQuads(q, screenProjection(width, height));
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::drawMeshes(bool transparent) {

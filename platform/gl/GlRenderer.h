@@ -30,6 +30,8 @@ class GlRenderer {
   // Renders into the bound framebuffer of `width` x `height` pixels (the UI lays out for the
   // Input subsystem's screen size, which the front-end keeps equal to it).
   void render(World& w, int width, int height);
+  // A line of text at the top-left corner over everything (the debug overlay).
+  void drawDebugText(const std::string& text, int width, int height);
   const FrameStats& stats() const { return stats_; }
   const FontAtlas& font() const { return font_; }
   // Forgets uploaded meshes (after content is replaced).
