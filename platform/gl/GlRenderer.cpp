@@ -121,7 +121,7 @@ void GlRenderer::render(World& w, int width, int height) {
     glDepthMask(GL_FALSE);
     drawMeshes(true);
 
-    WorldOverlay::Basis basis = WorldOverlay::basisOf(*cam);
+    WorldOverlay::Basis basis = WorldOverlay::basisOf(*cam, height);
     effects_.clear();
     WorldOverlay::buildEffects(w, basis, effects_);
     drawQuads(effects_, viewProj);

@@ -34,9 +34,8 @@ std::optional<Rect> clipOf(const UIRect& e) {
 }
 }  // namespace
 
-void ScreenUi::drawElement(const UIRect& e, float x, float y, float w, float h, float unit, const FontAtlas& font,
-                           QuadBuffer& out) {
-  const GameObject& g = e.gameObject();
+void ScreenUi::drawContent(const GameObject& g, float x, float y, float w, float h, float unit,
+                           const FontAtlas& font, QuadBuffer& out) {
   Color tint = tintOf(g);
   if (auto* img = g.getComponent<Image>(); img && img->isActiveAndEnabled()) {
     Color c = img->drawColor() * tint;
@@ -67,7 +66,7 @@ void ScreenUi::build(World& w, const FontAtlas& font, QuadBuffer& out) {
       if (!e->isActiveAndEnabled()) continue;
       out.setScissor(clipOf(*e));
       Rect r = e->screenRect();
-      drawElement(*e, r.x, r.y, r.w, r.h, e->scale(), font, out);
+      drawContent(e->gameObject(), r.x, r.y, r.w, r.h, e->scale(), font, out);
     }
   }
   out.setScissor(std::nullopt);

@@ -14,10 +14,10 @@ class UIRect;
 class ScreenUi {
  public:
   static void build(World& w, const FontAtlas& font, QuadBuffer& out);
-  // Draws one element's image and text into `out` at `r` (x, y, w, h in the caller's units);
+  // Draws one object's image and text into `out` at `r` (x, y, w, h in the caller's units);
   // `unit` turns canvas units (font sizes) into the caller's.
-  static void drawElement(const UIRect& e, float x, float y, float w, float h, float unit, const FontAtlas& font,
-                          QuadBuffer& out);
+  static void drawContent(const class GameObject& g, float x, float y, float w, float h, float unit,
+                          const FontAtlas& font, QuadBuffer& out);
 };
 
 }  // namespace sw

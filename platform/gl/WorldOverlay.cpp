@@ -1,5 +1,6 @@
 #include "platform/gl/WorldOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Trail.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
 #include "platform/gl/QuadBuffer.h"
@@ -53,38 +56,44 @@ LocalRect layoutChild(const UIRect& e, LocalRect p, float sx, float sy) {
   return {px - w * e.pivot.x, py - h * e.pivot.y, w, h};
 }
 
-void drawWorldUi(const UIRect& e, LocalRect r, float sx, float sy, const WorldOverlay::Basis& v, Vec3 origin,
-                 const FontAtlas& font, QuadBuffer& scratch, QuadBuffer& out) {
-  if (!e.gameObject().activeInHierarchy()) return;
-  if (e.isActiveAndEnabled()) {
-    // Lay the element out flat, then stand its quads up facing the camera.
-    scratch.clear();
-    ScreenUi::drawElement(e, r.x, r.y, r.w, r.h, sy, font, scratch);
-    const auto& vs = scratch.vertices();
-    for (size_t i = 0; i + 3 < vs.size(); i += 4) {
-      auto at = [&](const QuadBuffer::Vertex& q) { return origin + v.right * q.x + v.up * q.y; };
-      out.quad(at(vs[i]), at(vs[i + 1]), at(vs[i + 2]), at(vs[i + 3]),
-               {vs[i].r, vs[i].g, vs[i].b, vs[i].a}, static_cast<QuadKind>(static_cast<int>(vs[i].kind)), vs[i].u,
-               vs[i + 2].v, vs[i + 2].u, vs[i].v);
-    }
+bool isUiNode(const GameObject& g) { return g.getComponent<UIRect>() || g.getComponent<Image>(); }
+
+// Lays an element out flat in its parent's rectangle, then stands its quads up facing the
+// camera. Elements without a UIRect fill their parent.
+void drawWorldUi(const GameObject& g, LocalRect parent, float sx, float sy, bool root,
+                 const WorldOverlay::Basis& v, Vec3 origin, const FontAtlas& font, QuadBuffer& scratch,
+                 QuadBuffer& out) {
+  if (!g.activeInHierarchy()) return;
+  const UIRect* e = g.getComponent<UIRect>();
+  LocalRect r = parent;
+  if (e) {
+    r = layoutChild(*e, parent, sx, sy);
+  } else if (root) {
+    r = {-0.5f * sx, -0.5f * sy, sx, sy};
   }
-  for (Transform* c : e.transform().children()) {
-    auto* cr = c->gameObject().getComponent<UIRect>();
-    if (cr) drawWorldUi(*cr, layoutChild(*cr, r, sx, sy), sx, sy, v, origin, font, scratch, out);
+  scratch.clear();
+  ScreenUi::drawContent(g, r.x, r.y, r.w, r.h, sy, font, scratch);
+  const auto& vs = scratch.vertices();
+  for (size_t i = 0; i + 3 < vs.size(); i += 4) {
+    auto at = [&](const QuadBuffer::Vertex& q) { return origin + v.right * q.x + v.up * q.y; };
+    out.quad(at(vs[i]), at(vs[i + 1]), at(vs[i + 2]), at(vs[i + 3]), {vs[i].r, vs[i].g, vs[i].b, vs[i].a},
+             static_cast<QuadKind>(static_cast<int>(vs[i].kind)), vs[i].u, vs[i + 2].v, vs[i + 2].u, vs[i].v);
   }
+  for (Transform* c : g.transform().children())
+    if (isUiNode(c->gameObject())) drawWorldUi(c->gameObject(), r, sx, sy, false, v, origin, font, scratch, out);
 }
 
 }  // namespace
 
-WorldOverlay::Basis WorldOverlay::basisOf(const Camera& cam) {
+WorldOverlay::Basis WorldOverlay::basisOf(const Camera& cam, int screenHeight) {
   const Transform& t = cam.transform();
-  return {t.position(), t.right(), t.up()};
-}
-
-void WorldOverlay::worldUiScale(const UIRect& root, float& sx, float& sy) {
-  Vec3 s = root.transform().lossyScale();
-  sx = std::fabs(s.x);
-  sy = std::fabs(s.y);
+  Basis b{t.position(), t.right(), t.up(), t.forward()};
+  if (!cam.orthographic && screenHeight > 0) {
+    // At least 3.5% of the screen's height: about 19 pixels on a 540-pixel phone screen.
+    float viewHeight = 2 * std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    b.minTextPerDistance = 0.035f * viewHeight;
+  }
+  return b;
 }
 
 void WorldOverlay::buildEffects(World& w, const Basis& view, QuadBuffer& out) {
@@ -131,18 +140,28 @@ void WorldOverlay::buildEffects(World& w, const Basis& view, QuadBuffer& out) {
 }
 
 void WorldOverlay::buildLabels(World& w, const Basis& view, const FontAtlas& font, QuadBuffer& out) {
-  // UI on scene objects: every UIRect outside a canvas whose parent is not itself UI is a root.
+  // UI on scene objects: every image or UIRect outside a canvas whose parent is not itself UI is
+  // a root. A root without a UIRect is a unit square sized by its object's scale (a health bar
+  // 1.4 x 0.18 is an image on an object scaled so); its children lay out inside it.
+  std::vector<const GameObject*> roots;
+  auto consider = [&](const Behaviour& b) {
+    const GameObject& g = b.gameObject();
+    if (!g.activeInHierarchy() || g.getComponentInParent<Canvas>()) return;
+    Transform* p = g.transform().parent();
+    if (p && isUiNode(p->gameObject())) return;
+    if (std::find(roots.begin(), roots.end(), &g) == roots.end()) roots.push_back(&g);
+  };
   std::vector<UIRect*> rects;
   w.findAll(rects);
+  for (UIRect* r : rects) consider(*r);
+  std::vector<Image*> images;
+  w.findAll(images);
+  for (Image* i : images) consider(*i);
   QuadBuffer scratch;
-  for (UIRect* r : rects) {
-    if (r->canvas()) continue;
-    Transform* p = r->transform().parent();
-    if (p && p->gameObject().getComponent<UIRect>()) continue;
-    float sx, sy;
-    worldUiScale(*r, sx, sy);
-    LocalRect root = layoutChild(*r, {0, 0, 0, 0}, sx, sy);
-    drawWorldUi(*r, root, sx, sy, view, r->transform().position(), font, scratch, out);
+  for (const GameObject* g : roots) {
+    Vec3 s = g->transform().lossyScale();
+    drawWorldUi(*g, {0, 0, 0, 0}, std::fabs(s.x), std::fabs(s.y), true, view, g->transform().position(), font,
+                scratch, out);
   }
   std::vector<TextLabel*> labels;
   w.findAll(labels);
@@ -152,10 +171,17 @@ void WorldOverlay::buildLabels(World& w, const Basis& view, const FontAtlas& fon
     if (c.a <= 0.002f) continue;
     Vec3 s = l->transform().lossyScale();
     float sx = std::fabs(s.x), sy = std::fabs(s.y);
-    Vec2 box{l->worldSize.x * sx, l->worldSize.y * sy};
-    auto quads = TextLayout::layout(font, l->text, {-box.x * 0.5f, -box.y * 0.5f}, box, l->fontSize * sy,
-                                    l->alignmentFactors());
     Vec3 o = l->transform().position();
+    float size = l->fontSize * sy;
+    float depth = Vec3::dot(o - view.eye, view.forward);
+    if (depth > 0 && size > 0 && size < view.minTextPerDistance * depth) {
+      float grow = view.minTextPerDistance * depth / size;
+      size *= grow;
+      sx *= grow;
+      sy *= grow;
+    }
+    Vec2 box{l->worldSize.x * sx, l->worldSize.y * sy};
+    auto quads = TextLayout::layout(font, l->text, {-box.x * 0.5f, -box.y * 0.5f}, box, size, l->alignmentFactors());
     for (auto& q : quads) billboard(out, view, o, q.x0, q.y0, q.x1, q.y1, c, QuadKind::OutlinedText, q.u0, q.v0, q.u1, q.v1);
   }
 }

@@ -11,21 +11,22 @@ class QuadBuffer;
 // Camera-facing geometry in world space. `effects` takes what sits in the scene and hides behind
 // it (line drawers, trails, particles); `labels` takes what must stay readable over it (world
 // text such as damage numbers, and UI placed on scene objects without a canvas, such as health
-// bars), drawn last without depth testing.
+// bars), drawn last without depth testing. UI outside a canvas is measured in world units: a root
+// element's size is its sizeDelta (or, without a UIRect, one unit) times its object's scale, and
+// its children's sizeDelta and anchoredPosition are in the same scaled units.
 class WorldOverlay {
  public:
   struct Basis {
-    Vec3 eye, right, up;
+    Vec3 eye, right, up, forward;
+    // The smallest world height a text may have at distance 1 in front of the eye (perspective),
+    // so that damage numbers stay readable on a small screen however far away they are.
+    float minTextPerDistance = 0;
   };
-  static Basis basisOf(const Camera& cam);
+  static Basis basisOf(const Camera& cam, int screenHeight);
 
   static void buildEffects(World& w, const Basis& view, QuadBuffer& effects);
   static void buildLabels(World& w, const Basis& view, const FontAtlas& font, QuadBuffer& labels);
 
-  // World UI: the size in world units of one canvas unit for an element rooted on `root`'s
-  // object. A root's sizeDelta, anchoredPosition and font sizes are in world units times the
-  // object's scale, so a bar 1.2 x 0.15 units reads [1.2, 0.15], or [120, 15] at scale 0.01.
-  static void worldUiScale(const class UIRect& root, float& sx, float& sy);
 };
 
 }  // namespace sw
