@@ -50,8 +50,8 @@ AudioBufferId OpenAlBackend::createBuffer(const SampleBuffer& clip) {
   ALuint b = 0;
   alGenBuffers(1, &b);
   if (!b) return 0;
-  alBufferData(b, AL_FORMAT_MONO16, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)),
-               clip.sampleRate);
+  alBufferData(b, AL_FORMAT_MONO16, clip.samples.data(),
+               static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.sampleRate);
   buffers_.push_back(b);
   return static_cast<AudioBufferId>(buffers_.size());
 }

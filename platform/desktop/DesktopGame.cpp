@@ -21,32 +21,46 @@ namespace sw {
 namespace {
 std::optional<Key> keyOf(int k) {
   switch (k) {
-    case GLFW_KEY_UP: return Key::Up;
-    case GLFW_KEY_DOWN: return Key::Down;
-    case GLFW_KEY_LEFT: return Key::Left;
-    case GLFW_KEY_RIGHT: return Key::Right;
-    case GLFW_KEY_W: return Key::W;
-    case GLFW_KEY_A: return Key::A;
-    case GLFW_KEY_S: return Key::S;
-    case GLFW_KEY_D: return Key::D;
-    case GLFW_KEY_SPACE: return Key::Space;
-    case GLFW_KEY_ESCAPE: return Key::Escape;
-    case GLFW_KEY_ENTER: return Key::Enter;
-    default: return std::nullopt;
+    case GLFW_KEY_UP:
+      return Key::Up;
+    case GLFW_KEY_DOWN:
+      return Key::Down;
+    case GLFW_KEY_LEFT:
+      return Key::Left;
+    case GLFW_KEY_RIGHT:
+      return Key::Right;
+    case GLFW_KEY_W:
+      return Key::W;
+    case GLFW_KEY_A:
+      return Key::A;
+    case GLFW_KEY_S:
+      return Key::S;
+    case GLFW_KEY_D:
+      return Key::D;
+    case GLFW_KEY_SPACE:
+      return Key::Space;
+    case GLFW_KEY_ESCAPE:
+      return Key::Escape;
+    case GLFW_KEY_ENTER:
+      return Key::Enter;
+    default:
+      return std::nullopt;
   }
 }
 
 DesktopGame* gameOf(GLFWwindow* w) { return static_cast<DesktopGame*>(glfwGetWindowUserPointer(w)); }
 }  // namespace
 
-DesktopGame::DesktopGame(Content& content, const DesktopOptions& options) : content_(content), options_(options) {
+DesktopGame::DesktopGame(Content& content, const DesktopOptions& options)
+    : content_(content), options_(options) {
   if (!options_.inputFile.empty()) script_ = InputScript::load(options_.inputFile);
   window_ = std::make_unique<DesktopWindow>(options_.width, options_.height, "Soulward", !options_.hidden);
   renderer_ = std::make_unique<GlRenderer>(options_.fontPath);
   GLFWwindow* h = window_->handle();
   glfwSetWindowUserPointer(h, this);
   glfwSetKeyCallback(h, [](GLFWwindow* w, int key, int, int action, int) { gameOf(w)->onKey(key, action); });
-  glfwSetMouseButtonCallback(h, [](GLFWwindow* w, int b, int action, int) { gameOf(w)->onMouseButton(b, action); });
+  glfwSetMouseButtonCallback(
+      h, [](GLFWwindow* w, int b, int action, int) { gameOf(w)->onMouseButton(b, action); });
   glfwSetCursorPosCallback(h, [](GLFWwindow* w, double x, double y) { gameOf(w)->onCursor(x, y); });
   // Unattended runs go as fast as they can.
   if (options_.frames) window_->setVsync(false);
@@ -89,7 +103,8 @@ void DesktopGame::onCursor(double x, double y) {
   if (!world_ || !mouseDown_) return;
   float s = window_->contentScale();
   // Screen points have their origin at the bottom-left; the window's at the top-left.
-  world_->system<Input>().pointerMove(0, {static_cast<float>(x) * s, static_cast<float>(fbHeight_) - static_cast<float>(y) * s});
+  world_->system<Input>().pointerMove(
+      0, {static_cast<float>(x) * s, static_cast<float>(fbHeight_) - static_cast<float>(y) * s});
 }
 
 int DesktopGame::run() {
@@ -127,8 +142,8 @@ int DesktopGame::run() {
     if (elapsed - titleAt >= 1 || frames_ == 1) {
       titleAt = elapsed;
       char t[128];
-      std::snprintf(t, sizeof t, "Soulward - %.1f ms, %d draws, %d triangles", stats_.frameMs, stats_.drawCalls,
-                    stats_.triangles);
+      std::snprintf(t, sizeof t, "Soulward - %.1f ms, %d draws, %d triangles", stats_.frameMs,
+                    stats_.drawCalls, stats_.triangles);
       window_->setTitle(t);
     }
   }
@@ -139,8 +154,10 @@ int DesktopGame::run() {
       return 1;
     }
   }
-  std::printf("frames %ld, mean frame %.2f ms, last frame: %d draw calls, %d triangles, %d instances, render %.2f ms\n",
-              frames_, averageFrameMs(), stats_.drawCalls, stats_.triangles, stats_.meshInstances, stats_.renderMs);
+  std::printf(
+      "frames %ld, mean frame %.2f ms, last frame: %d draw calls, %d triangles, %d instances, render %.2f "
+      "ms\n",
+      frames_, averageFrameMs(), stats_.drawCalls, stats_.triangles, stats_.meshInstances, stats_.renderMs);
   return 0;
 }
 

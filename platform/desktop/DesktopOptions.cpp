@@ -20,7 +20,8 @@ const char* DesktopOptions::usage() {
          "keys: WASD or arrows move, Space fires, Escape pauses; the mouse is a finger\n";
 }
 
-std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args,
+                                                    std::string& error) {
   DesktopOptions o;
   bool sceneGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {

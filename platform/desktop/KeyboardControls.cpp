@@ -37,7 +37,8 @@ HoldButton* fireButton(World& w) {
 }  // namespace
 
 Vec2 KeyboardControls::direction() const {
-  Vec2 d{(held_[3] ? 1.0f : 0.0f) - (held_[2] ? 1.0f : 0.0f), (held_[0] ? 1.0f : 0.0f) - (held_[1] ? 1.0f : 0.0f)};
+  Vec2 d{(held_[3] ? 1.0f : 0.0f) - (held_[2] ? 1.0f : 0.0f),
+         (held_[0] ? 1.0f : 0.0f) - (held_[1] ? 1.0f : 0.0f)};
   float m = d.magnitude();
   return m > 0 ? d / m : Vec2{};
 }

@@ -64,8 +64,8 @@ FontAtlas FontAtlas::fromMemory(std::vector<unsigned char> ttf, float pixelHeigh
     stbtt_GetCodepointHMetrics(info, cp, &adv, &lsb);
     b.g.advance = adv * a.scale_;
     int w = 0, h = 0, xo = 0, yo = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(info, a.scale_, cp, pad, static_cast<unsigned char>(onEdge), distScale,
-                                               &w, &h, &xo, &yo);
+    unsigned char* sdf = stbtt_GetCodepointSDF(info, a.scale_, cp, pad, static_cast<unsigned char>(onEdge),
+                                               distScale, &w, &h, &xo, &yo);
     if (sdf) {
       b.w = w;
       b.h = h;
@@ -98,8 +98,8 @@ FontAtlas FontAtlas::fromMemory(std::vector<unsigned char> ttf, float pixelHeigh
     Baked& b = baked[i];
     auto [px, py] = place[i];
     for (int r = 0; r < b.h; ++r)
-      std::memcpy(&a.pixels_[static_cast<size_t>(py + r) * a.width_ + px], &b.px[static_cast<size_t>(r) * b.w],
-                  static_cast<size_t>(b.w));
+      std::memcpy(&a.pixels_[static_cast<size_t>(py + r) * a.width_ + px],
+                  &b.px[static_cast<size_t>(r) * b.w], static_cast<size_t>(b.w));
     b.g.u0 = static_cast<float>(px) / a.width_;
     b.g.u1 = static_cast<float>(px + b.w) / a.width_;
     b.g.v0 = static_cast<float>(py) / a.height_;

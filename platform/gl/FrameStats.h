@@ -8,7 +8,7 @@ struct FrameStats {
   int triangles = 0;
   int meshBatches = 0;  // instanced draws of scene meshes
   int meshInstances = 0;
-  int quads = 0;  // camera-facing and screen-space quads: particles, lines, text, UI
+  int quads = 0;       // camera-facing and screen-space quads: particles, lines, text, UI
   float renderMs = 0;  // CPU time spent building and submitting the frame
   float frameMs = 0;   // whole frame, filled in by the front-end
 };

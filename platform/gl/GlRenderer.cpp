@@ -104,7 +104,8 @@ void GlRenderer::render(World& w, int width, int height) {
     }
     dir = dir.normalized();
     glUniform3f(meshShader_.uniform("uLightDir"), dir.x, dir.y, dir.z);
-    glUniform3f(meshShader_.uniform("uLightColor"), light.r * intensity, light.g * intensity, light.b * intensity);
+    glUniform3f(meshShader_.uniform("uLightColor"), light.r * intensity, light.g * intensity,
+                light.b * intensity);
     glUniform3f(meshShader_.uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
     glUniform3f(meshShader_.uniform("uEye"), eye.x, eye.y, eye.z);
     glUniform3f(meshShader_.uniform("uFogColor"), bg.r, bg.g, bg.b);
@@ -192,7 +193,8 @@ void GlRenderer::drawMeshes(bool transparent) {
     for (int i = 0; i < 5; ++i) {
       GLuint loc = static_cast<GLuint>(3 + i);
       glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<size_t>(i) * 16));
+      glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(static_cast<size_t>(i) * 16));
       glVertexAttribDivisor(loc, 1);
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

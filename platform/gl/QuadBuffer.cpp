@@ -20,8 +20,8 @@ void QuadBuffer::setScissor(std::optional<Rect> r) {
   runs_.push_back({indices_.size(), 0, r});
 }
 
-void QuadBuffer::quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Color c, QuadKind kind, float u0, float v0, float u1,
-                      float v1) {
+void QuadBuffer::quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Color c, QuadKind kind, float u0, float v0,
+                      float u1, float v1) {
   if (runs_.empty()) runs_.push_back({});
   auto base = static_cast<uint32_t>(vertices_.size());
   float k = static_cast<float>(kind);
@@ -33,8 +33,8 @@ void QuadBuffer::quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Color c, QuadKind kind
   runs_.back().indexCount += 6;
 }
 
-void QuadBuffer::rect(float x0, float y0, float x1, float y1, Color c, QuadKind kind, float u0, float v0, float u1,
-                      float v1) {
+void QuadBuffer::rect(float x0, float y0, float x1, float y1, Color c, QuadKind kind, float u0, float v0,
+                      float u1, float v1) {
   quad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, c, kind, u0, v0, u1, v1);
 }
 

@@ -31,8 +31,8 @@ class QuadBuffer {
 
   void clear();
   // Corners counter-clockwise from the bottom-left; uv (u0, v1) at the bottom-left.
-  void quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Color c, QuadKind kind, float u0 = 0, float v0 = 0, float u1 = 1,
-            float v1 = 1);
+  void quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Color c, QuadKind kind, float u0 = 0, float v0 = 0,
+            float u1 = 1, float v1 = 1);
   // An axis-aligned rectangle on the plane z = 0 (screen space).
   void rect(float x0, float y0, float x1, float y1, Color c, QuadKind kind = QuadKind::Solid, float u0 = 0,
             float v0 = 0, float u1 = 1, float v1 = 1);

@@ -50,7 +50,8 @@ void ScreenUi::drawContent(const GameObject& g, float x, float y, float w, float
     if (c.a > 0.002f && !label->text.empty()) {
       auto quads = TextLayout::layout(font, label->text, {x, y}, {w, h}, label->fontSize * unit,
                                       label->alignmentFactors());
-      for (auto& q : quads) out.rect(q.x0, q.y0, q.x1, q.y1, c, QuadKind::OutlinedText, q.u0, q.v0, q.u1, q.v1);
+      for (auto& q : quads)
+        out.rect(q.x0, q.y0, q.x1, q.y1, c, QuadKind::OutlinedText, q.u0, q.v0, q.u1, q.v1);
     }
   }
 }

@@ -34,7 +34,8 @@ std::vector<TextLayout::Quad> TextLayout::layout(const FontAtlas& font, const st
   if (text.empty() || size <= 0) return out;
   float k = size / font.pixelHeight();
   auto lines = splitLines(text);
-  float blockH = (font.ascent() - font.descent() + (static_cast<float>(lines.size()) - 1) * font.lineHeight()) * k;
+  float blockH =
+      (font.ascent() - font.descent() + (static_cast<float>(lines.size()) - 1) * font.lineHeight()) * k;
   float top = boxMin.y + (boxSize.y - blockH) * align.y + blockH;
   float baseline = top - font.ascent() * k;
   for (auto& line : lines) {
@@ -43,7 +44,8 @@ std::vector<TextLayout::Quad> TextLayout::layout(const FontAtlas& font, const st
     for (size_t i = 0; i < line.size(); ++i) {
       const FontAtlas::Glyph& g = font.glyph(line[i]);
       if (g.x1 > g.x0)
-        out.push_back({pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1});
+        out.push_back({pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0,
+                       g.u1, g.v1});
       pen += g.advance * k;
       if (i + 1 < line.size()) pen += font.kerning(line[i], line[i + 1]) * k;
     }

@@ -80,7 +80,8 @@ void drawWorldUi(const GameObject& g, LocalRect parent, float sx, float sy, bool
              static_cast<QuadKind>(static_cast<int>(vs[i].kind)), vs[i].u, vs[i + 2].v, vs[i + 2].u, vs[i].v);
   }
   for (Transform* c : g.transform().children())
-    if (isUiNode(c->gameObject())) drawWorldUi(c->gameObject(), r, sx, sy, false, v, origin, font, scratch, out);
+    if (isUiNode(c->gameObject()))
+      drawWorldUi(c->gameObject(), r, sx, sy, false, v, origin, font, scratch, out);
 }
 
 }  // namespace
@@ -181,8 +182,10 @@ void WorldOverlay::buildLabels(World& w, const Basis& view, const FontAtlas& fon
       sy *= grow;
     }
     Vec2 box{l->worldSize.x * sx, l->worldSize.y * sy};
-    auto quads = TextLayout::layout(font, l->text, {-box.x * 0.5f, -box.y * 0.5f}, box, size, l->alignmentFactors());
-    for (auto& q : quads) billboard(out, view, o, q.x0, q.y0, q.x1, q.y1, c, QuadKind::OutlinedText, q.u0, q.v0, q.u1, q.v1);
+    auto quads =
+        TextLayout::layout(font, l->text, {-box.x * 0.5f, -box.y * 0.5f}, box, size, l->alignmentFactors());
+    for (auto& q : quads)
+      billboard(out, view, o, q.x0, q.y0, q.x1, q.y1, c, QuadKind::OutlinedText, q.u0, q.v0, q.u1, q.v1);
   }
 }
 

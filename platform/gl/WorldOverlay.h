@@ -26,7 +26,6 @@ class WorldOverlay {
 
   static void buildEffects(World& w, const Basis& view, QuadBuffer& effects);
   static void buildLabels(World& w, const Basis& view, const FontAtlas& font, QuadBuffer& labels);
-
 };
 
 }  // namespace sw

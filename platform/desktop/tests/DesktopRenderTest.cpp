@@ -30,7 +30,8 @@ struct Frame {
   std::vector<uint8_t> px;
   // Screen points from the bottom-left, as the engine gives them.
   Pixel at(float x, float y) const {
-    int ix = std::clamp(static_cast<int>(x), 0, w - 1), iy = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
+    int ix = std::clamp(static_cast<int>(x), 0, w - 1),
+        iy = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
     const uint8_t* p = &px[(static_cast<size_t>(iy) * w + ix) * 4];
     return {p[0], p[1], p[2]};
   }
@@ -84,7 +85,9 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
   World& w = game.world();
   Camera* cam = Camera::main(w);
   ASSERT_NE(cam, nullptr);
-  auto project = [&](Vec3 p) { return cam->worldToScreen(p, static_cast<float>(f.w), static_cast<float>(f.h)); };
+  auto project = [&](Vec3 p) {
+    return cam->worldToScreen(p, static_cast<float>(f.w), static_cast<float>(f.h));
+  };
 
   // The ground around the middle of the view, away from whatever stands on it: most samples green.
   Vec3 centre = cam->screenToWorld({480, 270, 1}, 960, 540);
@@ -125,13 +128,12 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
 }
 
 std::map<std::string, std::string> fixtureFiles() {
-  return {
-      {"project.json", R"({"layers": {"0": "Default"}, "tags": ["MainCamera"]})"},
-      {"assets/render.json", R"({"assets": [
+  return {{"project.json", R"({"layers": {"0": "Default"}, "tags": ["MainCamera"]})"},
+          {"assets/render.json", R"({"assets": [
         {"name": "Grey", "kind": "Material", "color": "#808080"},
         {"name": "Hot", "kind": "Material", "color": "#404040", "emissionColor": "#FFFFFF", "keywords": ["_EMISSION"]}
       ]})"},
-      {"scenes/Fixture.json", R"({"name": "Fixture", "objects": [
+          {"scenes/Fixture.json", R"({"name": "Fixture", "objects": [
         {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": "#000000"}]},
         {"name": "Row", "children": [

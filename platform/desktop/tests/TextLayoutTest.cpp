@@ -13,7 +13,8 @@ const FontAtlas& font() {
 TEST(TextLayout, AlignsEachLineInItsBox) {
   struct Case {
     Vec2 align;
-    float left, right;  // where the line may start and end, as box fractions (quads carry the glyphs' padding)
+    float left,
+        right;  // where the line may start and end, as box fractions (quads carry the glyphs' padding)
   };
   const Case cases[] = {{{0, 1}, 0.0f, 0.5f}, {{0.5f, 0.5f}, 0.25f, 0.75f}, {{1, 0}, 0.5f, 1.0f}};
   for (const Case& c : cases) {
