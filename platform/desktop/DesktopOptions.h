@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+// Command-line options of the desktop game.
+struct DesktopOptions {
+  std::string scene = "Level1";
+  std::string contentDir = "content";
+  std::string dataDir;  // empty: the player's own data folder
+  uint64_t seed = 1;
+  std::string inputFile;
+  std::optional<long> frames;  // stop after this many frames
+  std::optional<float> dt;     // fixed frame time instead of the real one (repeatable runs)
+  std::string screenshot;      // PNG written after the last frame
+  int width = 1280, height = 720;
+  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  bool hidden = false;  // no window on the desktop (tests)
+
+  // Parses argv (without the program name); on a bad option returns nullopt and sets `error`.
+  static std::optional<DesktopOptions> parse(const std::vector<std::string>& args, std::string& error);
+  static const char* usage();
+};
+
+}  // namespace sw

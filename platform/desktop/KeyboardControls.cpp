@@ -1,0 +1,98 @@
+#include "platform/desktop/KeyboardControls.h"
+
+#include <cmath>
+
+#include "engine/scene/World.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/HoldButton.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UIRect.h"
+
+namespace sw {
+
+namespace {
+int directionSlot(Key k) {
+  switch (k) {
+    case Key::W:
+    case Key::Up:
+      return 0;
+    case Key::S:
+    case Key::Down:
+      return 1;
+    case Key::A:
+    case Key::Left:
+      return 2;
+    case Key::D:
+    case Key::Right:
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+HoldButton* fireButton(World& w) {
+  GameObject* g = w.findByName("FireButton");
+  return g && g->activeInHierarchy() ? g->getComponent<HoldButton>() : nullptr;
+}
+}  // namespace
+
+Vec2 KeyboardControls::direction() const {
+  Vec2 d{(held_[3] ? 1.0f : 0.0f) - (held_[2] ? 1.0f : 0.0f),
+         (held_[0] ? 1.0f : 0.0f) - (held_[1] ? 1.0f : 0.0f)};
+  float m = d.magnitude();
+  return m > 0 ? d / m : Vec2{};
+}
+
+void KeyboardControls::keyDown(World& w, Key k) {
+  Input& input = w.system<Input>();
+  input.keyDown(k);
+  if (int s = directionSlot(k); s >= 0) held_[s] = true;
+  if (k == Key::Escape) {
+    paused_ = !paused_;
+    w.setTimeScale(paused_ ? 0.0f : 1.0f);
+  }
+  if (k == Key::Space && !fireDown_) {
+    if (HoldButton* b = fireButton(w)) {
+      if (UIRect* r = b->rect()) {
+        fireAt_ = r->screenRect().center();
+        input.pointerDown(kFirePointer, fireAt_);
+        fireDown_ = true;
+      }
+    }
+  }
+}
+
+void KeyboardControls::keyUp(World& w, Key k) {
+  Input& input = w.system<Input>();
+  input.keyUp(k);
+  if (int s = directionSlot(k); s >= 0) held_[s] = false;
+  if (k == Key::Space && fireDown_) {
+    input.pointerUp(kFirePointer, fireAt_);
+    fireDown_ = false;
+  }
+}
+
+void KeyboardControls::update(World& w) {
+  Input& input = w.system<Input>();
+  Vec2 d = direction();
+  if (d.x == 0 && d.y == 0) {
+    if (stickDown_) input.pointerUp(kStickPointer, stickOrigin_ + lastSent_);
+    stickDown_ = false;
+    return;
+  }
+  FloatingJoystick* stick = w.findFirst<FloatingJoystick>();
+  UIRect* area = stick ? stick->rect() : nullptr;
+  if (!area) return;
+  Vec2 offset = d * (stick->handleRange * area->scale());
+  if (!stickDown_) {
+    stickOrigin_ = area->screenRect().center();
+    input.pointerDown(kStickPointer, stickOrigin_);
+    stickDown_ = true;
+  } else if (offset == lastSent_) {
+    return;
+  }
+  input.pointerMove(kStickPointer, stickOrigin_ + offset);
+  lastSent_ = offset;
+}
+
+}  // namespace sw

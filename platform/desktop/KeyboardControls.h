@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/math/Vec2.h"
+#include "engine/ui/Key.h"
+
+namespace sw {
+
+class World;
+
+// Keys as a phone's thumbs: WASD or the arrows drag the on-screen joystick from the centre of its
+// area, Space holds the control named "FireButton", Escape pauses and resumes. Every key also goes
+// to the Input subsystem as itself. The stick and the fire control are worked with pointers of
+// their own, so that the mouse can still use the rest of the UI at the same time.
+class KeyboardControls {
+ public:
+  static constexpr int kStickPointer = 90;
+  static constexpr int kFirePointer = 91;
+
+  void keyDown(World& w, Key k);
+  void keyUp(World& w, Key k);
+  // Drags the stick to follow the held direction keys; call once before each frame.
+  void update(World& w);
+
+  // The direction the held keys point at, x right and y up, of length 1 or 0.
+  Vec2 direction() const;
+  bool stickHeld() const { return stickDown_; }
+  bool firing() const { return fireDown_; }
+  bool paused() const { return paused_; }
+
+ private:
+  bool held_[4] = {};  // up, down, left, right
+  bool stickDown_ = false;
+  Vec2 stickOrigin_;
+  Vec2 lastSent_;
+  bool fireDown_ = false;
+  Vec2 fireAt_;
+  bool paused_ = false;
+};
+
+}  // namespace sw
