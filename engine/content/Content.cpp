@@ -42,7 +42,8 @@ class ContentParser : public ParseContext {
     size_t start = 0;
     while (start <= path.size()) {
       size_t slash = path.find('/', start);
-      std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+      std::string_view seg =
+          path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
       int found = -1;
       for (size_t i = 0; i < tree_->objects_.size(); ++i)
         if (tree_->objects_[i].parent == node && tree_->objects_[i].name == seg) {
@@ -162,11 +163,13 @@ class ContentParser : public ParseContext {
 
   int addObject(const json& j, int parent, int scope, bool isTemplateRoot) {
     if (!j.is_object()) fail("expected an object {...} in the tree, got " + jsonKindName(j));
-    static const char* keys[] = {"name",     "tag",        "layer",    "active", "position",
-                                 "rotation", "scale",      "components", "children", "template"};
+    static const char* keys[] = {"name",     "tag",   "layer",      "active",   "position",
+                                 "rotation", "scale", "components", "children", "template"};
     for (auto& [k, v] : j.items())
-      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; }) == std::end(keys))
-        fail("object \"" + (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?") +
+      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; }) ==
+          std::end(keys))
+        fail("object \"" +
+             (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?") +
              "\": unknown key \"" + k + "\"");
     int idx;
     if (j.contains("template")) {
@@ -319,7 +322,8 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
             n = std::stoi(num);
           } catch (...) {
           }
-          if (n < 0 || n > 31 || !name.is_string()) throw LoadError(file + ": bad layer entry \"" + num + "\"");
+          if (n < 0 || n > 31 || !name.is_string())
+            throw LoadError(file + ": bad layer entry \"" + num + "\"");
           layers_.setName(n, name.get<std::string>());
         }
       }
@@ -333,7 +337,8 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
         throw LoadError(file + ": a template file holds one object with a \"name\"");
       std::string name = j["name"].get<std::string>();
       if (templateSources_.count(name))
-        throw LoadError(file + ": a template named \"" + name + "\" is already in " + templateSources_[name].file);
+        throw LoadError(file + ": a template named \"" + name + "\" is already in " +
+                        templateSources_[name].file);
       templateSources_[name] = {file, std::move(j)};
     } else if (path.rfind("scenes/", 0) == 0) {
       std::string name = std::filesystem::path(path).stem().string();
@@ -366,7 +371,8 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
       const TypeInfo* t = TypeRegistry::find(kind);
       if (!t || t->kind != TypeKind::Asset || !t->create)
         throw LoadError(file + ": asset \"" + name + "\": unknown kind \"" + kind + "\"");
-      if (assetByName_.count(name)) throw LoadError(file + ": a data asset named \"" + name + "\" already exists");
+      if (assetByName_.count(name))
+        throw LoadError(file + ": a data asset named \"" + name + "\" already exists");
       std::unique_ptr<Asset> made(static_cast<Asset*>(t->create()));
       made->setName(name);
       assetByName_[name] = made.get();
@@ -380,7 +386,8 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
     templates_[name] = std::move(t);
   }
   for (auto& [asset, src] : toFill) ContentParser(*this, src.first).parseAssetFields(*asset, *src.second);
-  for (auto& [name, src] : templateSources_) ContentParser(*this, src.file).parseTemplate(src.json, *templates_[name]);
+  for (auto& [name, src] : templateSources_)
+    ContentParser(*this, src.file).parseTemplate(src.json, *templates_[name]);
   for (auto& a : assets_) a->onAfterLoad();
 }
 
@@ -398,7 +405,8 @@ const ObjectTemplate& Content::scene(const std::string& name) {
   auto done = scenes_.find(name);
   if (done != scenes_.end()) return *done->second;
   auto src = sceneSources_.find(name);
-  if (src == sceneSources_.end()) throw LoadError("no scene is named \"" + name + "\" (content/scenes/" + name + ".json)");
+  if (src == sceneSources_.end())
+    throw LoadError("no scene is named \"" + name + "\" (content/scenes/" + name + ".json)");
   auto tree = std::make_unique<ObjectTemplate>();
   tree->name_ = name;
   ContentParser(*this, src->second.file).parseScene(src->second.json, *tree);
@@ -415,8 +423,12 @@ void Content::checkScenes() {
   for (auto& n : sceneNames()) scene(n);
 }
 
-SaveJson Content::assetToJson(const Asset& a) { return saveRecordFields(a.type(), static_cast<const void*>(&a)); }
+SaveJson Content::assetToJson(const Asset& a) {
+  return saveRecordFields(a.type(), static_cast<const void*>(&a));
+}
 
-bool Content::assetFromJson(Asset& a, const SaveJson& j) { return loadRecordFields(a.type(), static_cast<void*>(&a), j); }
+bool Content::assetFromJson(Asset& a, const SaveJson& j) {
+  return loadRecordFields(a.type(), static_cast<void*>(&a), j);
+}
 
 }  // namespace sw

@@ -19,7 +19,8 @@ Sinks& sinks() {
 void Log::write(LogLevel level, std::string_view line) {
   auto& s = sinks();
   if (s.list.empty()) {
-    const char* prefix = level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
+    const char* prefix =
+        level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     return;
   }

@@ -6,12 +6,18 @@ namespace sw {
 
 std::string jsonKindName(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "nothing";
-    case json::value_t::boolean: return "true/false";
-    case json::value_t::string: return "the text " + j.dump();
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "the number " + j.dump();
+    case json::value_t::null:
+      return "nothing";
+    case json::value_t::boolean:
+      return "true/false";
+    case json::value_t::string:
+      return "the text " + j.dump();
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "the number " + j.dump();
   }
 }
 
@@ -55,7 +61,10 @@ bool parseHex(const std::string& s, uint8_t out[4]) {
     int v = 0;
     for (size_t d = i; d < i + 2; ++d) {
       char c = s[d];
-      int x = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      int x = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
       if (x < 0) return false;
       v = v * 16 + x;
     }
@@ -68,7 +77,8 @@ bool parseHex(const std::string& s, uint8_t out[4]) {
 Color parseColor(const json& j) {
   if (j.is_string()) {
     uint8_t c[4];
-    if (!parseHex(j.get<std::string>(), c)) fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+    if (!parseHex(j.get<std::string>(), c))
+      fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
     return Color32(c[0], c[1], c[2], c[3]).toColor();
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4))
@@ -79,7 +89,8 @@ Color parseColor(const json& j) {
 Color32 parseColor32(const json& j) {
   if (j.is_string()) {
     uint8_t c[4];
-    if (!parseHex(j.get<std::string>(), c)) fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+    if (!parseHex(j.get<std::string>(), c))
+      fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
     return {c[0], c[1], c[2], c[3]};
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
@@ -105,8 +116,10 @@ Applier LayerMaskFieldType::parse(const json& j, ParseContext& ctx) const {
       fieldFail("expected layer names, got " + jsonKindName(e));
     }
   };
-  if (j.is_number_integer()) m = LayerMask(j.get<uint32_t>());
-  else if (j.is_string()) add(j);
+  if (j.is_number_integer())
+    m = LayerMask(j.get<uint32_t>());
+  else if (j.is_string())
+    add(j);
   else if (j.is_array())
     for (auto& e : j) add(e);
   else if (!j.is_null())
@@ -218,7 +231,8 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
     const json& c = j[i];
     try {
       if (!c.is_object() || !c.contains("call") || !c["call"].is_string())
-        fieldFail("expected {\"target\": path or \"asset\": name, \"call\": \"Type.Operation\", \"arg\": value}");
+        fieldFail(
+            "expected {\"target\": path or \"asset\": name, \"call\": \"Type.Operation\", \"arg\": value}");
       std::string call = c["call"].get<std::string>();
       auto dot = call.rfind('.');
       if (dot == std::string::npos) fieldFail("\"call\" must name Type.Operation, got \"" + call + "\"");
@@ -243,19 +257,28 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
         fieldFail("a call needs a \"target\" object path or an \"asset\" name");
       }
       auto overloads = type->findMethods(methodName);
-      if (overloads.empty()) fieldFail(typeName + " has no operation \"" + methodName + "\" callable by name");
+      if (overloads.empty())
+        fieldFail(typeName + " has no operation \"" + methodName + "\" callable by name");
       const json* arg = c.contains("arg") ? &c["arg"] : nullptr;
       p.method = pickOverload(overloads, arg, p.dynamic);
-      if (!p.method) fieldFail("no form of " + call + " takes " + (arg ? jsonKindName(*arg) : std::string("no argument")));
+      if (!p.method)
+        fieldFail("no form of " + call + " takes " + (arg ? jsonKindName(*arg) : std::string("no argument")));
       p.arg.kind = p.method->arg;
       switch (p.method->arg) {
-        case ArgKind::None: break;
-        case ArgKind::Bool: p.arg.b = arg->get<bool>(); break;
-        case ArgKind::Int: p.arg.i = parseInt(*arg); break;
+        case ArgKind::None:
+          break;
+        case ArgKind::Bool:
+          p.arg.b = arg->get<bool>();
+          break;
+        case ArgKind::Int:
+          p.arg.i = parseInt(*arg);
+          break;
         case ArgKind::Float:
           if (arg) p.arg.f = parseFloat(*arg);
           break;
-        case ArgKind::String: p.arg.s = arg->get<std::string>(); break;
+        case ArgKind::String:
+          p.arg.s = arg->get<std::string>();
+          break;
         case ArgKind::Asset:
           p.arg.ptr = ctx.findAsset((*arg)["asset"].get<std::string>(), *p.method->argType());
           break;
@@ -290,9 +313,12 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
       }
       if (p.argObject >= 0) {
         GameObject* o = ic.objects[p.argObject];
-        if (p.method->arg == ArgKind::Object) c.arg.ptr = o;
-        else if (p.method->arg == ArgKind::Transform) c.arg.ptr = &o->transform();
-        else c.arg.ptr = o->getComponent(*p.method->argType());
+        if (p.method->arg == ArgKind::Object)
+          c.arg.ptr = o;
+        else if (p.method->arg == ArgKind::Transform)
+          c.arg.ptr = &o->transform();
+        else
+          c.arg.ptr = o->getComponent(*p.method->argType());
       }
       list.calls.push_back(std::move(c));
     }

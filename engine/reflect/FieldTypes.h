@@ -42,19 +42,21 @@ struct EnumNames {
   static constexpr bool defined = false;
 };
 
-#define SW_ENUM(E, ...)                                                     \
-  template <>                                                              \
-  struct EnumNames<E> {                                                    \
-    static constexpr bool defined = true;                                  \
-    static const std::vector<std::string>& names() {                       \
-      static const std::vector<std::string> n{__VA_ARGS__};                \
-      return n;                                                            \
-    }                                                                      \
+#define SW_ENUM(E, ...)                                     \
+  template <>                                               \
+  struct EnumNames<E> {                                     \
+    static constexpr bool defined = true;                   \
+    static const std::vector<std::string>& names() {        \
+      static const std::vector<std::string> n{__VA_ARGS__}; \
+      return n;                                             \
+    }                                                       \
   };
 
 template <class T>
-concept ReflectedRecord = requires { T::staticType(); } && !std::is_base_of_v<Behaviour, T> &&
-                          !std::is_base_of_v<Asset, T> && !std::is_same_v<T, GameObject>;
+concept ReflectedRecord = requires {
+  T::staticType();
+}
+&&!std::is_base_of_v<Behaviour, T> && !std::is_base_of_v<Asset, T> && !std::is_same_v<T, GameObject>;
 
 template <class T, class = void>
 struct FieldTypeOf;
@@ -201,7 +203,8 @@ struct FieldTypeOf<GameObject*> {
    public:
     std::string describe() const override { return "a path to a scene object"; }
     Applier parse(const json& j, ParseContext& ctx) const override {
-      return parseObjectPath(j, ctx, nullptr, [](void* f, GameObject* o) { *static_cast<GameObject**>(f) = o; });
+      return parseObjectPath(j, ctx, nullptr,
+                             [](void* f, GameObject* o) { *static_cast<GameObject**>(f) = o; });
     }
   };
   static const FieldType& get() {
@@ -215,8 +218,9 @@ struct FieldTypeOf<Transform*> {
    public:
     std::string describe() const override { return "a path to a scene object"; }
     Applier parse(const json& j, ParseContext& ctx) const override {
-      return parseObjectPath(j, ctx, nullptr,
-                             [](void* f, GameObject* o) { *static_cast<Transform**>(f) = o ? &o->transform() : nullptr; });
+      return parseObjectPath(j, ctx, nullptr, [](void* f, GameObject* o) {
+        *static_cast<Transform**>(f) = o ? &o->transform() : nullptr;
+      });
     }
   };
   static const FieldType& get() {
@@ -230,7 +234,8 @@ struct FieldTypeOf<Ref<GameObject>> {
    public:
     std::string describe() const override { return "a path to a scene object"; }
     Applier parse(const json& j, ParseContext& ctx) const override {
-      return parseObjectPath(j, ctx, nullptr, [](void* f, GameObject* o) { *static_cast<Ref<GameObject>*>(f) = o; });
+      return parseObjectPath(j, ctx, nullptr,
+                             [](void* f, GameObject* o) { *static_cast<Ref<GameObject>*>(f) = o; });
     }
   };
   static const FieldType& get() {
@@ -243,7 +248,9 @@ template <class C>
 struct FieldTypeOf<C*, std::enable_if_t<std::is_base_of_v<Behaviour, C>>> {
   class Type : public FieldType {
    public:
-    std::string describe() const override { return "a path to a scene object with a " + C::staticType().name; }
+    std::string describe() const override {
+      return "a path to a scene object with a " + C::staticType().name;
+    }
     Applier parse(const json& j, ParseContext& ctx) const override {
       return parseObjectPath(j, ctx, &C::staticType(), [](void* f, GameObject* o) {
         *static_cast<C**>(f) = o ? static_cast<C*>(o->getComponent(C::staticType())) : nullptr;
@@ -259,7 +266,9 @@ template <class C>
 struct FieldTypeOf<Ref<C>, std::enable_if_t<std::is_base_of_v<Behaviour, C>>> {
   class Type : public FieldType {
    public:
-    std::string describe() const override { return "a path to a scene object with a " + C::staticType().name; }
+    std::string describe() const override {
+      return "a path to a scene object with a " + C::staticType().name;
+    }
     Applier parse(const json& j, ParseContext& ctx) const override {
       return parseObjectPath(j, ctx, &C::staticType(), [](void* f, GameObject* o) {
         *static_cast<Ref<C>*>(f) = o ? static_cast<C*>(o->getComponent(C::staticType())) : nullptr;
@@ -281,7 +290,8 @@ struct FieldTypeOf<A*, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
     Applier parse(const json& j, ParseContext& ctx) const override {
       A* a = nullptr;
       if (!j.is_null()) {
-        if (!j.is_string()) fieldFail("expected the name of a " + A::staticType().name + ", got " + jsonKindName(j));
+        if (!j.is_string())
+          fieldFail("expected the name of a " + A::staticType().name + ", got " + jsonKindName(j));
         a = static_cast<A*>(ctx.findAsset(j.get<std::string>(), A::staticType()));
       }
       return [a](void* f, InstanceContext&) { *static_cast<A**>(f) = a; };

@@ -33,8 +33,10 @@ void ResponseList::run(const Call& c, const CallArg* dyn) const {
     Log::warning("response call " + c.method->name + ": its target object is gone");
     return;
   }
-  if (c.behaviour) c.method->call(static_cast<void*>(c.behaviour), arg);
-  else c.method->call(static_cast<void*>(obj), arg);
+  if (c.behaviour)
+    c.method->call(static_cast<void*>(c.behaviour), arg);
+  else
+    c.method->call(static_cast<void*>(obj), arg);
 }
 
 }  // namespace sw

@@ -17,7 +17,7 @@ class Asset;
 class ResponseList {
  public:
   struct Call {
-    Ref<GameObject> object;     // scene target (when asset is null)
+    Ref<GameObject> object;          // scene target (when asset is null)
     Behaviour* behaviour = nullptr;  // the component on `object`, or null to call the object itself
     Asset* asset = nullptr;
     const MethodInfo* method = nullptr;

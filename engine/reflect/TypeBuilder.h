@@ -17,8 +17,8 @@
 
 namespace sw {
 
-#define SW_RECORD()                  \
- public:                             \
+#define SW_RECORD() \
+ public:            \
   static ::sw::TypeInfo& staticType();
 
 // The base through which reflected code sees an object of kind C (as a void pointer).
@@ -137,9 +137,12 @@ class TypeBuilder {
     auto* t = new TypeInfo();  // lives for the whole run, like the registry
     t->name = name;
     t->base = base;
-    if constexpr (std::is_base_of_v<Behaviour, C>) t->kind = TypeKind::Behaviour;
-    else if constexpr (std::is_base_of_v<Asset, C>) t->kind = TypeKind::Asset;
-    else t->kind = TypeKind::Record;
+    if constexpr (std::is_base_of_v<Behaviour, C>)
+      t->kind = TypeKind::Behaviour;
+    else if constexpr (std::is_base_of_v<Asset, C>)
+      t->kind = TypeKind::Asset;
+    else
+      t->kind = TypeKind::Record;
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
       if constexpr (std::is_base_of_v<Behaviour, C> || std::is_base_of_v<Asset, C>)
         t->create = []() -> void* { return static_cast<ReflectBase<C>*>(new C()); };
@@ -160,7 +163,7 @@ class TypeBuilder {
     static ::sw::TypeInfo& info = ::sw::TypeBuilder<Class>::define(Name, Base, &swReflect_##Ident); \
     return info;                                                                                    \
   }                                                                                                 \
-  [[maybe_unused]] static const ::sw::TypeInfo& swRegistered_##Ident = Class::staticType();        \
+  [[maybe_unused]] static const ::sw::TypeInfo& swRegistered_##Ident = Class::staticType();         \
   static void swReflect_##Ident([[maybe_unused]] ::sw::TypeBuilder<Class>& t)
 
 #define SW_REGISTER(Class, Base) SW_REGISTER_AS(Class, &Base::staticType(), Class, #Class)

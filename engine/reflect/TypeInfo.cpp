@@ -33,8 +33,10 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
     for (auto& f : (*it)->fields) {
       // A derived field of the same name hides the base one.
       auto same = std::find_if(out.begin(), out.end(), [&](auto* o) { return o->name == f.name; });
-      if (same != out.end()) *same = &f;
-      else out.push_back(&f);
+      if (same != out.end())
+        *same = &f;
+      else
+        out.push_back(&f);
     }
   return out;
 }

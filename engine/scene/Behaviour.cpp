@@ -8,7 +8,8 @@ namespace sw {
 Behaviour::~Behaviour() = default;
 
 TypeInfo& Behaviour::staticType() {
-  static TypeInfo& info = TypeBuilder<Behaviour>::define("Behaviour", nullptr, [](TypeBuilder<Behaviour>&) {});
+  static TypeInfo& info =
+      TypeBuilder<Behaviour>::define("Behaviour", nullptr, [](TypeBuilder<Behaviour>&) {});
   return info;
 }
 [[maybe_unused]] static const TypeInfo& swRegisteredBehaviour = Behaviour::staticType();
@@ -18,11 +19,15 @@ World& Behaviour::world() const { return object_->world(); }
 
 void Behaviour::setEnabled(bool e) { object_->world().setEnabled(*this, e); }
 
-RoutineHandle Behaviour::startRoutine(Routine routine) { return world().startRoutine(*this, std::move(routine)); }
+RoutineHandle Behaviour::startRoutine(Routine routine) {
+  return world().startRoutine(*this, std::move(routine));
+}
 void Behaviour::stopRoutine(RoutineHandle handle) { world().stopRoutine(*this, handle); }
 void Behaviour::stopAllRoutines() { world().stopRoutines(*this); }
 
-void Behaviour::invoke(std::string_view method, float delay) { world().invoke(*this, method, delay, 0, false); }
+void Behaviour::invoke(std::string_view method, float delay) {
+  world().invoke(*this, method, delay, 0, false);
+}
 void Behaviour::invokeRepeating(std::string_view method, float delay, float rate) {
   world().invoke(*this, method, delay, rate, true);
 }

@@ -16,11 +16,11 @@ class Collider;
 
 // Declares a reflected behaviour or asset class. Put it first in the class body and register the
 // type with SW_REGISTER in the class's source file.
-#define SW_TYPE(Class)                                                     \
- public:                                                                   \
-  static ::sw::TypeInfo& staticType();                                     \
-  const ::sw::TypeInfo& type() const override { return staticType(); }    \
-                                                                           \
+#define SW_TYPE(Class)                                                 \
+ public:                                                               \
+  static ::sw::TypeInfo& staticType();                                 \
+  const ::sw::TypeInfo& type() const override { return staticType(); } \
+                                                                       \
  private:
 
 // Everything attached to a scene object: engine components and game behaviours alike.
@@ -73,11 +73,11 @@ class Behaviour {
   friend class World;
   friend class GameObject;
 
-  virtual void onCreate() {}     // once, when the object is first active
-  virtual void onEnable() {}     // at every activation while enabled
-  virtual void onStart() {}      // once, before the first frame step
-  virtual void onUpdate() {}     // every frame
-  virtual void onLateUpdate() {} // after every frame
+  virtual void onCreate() {}      // once, when the object is first active
+  virtual void onEnable() {}      // at every activation while enabled
+  virtual void onStart() {}       // once, before the first frame step
+  virtual void onUpdate() {}      // every frame
+  virtual void onLateUpdate() {}  // after every frame
   virtual void onPhysicsStep() {}
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
@@ -87,9 +87,15 @@ class Behaviour {
 
  public:
   // Entry points used by the physics subsystem to report contacts.
-  void reportTriggerEnter(Collider& c) { if (live_ && started_) onTriggerEnter(c); }
-  void reportTriggerStay(Collider& c) { if (live_ && started_) onTriggerStay(c); }
-  void reportTriggerLeave(Collider& c) { if (live_ && started_) onTriggerLeave(c); }
+  void reportTriggerEnter(Collider& c) {
+    if (live_ && started_) onTriggerEnter(c);
+  }
+  void reportTriggerStay(Collider& c) {
+    if (live_ && started_) onTriggerStay(c);
+  }
+  void reportTriggerLeave(Collider& c) {
+    if (live_ && started_) onTriggerLeave(c);
+  }
   bool started() const { return started_; }
 
  private:

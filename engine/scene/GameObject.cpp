@@ -5,7 +5,8 @@
 
 namespace sw {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -42,7 +43,7 @@ Behaviour& GameObject::addComponent(std::unique_ptr<Behaviour> b) {
 
 // Scene objects are reflected too, so that level data can call SetActive on them.
 TypeInfo& GameObject::staticType() {
-  static TypeInfo& info = [] () -> TypeInfo& {
+  static TypeInfo& info = []() -> TypeInfo& {
     auto* t = new TypeInfo();
     t->name = "GameObject";
     t->kind = TypeKind::Object;

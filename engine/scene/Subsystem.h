@@ -14,11 +14,11 @@ class Subsystem {
   virtual ~Subsystem() = default;
   virtual int priority() const { return 0; }
 
-  virtual void beginFrame() {}          // before starts: input is dispatched here
-  virtual void physicsStep(float) {}    // after the behaviours' physics step
-  virtual void update(float) {}         // after routines and named calls, before after-frame steps
-  virtual void lateUpdate(float) {}     // after the after-frame steps
-  virtual void endFrame() {}            // after end-of-frame routines and destruction
+  virtual void beginFrame() {}        // before starts: input is dispatched here
+  virtual void physicsStep(float) {}  // after the behaviours' physics step
+  virtual void update(float) {}       // after routines and named calls, before after-frame steps
+  virtual void lateUpdate(float) {}   // after the after-frame steps
+  virtual void endFrame() {}          // after end-of-frame routines and destruction
   virtual void onSceneUnloaded() {}
 
   World& world() const { return world_; }

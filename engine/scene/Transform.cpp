@@ -33,7 +33,9 @@ Vec3 Transform::lossyScale() const {
   return Vec3::scale(parent_->lossyScale(), localScale_);
 }
 
-Vec3 Transform::transformPoint(Vec3 p) const { return position() + rotation() * Vec3::scale(lossyScale(), p); }
+Vec3 Transform::transformPoint(Vec3 p) const {
+  return position() + rotation() * Vec3::scale(lossyScale(), p);
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 p) const {
   Vec3 local = rotation().inverse() * (p - position());

@@ -48,7 +48,9 @@ class Transform {
   void translateWorld(Vec3 d) { setPosition(position() + d); }
   // Turns about an axis: in world space, or in the object's own axes.
   void rotateWorld(Vec3 axis, float degrees) { setRotation(Quat::angleAxis(degrees, axis) * rotation()); }
-  void rotateLocal(Vec3 axis, float degrees) { setLocalRotation(localRotation_ * Quat::angleAxis(degrees, axis)); }
+  void rotateLocal(Vec3 axis, float degrees) {
+    setLocalRotation(localRotation_ * Quat::angleAxis(degrees, axis));
+  }
   void lookAt(Vec3 worldPoint, Vec3 up = Vec3::up());
   void lookAt(const Transform& target, Vec3 up = Vec3::up()) { lookAt(target.position(), up); }
 

@@ -203,8 +203,10 @@ void World::setActive(GameObject& obj, bool active) {
   if (!obj.born_) return;
   Transform* p = obj.transform().parent();
   bool parentActive = !p || p->gameObject().activeInHierarchy_;
-  if (active && parentActive && !obj.activeInHierarchy_) activate(obj);
-  else if (!active && obj.activeInHierarchy_) deactivate(obj);
+  if (active && parentActive && !obj.activeInHierarchy_)
+    activate(obj);
+  else if (!active && obj.activeInHierarchy_)
+    deactivate(obj);
 }
 
 void World::setEnabled(Behaviour& b, bool enabled) {
@@ -271,8 +273,10 @@ void World::reparent(Transform& t, Transform* parent, bool keepWorld) {
   if (!g.born_) return;
   bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
   bool should = g.activeSelf_ && parentActive;
-  if (should && !g.activeInHierarchy_) activate(g);
-  else if (!should && g.activeInHierarchy_) deactivate(g);
+  if (should && !g.activeInHierarchy_)
+    activate(g);
+  else if (!should && g.activeInHierarchy_)
+    deactivate(g);
 }
 
 void World::destroy(GameObject& obj) {
@@ -313,7 +317,8 @@ void World::destroyNow(GameObject& obj) {
     for (auto& c : g->components_) {
       auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
       if (it != behaviours_.end()) *it = nullptr;
-      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c.get()), pendingStart_.end());
+      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c.get()),
+                          pendingStart_.end());
     }
     g->life_.reset();
   }
@@ -331,7 +336,8 @@ void World::runDestruction() {
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     // Objects whose life token is gone are deleted, children with their parents.
     std::vector<std::unique_ptr<GameObject>> dead;
-    auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->life_ != nullptr; });
+    auto it =
+        std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->life_ != nullptr; });
     for (auto d = it; d != objects_.end(); ++d) dead.push_back(std::move(*d));
     objects_.erase(it, objects_.end());
     for (auto& d : dead) d->components_.clear();
@@ -397,8 +403,9 @@ void World::unloadScene() {
     if (o->life_ && !o->transform().parent() && !o->keptAcrossLoads_) roots.push_back(o.get());
   for (auto* r : roots)
     if (r->life_) destroyNow(*r);
-  toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(), [](GameObject* g) { return !g->life_; }),
-                   toDestroy_.end());
+  toDestroy_.erase(
+      std::remove_if(toDestroy_.begin(), toDestroy_.end(), [](GameObject* g) { return !g->life_; }),
+      toDestroy_.end());
   runDestruction();
 }
 
@@ -406,7 +413,8 @@ void World::unloadScene() {
 
 void World::addSystem(std::unique_ptr<Subsystem> s, const void* key) {
   int pr = s->priority();
-  auto it = std::find_if(systems_.begin(), systems_.end(), [&](auto& e) { return e.system->priority() > pr; });
+  auto it =
+      std::find_if(systems_.begin(), systems_.end(), [&](auto& e) { return e.system->priority() > pr; });
   systems_.insert(it, SystemEntry{key, std::move(s)});
 }
 
@@ -457,8 +465,9 @@ void World::runRoutines(WaitKind phase) {
     }
     if (due) resumeRoutine(s);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->done && !r->running; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->done && !r->running; }),
+      routines_.end());
 }
 
 void World::stopRoutine(Behaviour& owner, RoutineHandle h) {
@@ -510,7 +519,8 @@ void World::runInvokes() {
   std::vector<InvokeSlot*> due;
   for (auto& s : invokes_)
     if (!s->cancelled && s->frame < clock_.frame_ && clock_.time_ >= s->due) due.push_back(s.get());
-  std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->id < b->id; });
+  std::sort(due.begin(), due.end(),
+            [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->id < b->id; });
   for (auto* s : due) {
     if (s->cancelled) continue;
     if (s->repeat) {
@@ -521,7 +531,8 @@ void World::runInvokes() {
     }
     s->method->call(static_cast<void*>(s->owner), CallArg{});
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& s) { return s->cancelled; }), invokes_.end());
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& s) { return s->cancelled; }),
+                 invokes_.end());
 }
 
 void World::cancelInvokes(Behaviour& owner) {

@@ -17,7 +17,8 @@ namespace {
 constexpr int kStickPointer = 1;
 
 std::optional<Key> keyNamed(const std::string& n) {
-  static const char* names[] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space", "Escape", "Enter"};
+  static const char* names[] = {"Up", "Down", "Left",  "Right",  "W",    "A",
+                                "S",  "D",    "Space", "Escape", "Enter"};
   for (int i = 0; i < kKeyCount; ++i)
     if (n == names[i]) return static_cast<Key>(i);
   return std::nullopt;
@@ -48,7 +49,8 @@ InputScript InputScript::parse(const std::string& text) {
     c.line = number;
     if (!(words >> c.time)) {
       std::string rest;
-      if (std::istringstream(line) >> rest) throw std::runtime_error("input script line " + std::to_string(number) + ": expected a time");
+      if (std::istringstream(line) >> rest)
+        throw std::runtime_error("input script line " + std::to_string(number) + ": expected a time");
       continue;
     }
     auto fail = [&](const std::string& why) {
@@ -57,12 +59,14 @@ InputScript InputScript::parse(const std::string& text) {
     if (!(words >> c.verb)) fail("expected a command after the time");
     if (c.verb == "joystick") {
       if (!(words >> c.value.x >> c.value.y)) fail("joystick takes two numbers");
-      if (c.value.x < -1 || c.value.x > 1 || c.value.y < -1 || c.value.y > 1) fail("joystick values go from -1 to 1");
+      if (c.value.x < -1 || c.value.x > 1 || c.value.y < -1 || c.value.y > 1)
+        fail("joystick values go from -1 to 1");
     } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press") {
       if (!(words >> c.target)) fail(c.verb + " needs an object path");
     } else if (c.verb == "key") {
       std::string dir;
-      if (!(words >> dir >> c.target) || (dir != "down" && dir != "up")) fail("expected key down NAME or key up NAME");
+      if (!(words >> dir >> c.target) || (dir != "down" && dir != "up"))
+        fail("expected key down NAME or key up NAME");
       if (!keyNamed(c.target)) fail("unknown key " + c.target);
       c.verb = dir == "down" ? "keydown" : "keyup";
     } else {
@@ -146,8 +150,10 @@ void InputScript::feed(World& world, double elapsed) {
         }
     } else if (c.verb == "keydown" || c.verb == "keyup") {
       Key k = *keyNamed(c.target);
-      if (c.verb == "keydown") input.keyDown(k);
-      else input.keyUp(k);
+      if (c.verb == "keydown")
+        input.keyDown(k);
+      else
+        input.keyUp(k);
     }
   }
 }

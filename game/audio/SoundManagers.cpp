@@ -93,8 +93,10 @@ void MusicAudioManager::Play(const std::string& name) {
 SW_REGISTER(MusicAudioManager, SoundLibrary) { t.method("Play", &MusicAudioManager::Play); }
 
 void SceneMusic::onStart() {
-  if (MusicAudioManager* m = MusicAudioManager::instance.get()) m->Play(musicName);
-  else Log::warning("SceneMusic on " + gameObject().name() + ": there is no music manager");
+  if (MusicAudioManager* m = MusicAudioManager::instance.get())
+    m->Play(musicName);
+  else
+    Log::warning("SceneMusic on " + gameObject().name() + ": there is no music manager");
 }
 
 SW_REGISTER(SceneMusic, Behaviour) { t.field("musicName", &SceneMusic::musicName); }

@@ -27,7 +27,9 @@ SW_REGISTER(FloatVariable, Asset) {
   t.field("RuntimeValue", &FloatVariable::RuntimeValue);
 }
 
-nlohmann::ordered_json IntVariable::report() const { return {{"Value", Value}, {"RuntimeValue", RuntimeValue}}; }
+nlohmann::ordered_json IntVariable::report() const {
+  return {{"Value", Value}, {"RuntimeValue", RuntimeValue}};
+}
 SW_REGISTER(IntVariable, Asset) {
   t.field("Value", &IntVariable::Value);
   t.field("RuntimeValue", &IntVariable::RuntimeValue);

@@ -2,13 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/World.h"
 #include "game/core/BoolVariable.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameEventListener.h"
 #include "game/core/IntVariable.h"
 #include "game/core/ResetSO.h"
-#include "engine/scene/World.h"
 
 namespace sw {
 

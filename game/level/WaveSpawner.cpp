@@ -26,8 +26,10 @@ void WaveSpawner::setText(TextLabel* label, const std::string& text) {
 void WaveSpawner::onStart() {
   timeTakenToCompleteLevel_ = 0;
   cutsceneAnim_ = UIManager ? UIManager->getComponent<Animator>() : nullptr;
-  if (const Wave* w = currentWave()) setText(currentWaveTxt, w->name);
-  else Log::error("WaveSpawner on " + gameObject().name() + ": no wave at the current wave number");
+  if (const Wave* w = currentWave())
+    setText(currentWaveTxt, w->name);
+  else
+    Log::error("WaveSpawner on " + gameObject().name() + ": no wave at the current wave number");
   waveCounterAnim_ = waveCounterTxt ? waveCounterTxt->gameObject().getComponent<Animator>() : nullptr;
   waveCountdown_ = timeBeforeFirstWave;
   startRoutine(BuildPrompt());
@@ -79,7 +81,8 @@ Routine WaveSpawner::SpawnWave(int waveIndex) {
       co_await waitSeconds(rate);
     }
   } else {
-    Log::error("WaveSpawner on " + gameObject().name() + ": wave " + std::to_string(waveIndex) + " does not exist");
+    Log::error("WaveSpawner on " + gameObject().name() + ": wave " + std::to_string(waveIndex) +
+               " does not exist");
   }
   state_ = SpawnState::WAITING;
 }

@@ -29,8 +29,8 @@ void FloatingText::showPooled(float damage, const Transform& at, const std::stri
   obj->setActive(true);
 }
 
-void FloatingText::showFromTemplate(World& world, const ObjectTemplate* tpl, float damage, const Transform& at,
-                                    Color color) {
+void FloatingText::showFromTemplate(World& world, const ObjectTemplate* tpl, float damage,
+                                    const Transform& at, Color color) {
   if (!tpl) {
     Log::error("floating text: no template to show " + numberText(damage) + " with");
     return;

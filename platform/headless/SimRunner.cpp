@@ -61,7 +61,10 @@ int SimRunner::run() {
   }
   world_ = &world;
   int sink = Log::addSink([&](LogLevel lv, std::string_view line) {
-    out_ << stamp(world.time()) << (lv == LogLevel::Warning ? "warning: " : lv == LogLevel::Error ? "error: " : "")
+    out_ << stamp(world.time())
+         << (lv == LogLevel::Warning ? "warning: "
+             : lv == LogLevel::Error ? "error: "
+                                     : "")
          << line << "\n";
   });
   if (!world.loadSceneNow(options_.scene)) {
@@ -70,8 +73,10 @@ int SimRunner::run() {
     return 1;
   }
   if (options_.trace) traceChanges();
-  long total = options_.frames ? *options_.frames
-                               : static_cast<long>(std::llround((options_.seconds ? *options_.seconds : 60.0) / options_.dt));
+  long total =
+      options_.frames
+          ? *options_.frames
+          : static_cast<long>(std::llround((options_.seconds ? *options_.seconds : 60.0) / options_.dt));
   for (frames_ = 0; frames_ < total; ++frames_) {
     if (script) script->feed(world, frames_ * static_cast<double>(options_.dt));
     world.step(options_.dt);
@@ -91,7 +96,8 @@ void SimRunner::traceChanges() {
     std::string key = pathOf(l->gameObject());
     auto it = lastTexts_.find(key);
     if (it == lastTexts_.end() || it->second != l->text) {
-      if (it != lastTexts_.end() || !l->text.empty()) out_ << stamp(world_->time()) << key << ": \"" << l->text << "\"\n";
+      if (it != lastTexts_.end() || !l->text.empty())
+        out_ << stamp(world_->time()) << key << ": \"" << l->text << "\"\n";
       lastTexts_[key] = l->text;
     }
   }
@@ -116,7 +122,8 @@ void SimRunner::traceChanges() {
       auto* ev = static_cast<GameEvent*>(a.get());
       int& last = lastRaises_[ev->name()];
       if (ev->timesRaised() != last) {
-        for (int i = last; i < ev->timesRaised(); ++i) out_ << stamp(world_->time()) << "event " << ev->name() << "\n";
+        for (int i = last; i < ev->timesRaised(); ++i)
+          out_ << stamp(world_->time()) << "event " << ev->name() << "\n";
         last = ev->timesRaised();
       }
       continue;

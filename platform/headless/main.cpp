@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     content = sw::Content::loadDirectory(opts->contentDir);
     if (opts->command == "check") {
       content->checkScenes();
-      std::cout << "content is sound: " << content->assets().size() << " assets, " << content->sceneNames().size()
-                << " scenes\n";
+      std::cout << "content is sound: " << content->assets().size() << " assets, "
+                << content->sceneNames().size() << " scenes\n";
       return 0;
     }
   } catch (const sw::LoadError& e) {

@@ -84,16 +84,25 @@ TEST(ContentTest, BadDataIsReportedWithFileObjectAndField) {
   } cases[] = {
       {"scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "content/scenes/Bad.json: object \"A\": unknown kind of behaviour \"Nope\""},
-      {"scenes/Bad.json", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "lable": "x"}]}]}]})",
+      {"scenes/Bad.json",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "lable": "x"}]}]}]})",
        "content/scenes/Bad.json: object \"A/B\": component Probe: unknown field \"lable\""},
-      {"scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": "three"}]}]})",
-       "content/scenes/Bad.json: object \"A\": component Probe, field \"number\": expected a number, got the text \"three\""},
-      {"scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "Ghost"}]}]})",
-       "content/scenes/Bad.json: object \"A\": component Probe, field \"other\": no object at path \"Ghost\""},
-      {"scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": "Ghost"}]}]})",
-       "content/scenes/Bad.json: object \"A\": component Probe, field \"spawn\": no object template is named \"Ghost\""},
-      {"scenes/Bad.json", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Probe", "otherProbe": "A"}]}]})",
-       "content/scenes/Bad.json: object \"B\": component Probe, field \"otherProbe\": the object \"A\" has no Probe"},
+      {"scenes/Bad.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": "three"}]}]})",
+       "content/scenes/Bad.json: object \"A\": component Probe, field \"number\": expected a number, got the "
+       "text \"three\""},
+      {"scenes/Bad.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "Ghost"}]}]})",
+       "content/scenes/Bad.json: object \"A\": component Probe, field \"other\": no object at path "
+       "\"Ghost\""},
+      {"scenes/Bad.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": "Ghost"}]}]})",
+       "content/scenes/Bad.json: object \"A\": component Probe, field \"spawn\": no object template is named "
+       "\"Ghost\""},
+      {"scenes/Bad.json",
+       R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Probe", "otherProbe": "A"}]}]})",
+       "content/scenes/Bad.json: object \"B\": component Probe, field \"otherProbe\": the object \"A\" has "
+       "no Probe"},
       {"scenes/Bad.json", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})",
        "content/scenes/Bad.json: object \"A\": no layer is named \"Nowhere\""},
       {"scenes/Bad.json", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})",
@@ -128,7 +137,8 @@ TEST(ContentTest, BadAssetsAndTemplatesFailTheWholeLoad) {
     const char* text;
     const char* expect;
   } cases[] = {
-      {"assets/x.json", R"({"name": "X", "kind": "Widget"})", "content/assets/x.json: asset \"X\": unknown kind \"Widget\""},
+      {"assets/x.json", R"({"name": "X", "kind": "Widget"})",
+       "content/assets/x.json: asset \"X\": unknown kind \"Widget\""},
       {"assets/x.json", R"({"name": "X", "kind": "Counter"})",
        "content/assets/x.json: asset \"X\", field \"Value\": missing required value"},
       {"assets/x.json", R"({"name": "X", "kind": "Counter", "Value": 1, "nope": "A"})",
@@ -146,8 +156,10 @@ TEST(ContentTest, BadAssetsAndTemplatesFailTheWholeLoad) {
       Content::fromFiles(files);
       ADD_FAILURE() << "no error for " << cs.text;
     } catch (const LoadError& e) {
-      if (cs.expect) EXPECT_EQ(std::string(e.what()), cs.expect);
-      else EXPECT_NE(std::string(e.what()).find("content/assets/x.json: not valid JSON"), std::string::npos);
+      if (cs.expect)
+        EXPECT_EQ(std::string(e.what()), cs.expect);
+      else
+        EXPECT_NE(std::string(e.what()).find("content/assets/x.json: not valid JSON"), std::string::npos);
     }
   }
 }

@@ -28,7 +28,9 @@ struct FloatingTextTest : ::testing::Test {
     ASSERT_TRUE(g.world->loadSceneNow("Hits"));
     g.world->step(0.1f);
   }
-  std::string textOf(GameObject* o) { return o->transform().child(0)->gameObject().getComponent<TextLabel>()->text; }
+  std::string textOf(GameObject* o) {
+    return o->transform().child(0)->gameObject().getComponent<TextLabel>()->text;
+  }
 };
 
 TEST_F(FloatingTextTest, PooledFormShowsPrefixAndNumberAtTheTargetThenGoesBack) {
@@ -54,8 +56,8 @@ TEST_F(FloatingTextTest, PooledFormShowsPrefixAndNumberAtTheTargetThenGoesBack) 
 
 TEST_F(FloatingTextTest, TemplateFormMakesAFreshCopyWithAMinus) {
   Color crit{1, 0.8f, 0, 1};
-  FloatingText::showFromTemplate(*g.world, g.content->findTemplate("BulletNumber"), 20 * 2.0f, g.object("Enemy").transform(),
-                                 crit);
+  FloatingText::showFromTemplate(*g.world, g.content->findTemplate("BulletNumber"), 20 * 2.0f,
+                                 g.object("Enemy").transform(), crit);
   GameObject* shown = g.world->findByName("BulletNumber");
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(textOf(shown), "-40");

@@ -15,8 +15,9 @@ std::map<std::string, std::string> poolFiles(const std::string& items) {
       {"templates/Bullet.json", R"({"name": "Bullet", "tag": "PlayerBullet", "position": [0, 2, 0]})"},
       {"templates/BigBullet.json", R"({"name": "BigBullet", "tag": "PlayerBullet", "scale": [2, 2, 2]})"},
       {"templates/Spark.json", R"({"name": "Spark", "tag": "Spark"})"},
-      {"scenes/Pool.json", R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPooler", "_itemsToPool": )" +
-                               items + "}]}]}"},
+      {"scenes/Pool.json",
+       R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPooler", "_itemsToPool": )" + items +
+           "}]}]}"},
   };
 }
 

@@ -38,9 +38,11 @@ std::map<std::string, std::string> levelFiles(const std::string& waves, const st
         {"name": "Title", "components": [{"type": "TextLabel"}]},
         {"name": "Prompt"},
         {"name": "Spawner", "components": [{"type": "WaveSpawner", "waves": )" +
-                                waves + R"(, "nextWaveNum": "NextWave", "NumberOfActiveEnemies": "ActiveEnemies",
+                                waves +
+                                R"(, "nextWaveNum": "NextWave", "NumberOfActiveEnemies": "ActiveEnemies",
           "WaveCompletedEvent": "WaveCompleted", "waveCounterTxt": "Counter", "currentWaveTxt": "Title",
-          "buildPromptTxt": "Prompt")" + extra + R"(}]}
+          "buildPromptTxt": "Prompt")" +
+                                extra + R"(}]}
       ]})"},
   };
 }
@@ -136,7 +138,8 @@ TEST(WaveSpawner, CountsDownSpawnsWaitsAndCompletesTwoWaves) {
 }
 
 TEST(WaveSpawner, RateZeroSpawnsOneEnemyPerFrame) {
-  Level l(R"([{"name": "Rush", "enemy": ["Walker", "Walker", "Walker"], "rate": 0}])", R"(, "timeBeforeFirstWave": 1)");
+  Level l(R"([{"name": "Rush", "enemy": ["Walker", "Walker", "Walker"], "rate": 0}])",
+          R"(, "timeBeforeFirstWave": 1)");
   while (l.walkers().empty()) l.world->step(0.25f);
   EXPECT_EQ(l.walkers().size(), 1u);
   l.world->step(0.25f);

@@ -50,7 +50,8 @@ TEST(InputScript, DrivesTheJoystickAndHeldControlsThroughInput) {
   World w(content.get());
   ASSERT_TRUE(w.loadSceneNow("Ui"));
   w.system<Input>().setScreenSize({1280, 720});
-  auto script = InputScript::parse("0 joystick 0.5 0\n0 hold Canvas/Fire\n1 joystick 0 -1\n2 joystick 0 0\n2 release Canvas/Fire\n");
+  auto script = InputScript::parse(
+      "0 joystick 0.5 0\n0 hold Canvas/Fire\n1 joystick 0 -1\n2 joystick 0 0\n2 release Canvas/Fire\n");
   auto* stick = w.findFirst<FloatingJoystick>();
   auto* fire = w.findFirst<HoldButton>();
   double t = 0;
