@@ -20,6 +20,7 @@
     Module['soulwardReady'] = true;
   };
   Module['soulwardFailed'] = function () {
+    Module['soulwardStartFailed'] = true;
     Module['setStatus']('The game could not start.');
   };
 
