@@ -41,7 +41,8 @@ class EnemyHealthManager : public Behaviour {
   void Death();
   void InstantiateCurrency(const ObjectTemplate* CurrencyObj);
   void InstantiateDeathParticle(const ObjectTemplate* deathParticle);
-  void FloatingTxt(float damage, const Transform& transformToSpawnTxtAt, const std::string& type, Color32 color);
+  void FloatingTxt(float damage, const Transform& transformToSpawnTxtAt, const std::string& type,
+                   Color32 color);
 
  protected:
   void onStart() override;
@@ -49,6 +50,11 @@ class EnemyHealthManager : public Behaviour {
   void onUpdate() override;
   void onDisable() override;
   void onTriggerStay(Collider& other) override;
+
+ private:
+  Routine OnHurtEffect();
+  // The transform the drop and the death effect are placed at: currencySpawn, or the enemy.
+  const Transform& spawnPoint() const;
 };
 
 }  // namespace sw

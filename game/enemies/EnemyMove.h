@@ -46,8 +46,8 @@ class EnemyMove : public Behaviour {
   void CheckForObjectsInRadius();
 
  protected:
-  void onCreate() override;   // overridable creation step: kinds call the base first
-  void onEnable() override;   // overridable enabling step: kinds call the base first
+  void onCreate() override;  // overridable creation step: kinds call the base first
+  void onEnable() override;  // overridable enabling step: kinds call the base first
   void onStart() override;
   void onUpdate() override;
   void onDisable() override;
