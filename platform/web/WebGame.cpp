@@ -15,6 +15,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRect.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/web/OpenAlAudioBackend.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStorage.h"
@@ -26,6 +27,7 @@ WebGame* WebGame::instance_ = nullptr;
 namespace {
 // A long stall (a hidden tab, a debugger) must not become one huge game step.
 constexpr float kLongestStep = 0.1f;
+constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
 
 void consoleLine(LogLevel level, std::string_view line) {
   std::string text(line);
@@ -46,6 +48,7 @@ WebGame::WebGame() {
 
 WebGame::~WebGame() {
   input_.reset();
+  renderer_.reset();
   world_.reset();
   content_.reset();
   Log::removeSink(logSink_);
@@ -60,7 +63,15 @@ bool WebGame::start(const std::string& contentDir, const std::string& scene, uin
     return false;
   }
   world_ = std::make_unique<World>(content_.get(), seed);
-  if (!gl_.create()) Log::warning("no WebGL2 context: nothing will be drawn");
+  if (!gl_.create()) {
+    Log::error("this browser gives no WebGL2 context: nothing can be drawn");
+  } else {
+    try {
+      renderer_ = std::make_unique<GlRenderer>(kFontPath);
+    } catch (const std::exception& e) {
+      Log::error(std::string("the renderer could not start: ") + e.what());
+    }
+  }
   screen_.update();
   gl_.viewport(screen_.width(), screen_.height());
   Input& input = world_->system<Input>();
@@ -94,11 +105,14 @@ void WebGame::frame() {
     gl_.viewport(screen_.width(), screen_.height());
   }
   world_->step(dt);
-  Camera* cam = Camera::main(*world_);
-  gl_.clear(cam ? cam->backgroundColor : Color(0, 0, 0, 1));
-  drawCalls_ = 0;
+  if (renderer_) {
+    renderer_->render(*world_, screen_.width(), screen_.height());
+  } else {
+    Camera* cam = Camera::main(*world_);
+    gl_.clear(cam ? cam->backgroundColor : Color(0, 0, 0, 1));
+  }
   applyFrameRate();
-  stats_.record(emscripten_get_now() - now);
+  times_.record(emscripten_get_now() - now);
 }
 
 void WebGame::visibilityChanged(bool hidden) {
@@ -141,13 +155,15 @@ std::string WebGame::query(std::string_view what) const {
     std::vector<GameObject*> bullets;
     world_->findAllWithTag("PlayerBullet", bullets);
     const Input* input = world_->findSystem<Input>();
-    nlohmann::json j = {{"frames", stats_.frames()},
+    nlohmann::json j = {{"frames", times_.frames()},
                         {"gameTime", world_->time()},
                         {"scene", world_->activeSceneName()},
                         {"bullets", bullets.size()},
-                        {"drawCalls", drawCalls_},
-                        {"medianFrameMs", stats_.medianMs()},
-                        {"lastFrameMs", stats_.lastMs()},
+                        {"drawCalls", renderer_ ? renderer_->stats().drawCalls : 0},
+                        {"triangles", renderer_ ? renderer_->stats().triangles : 0},
+                        {"renderer", renderer_ != nullptr},
+                        {"medianFrameMs", times_.medianMs()},
+                        {"lastFrameMs", times_.lastMs()},
                         {"pointers", input ? input->pointers().size() : 0},
                         {"screen", {screen_.width(), screen_.height()}},
                         {"webgl", gl_.valid()}};

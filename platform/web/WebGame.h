@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/web/FrameStats.h"
+#include "platform/web/FrameTimes.h"
 #include "platform/web/WebGlContext.h"
 #include "platform/web/WebScreen.h"
 
@@ -13,6 +13,7 @@ namespace sw {
 class Content;
 class World;
 class WebInput;
+class GlRenderer;
 
 // The game in a browser page: loads the packed content, runs one frame per animation frame of
 // the page and answers the page's queries. There is one, made by main.
@@ -45,11 +46,11 @@ class WebGame {
   WebScreen screen_;
   WebGlContext gl_;
   std::unique_ptr<WebInput> input_;
-  FrameStats stats_;
+  std::unique_ptr<GlRenderer> renderer_;
+  FrameTimes times_;
   double lastFrame_ = 0;
   int frameRate_ = 0;
   int logSink_ = -1;
-  int drawCalls_ = 0;
 };
 
 }  // namespace sw

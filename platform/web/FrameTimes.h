@@ -5,7 +5,7 @@
 namespace sw {
 
 // How long the last frames took to simulate and draw, for the page's query hook.
-class FrameStats {
+class FrameTimes {
  public:
   static constexpr size_t kWindow = 240;
 

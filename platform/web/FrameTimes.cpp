@@ -1,17 +1,17 @@
-#include "platform/web/FrameStats.h"
+#include "platform/web/FrameTimes.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace sw {
 
-void FrameStats::record(double milliseconds) {
+void FrameTimes::record(double milliseconds) {
   samples_[size_t(frames_) % kWindow] = milliseconds;
   last_ = milliseconds;
   ++frames_;
 }
 
-double FrameStats::medianMs() const {
+double FrameTimes::medianMs() const {
   size_t n = std::min(size_t(frames_), kWindow);
   if (n == 0) return 0;
   std::vector<double> s(samples_.begin(), samples_.begin() + long(n));
