@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
@@ -22,7 +23,8 @@ class TowersDefault : public Behaviour {
   float ActivateEveryX = 0;
   bool powerdUp = false;
 
-  void FloatingTxt(float damage, const Transform& transformToSpawnTxtAt, const std::string& type, Color32 color);
+  void FloatingTxt(float damage, const Transform& transformToSpawnTxtAt, const std::string& type,
+                   Color32 color);
 
  protected:
   void onStart() override;
@@ -30,6 +32,13 @@ class TowersDefault : public Behaviour {
   void onUpdate() override;  // the overridable per-frame step; kinds call the base first
   virtual void MyTriggerEffect() {}
   virtual void MyCollisions() {}
+
+  // Colliders on EnemyLayerMask within TowerRadius of the tower, in creation order. The list is
+  // reused by the next search, so callers walk it before searching again.
+  const std::vector<Collider*>& EnemiesInRange();
+
+ private:
+  std::vector<Collider*> found_;
 };
 
 }  // namespace sw

@@ -1,0 +1,29 @@
+#include "game/towers/PlagueTower.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/enemies/EnemyHealthManager.h"
+
+namespace sw {
+
+void PlagueTower::onUpdate() {
+  TowersDefault::onUpdate();
+  if (powerUpFx) powerUpFx->setActive(powerdUp);
+}
+
+void PlagueTower::MyTriggerEffect() {
+  for (Collider* c : EnemiesInRange()) {
+    FloatingTxt(TowerDamage, c->transform(), "-", Color32::white());  // the tick to come, not a hit
+    // Restarts the plague time but keeps the enemy's tick phase.
+    if (auto* health = c->gameObject().getComponent<EnemyHealthManager>())
+      health->SetPlagueDebuffTrue(TowerDamage, tickRate, duration);
+  }
+}
+
+SW_REGISTER(PlagueTower, TowersDefault) {
+  t.field("tickRate", &PlagueTower::tickRate);
+  t.field("duration", &PlagueTower::duration);
+  t.field("powerUpFx", &PlagueTower::powerUpFx);
+}
+
+}  // namespace sw

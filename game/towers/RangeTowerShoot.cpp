@@ -1,0 +1,45 @@
+#include "game/towers/RangeTowerShoot.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/World.h"
+#include "game/audio/SFXAudioManager.h"
+#include "game/level/ObjectPooler.h"
+#include "game/towers/RangeTower.h"
+#include "game/towers/RangeTowerProjectile.h"
+
+namespace sw {
+
+void RangeTowerShoot::onEnable() {
+  rangeTower = getComponentInParent<RangeTower>();
+  _shotCounter = TimeBetweenShots;
+}
+
+void RangeTowerShoot::onUpdate() {
+  _shotCounter -= world().deltaTime();
+  if (rangeTower && rangeTower->targetFound) Shoot();
+}
+
+void RangeTowerShoot::Shoot() {
+  if (_shotCounter > 0 || !rangeTower) return;
+  GameObject* shot =
+      ObjectPooler::Request(rangeTower->powerdUp ? "RangeTowerProjectileLarge" : "RangeTowerProjectile");
+  // An empty pool loses nothing: the counter stays due and the next frame tries again.
+  if (!shot) return;
+  projectile = shot;
+  if (shootPoint) {
+    shot->transform().setPositionAndRotation(shootPoint->transform().position(),
+                                             shootPoint->transform().rotation());
+  }
+  if (auto* p = shot->getComponent<RangeTowerProjectile>()) p->_damage = rangeTower->TowerDamage;
+  shot->setActive(true);
+  _shotCounter = TimeBetweenShots;
+  if (auto* s = SFXAudioManager::instance.get()) s->Play("TowerRangeAttack");
+}
+
+SW_REGISTER(RangeTowerShoot, Behaviour) {
+  t.field("TimeBetweenShots", &RangeTowerShoot::TimeBetweenShots);
+  t.field("shootPoint", &RangeTowerShoot::shootPoint);
+  t.method("Shoot", &RangeTowerShoot::Shoot);
+}
+
+}  // namespace sw

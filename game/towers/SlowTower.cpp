@@ -1,0 +1,20 @@
+#include "game/towers/SlowTower.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/enemies/EnemyMove.h"
+
+namespace sw {
+
+void SlowTower::MyTriggerEffect() {
+  for (Collider* c : EnemiesInRange())
+    if (auto* move = c->gameObject().getComponent<EnemyMove>())
+      move->SetSlowDebuffTrue(slowTowerAmount, slowTowerDuration);
+}
+
+SW_REGISTER(SlowTower, TowersDefault) {
+  t.field("slowTowerAmount", &SlowTower::slowTowerAmount);
+  t.field("slowTowerDuration", &SlowTower::slowTowerDuration);
+}
+
+}  // namespace sw
