@@ -31,9 +31,12 @@ constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
 
 void consoleLine(LogLevel level, std::string_view line) {
   std::string text(line);
-  if (level == LogLevel::Error) EM_ASM({ console.error(UTF8ToString($0)); }, text.c_str());
-  else if (level == LogLevel::Warning) EM_ASM({ console.warn(UTF8ToString($0)); }, text.c_str());
-  else EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+  if (level == LogLevel::Error)
+    EM_ASM({ console.error(UTF8ToString($0)); }, text.c_str());
+  else if (level == LogLevel::Warning)
+    EM_ASM({ console.warn(UTF8ToString($0)); }, text.c_str());
+  else
+    EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
 }
 
 void openLink(const std::string& url) {
@@ -138,8 +141,8 @@ std::string WebGame::controlRect(std::string_view name) const {
   double s = screen_.scale();
   double x = px.x / s, w = px.w / s, h = px.h / s;
   double y = (screen_.height() - px.y - px.h) / s;  // top edge, from the top of the page
-  nlohmann::json j = {{"found", true}, {"x", x}, {"y", y}, {"width", w}, {"height", h}, {"cx", x + w / 2},
-                      {"cy", y + h / 2}};
+  nlohmann::json j = {{"found", true}, {"x", x},          {"y", y},         {"width", w},
+                      {"height", h},   {"cx", x + w / 2}, {"cy", y + h / 2}};
   return j.dump();
 }
 

@@ -19,9 +19,10 @@ std::optional<Key> keyFor(const char* code) {
   static const struct {
     const char* code;
     Key key;
-  } keys[] = {{"ArrowUp", Key::Up},   {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
-              {"KeyW", Key::W},       {"KeyA", Key::A},         {"KeyS", Key::S},         {"KeyD", Key::D},
-              {"Space", Key::Space},  {"Escape", Key::Escape},  {"Enter", Key::Enter},    {"NumpadEnter", Key::Enter}};
+  } keys[] = {{"ArrowUp", Key::Up},       {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left},
+              {"ArrowRight", Key::Right}, {"KeyW", Key::W},         {"KeyA", Key::A},
+              {"KeyS", Key::S},           {"KeyD", Key::D},         {"Space", Key::Space},
+              {"Escape", Key::Escape},    {"Enter", Key::Enter},    {"NumpadEnter", Key::Enter}};
   for (auto& k : keys)
     if (std::strcmp(code, k.code) == 0) return k.key;
   return std::nullopt;
@@ -33,10 +34,18 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: self->touchStart(t.identifier, t.clientX, t.clientY); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: self->touchMove(t.identifier, t.clientX, t.clientY); break;
-      case EMSCRIPTEN_EVENT_TOUCHEND: self->touchEnd(t.identifier, t.clientX, t.clientY, false); break;
-      default: self->touchEnd(t.identifier, t.clientX, t.clientY, true); break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        self->touchStart(t.identifier, t.clientX, t.clientY);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        self->touchMove(t.identifier, t.clientX, t.clientY);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHEND:
+        self->touchEnd(t.identifier, t.clientX, t.clientY, false);
+        break;
+      default:
+        self->touchEnd(t.identifier, t.clientX, t.clientY, true);
+        break;
     }
   }
   return EM_TRUE;  // no scrolling, zooming or imitation mouse events
@@ -46,9 +55,15 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* self = static_cast<WebInput*>(user);
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
   switch (type) {
-    case EMSCRIPTEN_EVENT_MOUSEDOWN: self->mouseDown(e->clientX, e->clientY); break;
-    case EMSCRIPTEN_EVENT_MOUSEMOVE: self->mouseMove(e->clientX, e->clientY); break;
-    default: self->mouseUp(e->clientX, e->clientY); break;
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      self->mouseDown(e->clientX, e->clientY);
+      break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      self->mouseMove(e->clientX, e->clientY);
+      break;
+    default:
+      self->mouseUp(e->clientX, e->clientY);
+      break;
   }
   return EM_TRUE;
 }
@@ -79,9 +94,7 @@ WebInput::WebInput(Input& input, const WebScreen& screen) : input_(input), scree
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onBlur);
 }
 
-WebInput::~WebInput() {
-  emscripten_html5_remove_all_event_listeners();
-}
+WebInput::~WebInput() { emscripten_html5_remove_all_event_listeners(); }
 
 int WebInput::pointerOf(long identifier) const {
   for (auto& f : fingers_)
@@ -91,7 +104,8 @@ int WebInput::pointerOf(long identifier) const {
 
 int WebInput::freePointer() const {
   for (int p = 1;; ++p)
-    if (std::none_of(fingers_.begin(), fingers_.end(), [p](const Finger& f) { return f.pointer == p; })) return p;
+    if (std::none_of(fingers_.begin(), fingers_.end(), [p](const Finger& f) { return f.pointer == p; }))
+      return p;
 }
 
 void WebInput::touchStart(long identifier, double cssX, double cssY) {
@@ -107,12 +121,15 @@ void WebInput::touchMove(long identifier, double cssX, double cssY) {
 }
 
 void WebInput::touchEnd(long identifier, double cssX, double cssY, bool cancelled) {
-  auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.identifier == identifier; });
+  auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                         [&](const Finger& f) { return f.identifier == identifier; });
   if (it == fingers_.end()) return;
   int p = it->pointer;
   fingers_.erase(it);
-  if (cancelled) input_.pointerCancel(p);
-  else input_.pointerUp(p, screen_.toPixels(cssX, cssY));
+  if (cancelled)
+    input_.pointerCancel(p);
+  else
+    input_.pointerUp(p, screen_.toPixels(cssX, cssY));
 }
 
 void WebInput::mouseDown(double cssX, double cssY) {
@@ -134,8 +151,10 @@ void WebInput::mouseUp(double cssX, double cssY) {
 bool WebInput::key(const char* code, bool down) {
   auto k = keyFor(code);
   if (!k) return false;
-  if (down) input_.keyDown(*k);
-  else input_.keyUp(*k);
+  if (down)
+    input_.keyDown(*k);
+  else
+    input_.keyUp(*k);
   return true;
 }
 

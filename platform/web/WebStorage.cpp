@@ -5,11 +5,15 @@
 namespace sw {
 
 void WebStorage::markDirty() {
-  EM_ASM({ if (Module.soulwardStorage) Module.soulwardStorage.markDirty(); });
+  EM_ASM({
+    if (Module.soulwardStorage) Module.soulwardStorage.markDirty();
+  });
 }
 
 void WebStorage::flush() {
-  EM_ASM({ if (Module.soulwardStorage) Module.soulwardStorage.flush(); });
+  EM_ASM({
+    if (Module.soulwardStorage) Module.soulwardStorage.flush();
+  });
 }
 
 }  // namespace sw

@@ -32,18 +32,24 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string key = argv[i];
-    if (key == "--scene") scene = argv[i + 1];
-    else if (key == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+    if (key == "--scene")
+      scene = argv[i + 1];
+    else if (key == "--seed")
+      seed = std::strtoull(argv[i + 1], nullptr, 10);
   }
   // Lives as long as the page: the loop outlasts main.
   auto* game = new sw::WebGame();
   if (!game->start("/content", scene, seed)) {
     sw::Log::error("the game could not start");
-    EM_ASM({ if (Module.soulwardFailed) Module.soulwardFailed(); });
+    EM_ASM({
+      if (Module.soulwardFailed) Module.soulwardFailed();
+    });
     return 1;
   }
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
   emscripten_set_main_loop(frame, 0, false);
-  EM_ASM({ if (Module.soulwardStarted) Module.soulwardStarted(); });
+  EM_ASM({
+    if (Module.soulwardStarted) Module.soulwardStarted();
+  });
   return 0;
 }

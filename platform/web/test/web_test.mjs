@@ -52,7 +52,9 @@ const server = http.createServer((req, res) => {
   fs.createReadStream(file).pipe(res);
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+// SW_WEB_SCENE plays another scene of the packed content instead of Level1.
+const sceneName = process.env.SW_WEB_SCENE || 'Level1';
+const url = `http://127.0.0.1:${server.address().port}/index.html?scene=${encodeURIComponent(sceneName)}`;
 
 const results = [];
 function check(name, ok, detail = '') {
@@ -102,8 +104,8 @@ try {
   const stick = await query('joystick');
   const hero0 = await query('hero');
   let stickFinger = null;
-  const haveStick = check('Level1 has a joystick area', stick.found);
-  const haveHero = check('Level1 has a hero', hero0.found);
+  const haveStick = check(`${sceneName} has a joystick area`, stick.found);
+  const haveHero = check(`${sceneName} has a hero`, hero0.found);
   if (haveStick && haveHero) {
     const sx = stick.x + Math.min(stick.width * 0.3, 120);
     const sy = stick.cy;
@@ -123,7 +125,7 @@ try {
 
   // Hold fire with a second finger while the first still steers.
   const fire = await query('fire');
-  if (check('Level1 has a fire control', fire.found)) {
+  if (check(`${sceneName} has a fire control`, fire.found)) {
     const fireFinger = { x: fire.cx, y: fire.cy, id: 2 };
     const fingers = stickFinger ? [stickFinger, fireFinger] : [fireFinger];
     await touch('touchStart', fingers);
