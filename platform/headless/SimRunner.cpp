@@ -8,12 +8,14 @@
 #include "engine/app/DataFolder.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/GameEvent.h"
 #include "game/level/ObjectPooler.h"
+#include "game/level/WaveSpawner.h"
 
 namespace sw {
 
@@ -171,6 +173,12 @@ nlohmann::ordered_json SimRunner::report() const {
     }
   }
   r["pools"] = pools;
+  if (auto* spawner = world_ ? world_->findFirst<WaveSpawner>() : nullptr) {
+    static const char* states[] = {"SPAWNING", "WAITING", "COUNTING"};
+    r["waves"] = {{"state", states[static_cast<int>(spawner->State())]},
+                  {"allWavesComplete", spawner->allWavesComplete()},
+                  {"timeTaken", reportNumber(spawner->timeTakenToCompleteLevel())}};
+  }
   r["events"] = events;
   return r;
 }

@@ -62,6 +62,34 @@ TEST(ShippedContent, Level1WavesCompleteOneAfterAnotherWhenTheirEnemiesDie) {
   EXPECT_EQ(wave->RuntimeValue, waves - 1);
 }
 
+nlohmann::json lastLine(const std::string& out) {
+  auto end = out.find_last_not_of('\n');
+  auto start = out.rfind('\n', end);
+  return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1));
+}
+
+TEST(ShippedContent, TheHeroByATowerClearsEveryWaveOfLevel1ByKills) {
+  auto c = shipped();
+  SimOptions o;
+  o.command = "sim";
+  o.scene = "Level1";
+  o.seconds = 90;
+  o.seed = 4;
+  o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-defend.txt";
+  std::ostringstream out;
+  SimRunner r(*c, o, out);
+  ASSERT_EQ(r.run(), 0);
+  auto rep = lastLine(out.str());
+  const int lastWave = 2;  // Level1 has three waves
+  EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], lastWave);
+  EXPECT_EQ(rep["assets"]["ActiveEnemies"]["RuntimeValue"], 0.0);
+  EXPECT_EQ(rep["assets"]["Shooting"], true);
+  EXPECT_EQ(rep["events"]["WaveCompletedEvent"], lastWave);
+  EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
+  EXPECT_EQ(rep["pools"]["Barbarian"]["active"], 0);
+  EXPECT_GT(rep["pools"]["PlayerBullet"]["held"], 0);
+}
+
 TEST(ShippedContent, TheSameSeedGivesTheSameReport) {
   auto run = [](uint64_t seed) {
     auto c = shipped();
@@ -70,6 +98,7 @@ TEST(ShippedContent, TheSameSeedGivesTheSameReport) {
     o.scene = "Level1";
     o.seconds = 30;
     o.seed = seed;
+    o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-defend.txt";
     std::ostringstream out;
     SimRunner r(*c, o, out);
     EXPECT_EQ(r.run(), 0);

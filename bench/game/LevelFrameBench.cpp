@@ -1,0 +1,67 @@
+// One frame of a crowded level: 300 walkers, 40 towers of every kind and 200 hero bullets in
+// flight, run headless at 1/60 s a frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/content/Content.h"
+#include "engine/scene/World.h"
+#include "game/core/BoolVariable.h"
+#include "game/core/FloatVariable.h"
+#include "game/enemies/EnemyHealthManager.h"
+#include "game/level/ObjectPooler.h"
+
+using namespace sw;
+
+namespace {
+
+struct CrowdedLevel {
+  std::unique_ptr<Content> content = Content::loadDirectory(std::string(SW_SOURCE_DIR) + "/content");
+  std::unique_ptr<World> world = std::make_unique<World>(content.get(), 3);
+  std::vector<GameObject*> bullets;
+
+  CrowdedLevel() {
+    content->asset<FloatVariable>("BulletLife")->RuntimeValue = 0.5f;
+    world->loadSceneNow("Level1");
+    world->step(1.0f / 60);  // the pool fills
+    const char* kinds[] = {"DamageTower", "SlowTower", "PlagueTower", "NecroticTower", "RangeTower"};
+    for (int i = 0; i < 40; ++i) {
+      float x = -13.0f + (i % 8) * 3.7f, z = -12.0f + (i / 8) * 6.0f;
+      world->instantiate(*content->findTemplate(kinds[i % 5]), {x, 0, z}, Quat::identity());
+    }
+    Random& r = world->random();
+    for (int i = 0; i < 300; ++i) {
+      GameObject* e = ObjectPooler::Request("Barbarian");
+      e->transform().setPosition({r.range(-14.0f, 14.0f), 0, r.range(-14.0f, 14.0f)});
+      e->getComponent<EnemyHealthManager>()->MyMaxHealth = 1e9f;  // nobody dies: the crowd stays
+      e->setActive(true);
+    }
+    for (int i = 0; i < 60; ++i) step();
+  }
+
+  // Keeps 200 bullets in flight, fired across the arena as a hero would.
+  void step() {
+    int flying = 0;
+    for (auto& ref : ObjectPooler::SharedInstance->pooledObjects())
+      if (ref && ref->tag() == "PlayerBullet" && ref->activeInHierarchy()) ++flying;
+    Random& r = world->random();
+    for (; flying < 200; ++flying) {
+      GameObject* b = ObjectPooler::Request("PlayerBullet");
+      b->transform().setPosition({r.range(-14.0f, 14.0f), 1.2f, -14.5f});
+      b->transform().setRotation(Quat::euler(0, r.range(-30.0f, 30.0f), 0));
+      b->setActive(true);
+    }
+    world->step(1.0f / 60);
+  }
+};
+
+void BM_CrowdedLevelFrame(benchmark::State& state) {
+  CrowdedLevel level;
+  for (auto _ : state) level.step();
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CrowdedLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
