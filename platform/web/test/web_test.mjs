@@ -89,8 +89,10 @@ try {
   check('the game starts', started);
   if (!started) throw new Error('not started: ' + errors.join(' | '));
 
+  // Software GL draws few frames a second, so frames are waited for rather than timed.
   const s0 = await query('stats');
-  await page.waitForTimeout(500);
+  await page.waitForFunction((n) => Module.soulwardQuery('stats').frames > n + 5, s0.frames, { timeout: 10000 })
+    .catch(() => {});
   const s1 = await query('stats');
   check('frames run', s1.frames > s0.frames + 5, `${s0.frames} -> ${s1.frames}`);
   check('the drawing buffer follows the pixel ratio', s1.screen[0] === 1280 && s1.screen[1] === 720, JSON.stringify(s1.screen));
