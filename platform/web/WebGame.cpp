@@ -1,0 +1,180 @@
+#include "platform/web/WebGame.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/App.h"
+#include "engine/audio/Audio.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UIRect.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/web/OpenAlAudioBackend.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebStorage.h"
+
+namespace sw {
+
+WebGame* WebGame::instance_ = nullptr;
+
+namespace {
+// A long stall (a hidden tab, a debugger) must not become one huge game step.
+constexpr float kLongestStep = 0.1f;
+constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
+
+void consoleLine(LogLevel level, std::string_view line) {
+  std::string text(line);
+  if (level == LogLevel::Error)
+    EM_ASM({ console.error(UTF8ToString($0)); }, text.c_str());
+  else if (level == LogLevel::Warning)
+    EM_ASM({ console.warn(UTF8ToString($0)); }, text.c_str());
+  else
+    EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+}
+
+void openLink(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+}
+}  // namespace
+
+WebGame::WebGame() {
+  instance_ = this;
+  logSink_ = Log::addSink(consoleLine);
+}
+
+WebGame::~WebGame() {
+  input_.reset();
+  renderer_.reset();
+  world_.reset();
+  content_.reset();
+  Log::removeSink(logSink_);
+  instance_ = nullptr;
+}
+
+bool WebGame::start(const std::string& contentDir, const std::string& scene, uint64_t seed) {
+  try {
+    content_ = Content::loadDirectory(contentDir);
+  } catch (const LoadError& e) {
+    Log::error(e.what());
+    return false;
+  }
+  world_ = std::make_unique<World>(content_.get(), seed);
+  if (!gl_.create()) {
+    Log::error("this browser gives no WebGL2 context: nothing can be drawn");
+  } else {
+    try {
+      renderer_ = std::make_unique<GlRenderer>(kFontPath);
+    } catch (const std::exception& e) {
+      Log::error(std::string("the renderer could not start: ") + e.what());
+    }
+  }
+  screen_.update();
+  gl_.viewport(screen_.width(), screen_.height());
+  Input& input = world_->system<Input>();
+  input.setScreenSize(screen_.size());
+  input_ = std::make_unique<WebInput>(input, screen_);
+  App& app = world_->system<App>();
+  app.setDataFolder(WebStorage::kFolder);
+  app.setOpenUrlHook(openLink);
+  world_->system<Audio>().setBackend(std::make_unique<OpenAlAudioBackend>());
+  if (!world_->loadSceneNow(scene)) return false;
+  lastFrame_ = emscripten_get_now();
+  return true;
+}
+
+void WebGame::applyFrameRate() {
+  int fps = world_->system<App>().targetFrameRate();
+  if (fps == frameRate_) return;
+  frameRate_ = fps;
+  // Animation frames come at the display's rate (60 on most phones); a lower target skips some.
+  int interval = fps < 1 ? 1 : std::max(1, int(std::lround(60.0 / fps)));
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+}
+
+void WebGame::frame() {
+  if (!world_) return;
+  double now = emscripten_get_now();
+  float dt = std::clamp(float((now - lastFrame_) / 1000.0), 0.0f, kLongestStep);
+  lastFrame_ = now;
+  if (screen_.update()) {
+    world_->system<Input>().setScreenSize(screen_.size());
+    gl_.viewport(screen_.width(), screen_.height());
+  }
+  world_->step(dt);
+  if (renderer_) {
+    renderer_->render(*world_, screen_.width(), screen_.height());
+  } else {
+    Camera* cam = Camera::main(*world_);
+    gl_.clear(cam ? cam->backgroundColor : Color(0, 0, 0, 1));
+  }
+  applyFrameRate();
+  times_.record(emscripten_get_now() - now);
+}
+
+void WebGame::visibilityChanged(bool hidden) {
+  if (!hidden) {
+    lastFrame_ = emscripten_get_now();
+    return;
+  }
+  if (input_) input_->cancelAll();
+  WebStorage::flush();
+}
+
+std::string WebGame::controlRect(std::string_view name) const {
+  GameObject* g = nullptr;
+  if (name == "joystick") {
+    auto* stick = world_->findFirst<FloatingJoystick>();
+    g = stick ? &stick->gameObject() : nullptr;
+  } else {
+    g = world_->findByName(name);
+  }
+  UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
+  if (!r || !g->activeInHierarchy()) return R"({"found":false})";
+  Rect px = r->screenRect();
+  double s = screen_.scale();
+  double x = px.x / s, w = px.w / s, h = px.h / s;
+  double y = (screen_.height() - px.y - px.h) / s;  // top edge, from the top of the page
+  nlohmann::json j = {{"found", true}, {"x", x},          {"y", y},         {"width", w},
+                      {"height", h},   {"cx", x + w / 2}, {"cy", y + h / 2}};
+  return j.dump();
+}
+
+std::string WebGame::query(std::string_view what) const {
+  if (!world_) return R"({"error":"not started"})";
+  if (what == "hero") {
+    GameObject* hero = world_->findWithTag("Player");
+    if (!hero) return R"({"found":false})";
+    Vec3 p = hero->transform().position();
+    return nlohmann::json({{"found", true}, {"x", p.x}, {"y", p.y}, {"z", p.z}}).dump();
+  }
+  if (what == "stats") {
+    std::vector<GameObject*> bullets;
+    world_->findAllWithTag("PlayerBullet", bullets);
+    const Input* input = world_->findSystem<Input>();
+    nlohmann::json j = {{"frames", times_.frames()},
+                        {"gameTime", world_->time()},
+                        {"scene", world_->activeSceneName()},
+                        {"bullets", bullets.size()},
+                        {"drawCalls", renderer_ ? renderer_->stats().drawCalls : 0},
+                        {"triangles", renderer_ ? renderer_->stats().triangles : 0},
+                        {"renderer", renderer_ != nullptr},
+                        {"medianFrameMs", times_.medianMs()},
+                        {"lastFrameMs", times_.lastMs()},
+                        {"pointers", input ? input->pointers().size() : 0},
+                        {"screen", {screen_.width(), screen_.height()}},
+                        {"webgl", gl_.valid()}};
+    return j.dump();
+  }
+  if (what == "fire") return controlRect("FireButton");
+  if (what == "joystick") return controlRect("joystick");
+  return R"({"error":"unknown query"})";
+}
+
+}  // namespace sw

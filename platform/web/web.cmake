@@ -1,0 +1,38 @@
+# The browser front-end, built only by the emscripten toolchain (see platform/web/build.sh).
+if(NOT EMSCRIPTEN)
+  return()
+endif()
+
+set(SW_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
+set(SW_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "Font packed with the web build")
+set(SW_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+
+file(GLOB SW_WEB_SRCS CONFIGURE_DEPENDS ${SW_WEB_DIR}/*.cpp)
+add_executable(soulward_web ${SW_WEB_SRCS})
+target_link_libraries(soulward_web PRIVATE ${SW_ALL_LIBS})
+if(TARGET sw_gl)
+  target_link_libraries(soulward_web PRIVATE sw_gl)
+endif()
+set_target_properties(soulward_web PROPERTIES OUTPUT_NAME soulward SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${SW_WEB_SITE})
+
+# Relink when level data or the page's script changes: both are packed into the build.
+file(GLOB_RECURSE SW_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET soulward_web PROPERTY LINK_DEPENDS "${SW_WEB_CONTENT};${SW_WEB_DIR}/pre.js;${SW_WEB_FONT}")
+
+target_link_options(soulward_web PRIVATE
+  -sENVIRONMENT=web
+  -sMALLOC=emmalloc
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  -sMIN_WEBGL_VERSION=2
+  -sMAX_WEBGL_VERSION=2
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXIT_RUNTIME=0
+  -lopenal
+  -lidbfs.js
+  --pre-js ${SW_WEB_DIR}/pre.js
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${SW_WEB_FONT}@/fonts/DejaVuSans.ttf")
+
+add_custom_command(TARGET soulward_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SW_WEB_DIR}/index.html ${SW_WEB_SITE}/index.html)
