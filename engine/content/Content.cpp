@@ -165,8 +165,10 @@ class ContentParser : public ParseContext {
     if (!j.is_object()) fail("expected an object {...} in the tree, got " + jsonKindName(j));
     static const char* keys[] = {"name",     "tag",   "layer",      "active",   "position",
                                  "rotation", "scale", "components", "children", "template"};
-    for (auto& [k, v] : j.items())
-      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; }) ==
+    // (No structured binding here: the web compiler cannot capture one in a lambda.)
+    for (auto& item : j.items())
+      if (const std::string& k = item.key();
+          std::find_if(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; }) ==
           std::end(keys))
         fail("object \"" +
              (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?") +
