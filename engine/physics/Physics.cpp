@@ -80,8 +80,12 @@ void Physics::report(const TriggerEvent& e, uint64_t serialA, uint64_t serialB) 
   for (int s = 0; s < 2; ++s) {
     Collider* self = current(s == 0 ? e.a : e.b, s == 0 ? serialA : serialB);
     if (!self) return;
-    std::vector<Behaviour*> receivers;
-    for (auto& b : self->gameObject().components()) receivers.push_back(b.get());
+    // A copy: a report may add behaviours to the object. Behaviours that have shown they take no
+    // contact reports are left out.
+    auto& receivers = receivers_[s];
+    receivers.clear();
+    for (auto& b : self->gameObject().components())
+      if (b->wantsContacts()) receivers.push_back(b.get());
     for (Behaviour* b : receivers) {
       Collider* a = current(e.a, serialA);
       Collider* o = current(e.b, serialB);

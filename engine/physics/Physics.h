@@ -9,6 +9,7 @@
 
 namespace sw {
 
+class Behaviour;
 class Collider;
 class GameObject;
 
@@ -60,6 +61,7 @@ class Physics : public Subsystem {
   Collider* colliderOf(uint32_t proxy) const { return proxy < byProxy_.size() ? byProxy_[proxy] : nullptr; }
 
  private:
+  std::vector<Behaviour*> receivers_[2];  // scratch for report(), one per side of a pair
   friend class Collider;
   void add(Collider& c);
   void remove(Collider& c);

@@ -76,25 +76,31 @@ class Behaviour {
   virtual void onCreate() {}      // once, when the object is first active
   virtual void onEnable() {}      // at every activation while enabled
   virtual void onStart() {}       // once, before the first frame step
-  virtual void onUpdate() {}      // every frame
-  virtual void onLateUpdate() {}  // after every frame
-  virtual void onPhysicsStep() {}
-  virtual void onTriggerEnter(Collider&) {}
-  virtual void onTriggerStay(Collider&) {}
-  virtual void onTriggerLeave(Collider&) {}
+  // The frame and contact moments below note when they reach this default, that is when a kind
+  // does not use them, so that the world stops calling them on this behaviour.
+  virtual void onUpdate() { unused_ |= kUpdate; }           // every frame
+  virtual void onLateUpdate() { unused_ |= kLateUpdate; }   // after every frame
+  virtual void onPhysicsStep() { unused_ |= kPhysicsStep; }
+  virtual void onTriggerEnter(Collider&) { unused_ |= kTriggerEnter; }
+  virtual void onTriggerStay(Collider&) { unused_ |= kTriggerStay; }
+  virtual void onTriggerLeave(Collider&) { unused_ |= kTriggerLeave; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
  public:
   // Entry points used by the physics subsystem to report contacts.
   void reportTriggerEnter(Collider& c) {
-    if (live_ && started_) onTriggerEnter(c);
+    if (live_ && started_ && !(unused_ & kTriggerEnter)) onTriggerEnter(c);
   }
   void reportTriggerStay(Collider& c) {
-    if (live_ && started_) onTriggerStay(c);
+    if (live_ && started_ && !(unused_ & kTriggerStay)) onTriggerStay(c);
   }
   void reportTriggerLeave(Collider& c) {
-    if (live_ && started_) onTriggerLeave(c);
+    if (live_ && started_ && !(unused_ & kTriggerLeave)) onTriggerLeave(c);
+  }
+  // Whether this behaviour wants contact reports at all, as far as it has shown so far.
+  bool wantsContacts() const {
+    return (unused_ & (kTriggerEnter | kTriggerStay | kTriggerLeave)) != (kTriggerEnter | kTriggerStay | kTriggerLeave);
   }
   bool started() const { return started_; }
   bool dead() const { return dead_; }
@@ -113,6 +119,16 @@ class Behaviour {
   std::vector<void*> invokeSlots_;  // this behaviour's pending named calls (the World's records)
   bool dead_ = false;               // destroyed; its entry leaves the World's list at the end of the frame
   bool inRunning_ = false;          // listed among the behaviours that take frame steps
+  enum : uint8_t {
+    kUpdate = 1,
+    kLateUpdate = 2,
+    kPhysicsStep = 4,
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerLeave = 32,
+    kFrameMoments = kUpdate | kLateUpdate | kPhysicsStep
+  };
+  uint8_t unused_ = 0;
 };
 
 std::weak_ptr<const bool> lifeTokenOf(const Behaviour& b);

@@ -61,16 +61,22 @@ void World::step(float rawDeltaTime) {
   while (clock_.physicsAccumulator_ >= Clock::kFixedDeltaTime && clock_.delta_ > 0) {
     clock_.physicsAccumulator_ -= Clock::kFixedDeltaTime;
     clock_.inPhysics_ = true;
-    forRunning([](Behaviour& b) { b.onPhysicsStep(); });
+    forRunning([](Behaviour& b) {
+      if (!(b.unused_ & Behaviour::kPhysicsStep)) b.onPhysicsStep();
+    });
     for (auto& s : systems_) s.system->physicsStep(Clock::kFixedDeltaTime);
     clock_.inPhysics_ = false;
   }
 
-  forRunning([](Behaviour& b) { b.onUpdate(); });
+  forRunning([](Behaviour& b) {
+    if (!(b.unused_ & Behaviour::kUpdate)) b.onUpdate();
+  });
   runRoutines(WaitKind::Frame);
   runInvokes();
   for (auto& s : systems_) s.system->update(clock_.delta_);
-  forRunning([](Behaviour& b) { b.onLateUpdate(); });
+  forRunning([](Behaviour& b) {
+    if (!(b.unused_ & Behaviour::kLateUpdate)) b.onLateUpdate();
+  });
   for (auto& s : systems_) s.system->lateUpdate(clock_.delta_);
   runRoutines(WaitKind::EndOfFrame);
   runDestruction();
@@ -107,9 +113,12 @@ void World::markRunning(Behaviour& b) {
 
 void World::compactRunning() {
   size_t out = 0;
+  // A behaviour that has shown it uses none of the frame moments needs no more visits.
   for (Behaviour* b : running_) {
-    if (b->live_ && !b->dead_) running_[out++] = b;
-    else b->inRunning_ = false;
+    if (b->live_ && !b->dead_ && (b->unused_ & Behaviour::kFrameMoments) != Behaviour::kFrameMoments)
+      running_[out++] = b;
+    else
+      b->inRunning_ = false;
   }
   running_.resize(out);
 }
