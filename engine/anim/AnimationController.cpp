@@ -74,6 +74,8 @@ void AnimationController::onAfterLoad() {
       throw LoadError(me + ": a transition leads to the unknown state \"" + tr.to + "\"");
     if (!tr.fromAnyState() && findState(tr.from) < 0)
       throw LoadError(me + ": a transition leaves the unknown state \"" + tr.from + "\"");
+    tr.toIndex = findState(tr.to);
+    tr.fromIndex = tr.fromAnyState() ? -1 : findState(tr.from);
   }
 }
 

@@ -19,6 +19,9 @@ struct AnimationTransition {
   bool value = true;
   std::vector<AnimationCondition> conditions;
   bool atEnd = false;
+  // The two states' indices, found once the controller has loaded (-1 before).
+  int fromIndex = -1;
+  int toIndex = -1;
 
   bool fromAnyState() const { return from.empty() || from == "*"; }
 };

@@ -94,8 +94,10 @@ void Animator::enter(int state) {
 }
 
 bool Animator::holds(const AnimationTransition& t) const {
-  if (!t.fromAnyState() && t.from != active_->states[state_].name) return false;
-  if (active_->findState(t.to) == state_) return false;
+  // Indices once the controller has loaded; names for one built in code.
+  if (!t.fromAnyState() && (t.toIndex >= 0 ? t.fromIndex != state_ : t.from != active_->states[state_].name))
+    return false;
+  if ((t.toIndex >= 0 ? t.toIndex : active_->findState(t.to)) == state_) return false;
   if (!t.parameter.empty() && getBool(t.parameter) != t.value) return false;
   for (auto& c : t.conditions)
     if (getBool(c.parameter) != c.value) return false;
@@ -107,7 +109,7 @@ void Animator::advance(float dt) {
   if (!active_ || state_ < 0) return;
   for (auto& t : active_->transitions)
     if (holds(t)) {
-      enter(active_->findState(t.to));
+      enter(t.toIndex >= 0 ? t.toIndex : active_->findState(t.to));
       break;
     }
   const AnimationState& s = active_->states[state_];
