@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/Subsystem.h"
@@ -8,8 +9,8 @@ namespace sw {
 class Animator;
 
 // Advances every live animator once a frame, in the update hook, by the scaled frame time: at a
-// time scale of 0 animations freeze. Animators go in creation order, and touch only their own
-// objects, so the order does not change results.
+// time scale of 0 animations freeze. Animators go in the order they were enabled (a fixed order
+// for a given run), and touch only their own objects.
 class Animation : public Subsystem {
  public:
   explicit Animation(World& w) : Subsystem(w) {}
@@ -19,10 +20,15 @@ class Animation : public Subsystem {
 
   void add(Animator& a);
   void remove(Animator& a);
-  const std::vector<Animator*>& animators() const { return animators_; }
+  const std::vector<Animator*>& animators() const;
 
  private:
-  std::vector<Animator*> animators_;  // by serial
+  void compact() const;
+
+  // Removal leaves a hole (pooled objects come and go every frame); holes are closed up when they
+  // outnumber the animators.
+  mutable std::vector<Animator*> animators_;
+  mutable std::size_t holes_ = 0;
 };
 
 }  // namespace sw

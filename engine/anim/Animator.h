@@ -65,6 +65,8 @@ class Animator : public Behaviour {
   int state_ = -1;
   float time_ = 0;
   bool registered_ = false;
+  friend class Animation;
+  int slot_ = -1;  // place in the Animation subsystem's list
   // What the last pose put on the object, so that the next one replaces it.
   Vec3 lastOffset_;
   Quat lastTurn_;

@@ -358,7 +358,7 @@ void World::destroyNow(GameObject& obj) {
     }
     g->life_.reset();
   }
-  behavioursDirty_ = true;
+  deadObjects_ += order.size();
 }
 
 void World::runDestruction() {
@@ -369,7 +369,13 @@ void World::runDestruction() {
       if (g->life_) destroyNow(*g);
   }
   compactRunning();
-  if (behavioursDirty_) {
+  // Destroyed objects stay in memory, marked dead, until they make up a good part of the lists:
+  // closing up the lists after every destruction would cost a pass over every object each frame.
+  if (deadObjects_ > 0 && (deadObjects_ >= 256 || deadObjects_ * 4 >= objects_.size())) collectDead();
+}
+
+void World::collectDead() {
+  {
     auto dead = [](Behaviour* b) { return b->dead_; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
@@ -380,7 +386,7 @@ void World::runDestruction() {
     for (auto d = it; d != objects_.end(); ++d) gone.push_back(std::move(*d));
     objects_.erase(it, objects_.end());
     for (auto& d : gone) d->components_.clear();
-    behavioursDirty_ = false;
+    deadObjects_ = 0;
   }
 }
 
@@ -446,6 +452,7 @@ void World::unloadScene() {
       std::remove_if(toDestroy_.begin(), toDestroy_.end(), [](GameObject* g) { return !g->life_; }),
       toDestroy_.end());
   runDestruction();
+  collectDead();  // the whole scene went: free it now
 }
 
 // ---------------------------------------------------------------- subsystems
@@ -552,15 +559,26 @@ void World::invoke(Behaviour& owner, std::string_view method, float delay, float
   slot->frame = clock_.frame_;
   owner.invokeSlots_.push_back(slot.get());
   invokes_.push_back(std::move(slot));
+  std::push_heap(invokes_.begin(), invokes_.end(), laterCall);
+}
+
+// Named calls wait in a heap ordered by (due time, scheduling order): the earliest is on top.
+bool World::laterCall(const std::unique_ptr<InvokeSlot>& a, const std::unique_ptr<InvokeSlot>& b) {
+  return a->due != b->due ? a->due > b->due : a->id > b->id;
 }
 
 void World::runInvokes() {
-  std::vector<InvokeSlot*> due;
-  for (auto& s : invokes_)
-    if (!s->cancelled && s->frame < clock_.frame_ && clock_.time_ >= s->due) due.push_back(s.get());
-  std::sort(due.begin(), due.end(),
-            [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->id < b->id; });
-  for (auto* s : due) {
+  // Take every call due this frame first, so that calls scheduled by them wait for a later frame.
+  // A call made this frame is due at the earliest now, after every older call due by now.
+  std::vector<std::unique_ptr<InvokeSlot>> due;
+  while (!invokes_.empty()) {
+    InvokeSlot& top = *invokes_.front();
+    if (!top.cancelled && (top.frame >= clock_.frame_ || top.due > clock_.time_)) break;
+    std::pop_heap(invokes_.begin(), invokes_.end(), laterCall);
+    if (!invokes_.back()->cancelled) due.push_back(std::move(invokes_.back()));
+    invokes_.pop_back();
+  }
+  for (auto& s : due) {
     if (s->cancelled) continue;
     if (s->repeat) {
       s->due = s->rate > 0 ? s->due + s->rate : clock_.time_;
@@ -568,12 +586,15 @@ void World::runInvokes() {
     } else {
       s->cancelled = true;
       auto& mine = s->owner->invokeSlots_;
-      mine.erase(std::find(mine.begin(), mine.end(), static_cast<void*>(s)));
+      mine.erase(std::find(mine.begin(), mine.end(), static_cast<void*>(s.get())));
     }
     s->method->call(static_cast<void*>(s->owner), CallArg{});
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& s) { return s->cancelled; }),
-                 invokes_.end());
+  for (auto& s : due)
+    if (!s->cancelled) {
+      invokes_.push_back(std::move(s));
+      std::push_heap(invokes_.begin(), invokes_.end(), laterCall);
+    }
 }
 
 void World::cancelInvokes(Behaviour& owner) {

@@ -124,7 +124,9 @@ class World {
   void compactRunning();
   void runRoutines(WaitKind phase);
   void runInvokes();
+  static bool laterCall(const std::unique_ptr<InvokeSlot>& a, const std::unique_ptr<InvokeSlot>& b);
   void runDestruction();
+  void collectDead();
   void unloadScene();
   void resumeRoutine(RoutineSlot& r);
   void endRoutine(RoutineSlot& r);
@@ -151,7 +153,7 @@ class World {
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   std::vector<std::unique_ptr<InvokeSlot>> invokes_;
   std::vector<GameObject*> toDestroy_;
-  bool behavioursDirty_ = false;
+  size_t deadObjects_ = 0;  // destroyed, not yet taken out of the lists
   std::string sceneName_;
   std::string pendingScene_;
   struct SystemEntry {
