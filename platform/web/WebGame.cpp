@@ -16,7 +16,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRect.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/web/OpenAlAudioBackend.h"
+#include "platform/audio-openal/OpenAlBackend.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStorage.h"
 
@@ -83,7 +83,7 @@ bool WebGame::start(const std::string& contentDir, const std::string& scene, uin
   App& app = world_->system<App>();
   app.setDataFolder(WebStorage::kFolder);
   app.setOpenUrlHook(openLink);
-  world_->system<Audio>().setBackend(std::make_unique<OpenAlAudioBackend>());
+  world_->system<Audio>().setBackend(std::make_unique<OpenAlBackend>());
   if (!world_->loadSceneNow(scene)) return false;
   lastFrame_ = emscripten_get_now();
   return true;
