@@ -77,31 +77,31 @@ void Physics::report(const TriggerEvent& e, uint64_t serialA, uint64_t serialB) 
   auto current = [&](uint32_t id, uint64_t serial) -> Collider* {
     return scene_.valid(id) && scene_.proxy(id).serial == serial ? byProxy_[id] : nullptr;
   };
+  Collider* a = current(e.a, serialA);
+  Collider* b = current(e.b, serialB);
+  if (!a || !b) return;
   for (int s = 0; s < 2; ++s) {
-    Collider* self = current(s == 0 ? e.a : e.b, s == 0 ? serialA : serialB);
-    if (!self) return;
-    // A copy: a report may add behaviours to the object. Behaviours that have shown they take no
-    // contact reports are left out.
-    auto& receivers = receivers_[s];
-    receivers.clear();
-    for (auto& b : self->gameObject().components())
-      if (b->wantsContacts()) receivers.push_back(b.get());
-    for (Behaviour* b : receivers) {
-      Collider* a = current(e.a, serialA);
-      Collider* o = current(e.b, serialB);
-      if (!a || !o) return;
-      Collider& other = s == 0 ? *o : *a;
+    Collider& other = s == 0 ? *b : *a;
+    auto& comps = (s == 0 ? a : b)->gameObject().components();
+    // Behaviours added by a report wait for the next step; those that have shown they take no
+    // contact reports are passed over.
+    size_t n = comps.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* r = comps[i].get();
+      if (!r->wantsContacts()) continue;
       switch (e.phase) {
         case TriggerPhase::Enter:
-          b->reportTriggerEnter(other);
+          r->reportTriggerEnter(other);
           break;
         case TriggerPhase::Stay:
-          b->reportTriggerStay(other);
+          r->reportTriggerStay(other);
           break;
         case TriggerPhase::Leave:
-          b->reportTriggerLeave(other);
+          r->reportTriggerLeave(other);
           break;
       }
+      // A report may have switched either collider off: then the pair says no more.
+      if (!current(e.a, serialA) || !current(e.b, serialB)) return;
     }
   }
 }

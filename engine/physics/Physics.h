@@ -61,7 +61,6 @@ class Physics : public Subsystem {
   Collider* colliderOf(uint32_t proxy) const { return proxy < byProxy_.size() ? byProxy_[proxy] : nullptr; }
 
  private:
-  std::vector<Behaviour*> receivers_[2];  // scratch for report(), one per side of a pair
   friend class Collider;
   void add(Collider& c);
   void remove(Collider& c);

@@ -15,7 +15,7 @@ namespace sw {
 // contact tracking built on them. Proxies are named by small ids, reused after removal.
 class PhysicsScene {
  public:
-  explicit PhysicsScene(float cellSize = 6.0f) : grid_(cellSize) {}
+  explicit PhysicsScene(float cellSize = 3.0f) : grid_(cellSize) {}
 
   // Project setting: whether ray casts and overlap queries see trigger volumes. Off by default, so
   // an object made of a solid collider and a trigger volume is found once, by its solid part.
