@@ -95,8 +95,8 @@ void Animator::enter(int state) {
 
 bool Animator::holds(const AnimationTransition& t) const {
   // Indices once the controller has loaded; names for one built in code.
-  if (!t.fromAnyState() && (t.toIndex >= 0 ? t.fromIndex != state_ : t.from != active_->states[state_].name))
-    return false;
+  bool anyState = t.toIndex >= 0 ? t.fromIndex < 0 : t.fromAnyState();
+  if (!anyState && (t.toIndex >= 0 ? t.fromIndex != state_ : t.from != active_->states[state_].name)) return false;
   if ((t.toIndex >= 0 ? t.toIndex : active_->findState(t.to)) == state_) return false;
   if (!t.parameter.empty() && getBool(t.parameter) != t.value) return false;
   for (auto& c : t.conditions)
@@ -118,6 +118,9 @@ void Animator::advance(float dt) {
     time_ = s.length > 0 ? std::fmod(time_, s.length) : 0.0f;
   else
     time_ = std::min(time_, s.length);
+  // A state without tracks over an object already at rest leaves nothing to do.
+  bool still = s.position.empty() && s.scale.empty() && s.rotation.empty() && s.color.empty() && s.alpha.empty();
+  if (still && lastOffset_ == Vec3::zero() && !turning_ && !scaling_ && !tint_ && !active_->tints()) return;
   apply(s.sample(time_), true);
 }
 
