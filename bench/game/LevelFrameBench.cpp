@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <set>
 
 #include "engine/content/Content.h"
 #include "engine/scene/World.h"
@@ -18,7 +19,8 @@ namespace {
 struct CrowdedLevel {
   std::unique_ptr<Content> content = Content::loadDirectory(std::string(SW_SOURCE_DIR) + "/content");
   std::unique_ptr<World> world = std::make_unique<World>(content.get(), 3);
-  std::vector<GameObject*> bullets;
+  std::vector<GameObject*> bullets;  // every bullet the pool has handed out
+  std::set<GameObject*> known;
 
   int bulletTarget = 200;
 
@@ -44,11 +46,12 @@ struct CrowdedLevel {
   // Keeps 200 bullets in flight, fired across the arena as a hero would.
   void step() {
     int flying = 0;
-    for (auto& ref : ObjectPooler::SharedInstance->pooledObjects())
-      if (ref && ref->tag() == "PlayerBullet" && ref->activeInHierarchy()) ++flying;
+    for (GameObject* b : bullets)
+      if (b->activeInHierarchy()) ++flying;
     Random& r = world->random();
     for (; flying < bulletTarget; ++flying) {
       GameObject* b = ObjectPooler::Request("PlayerBullet");
+      if (known.insert(b).second) bullets.push_back(b);
       b->transform().setPosition({r.range(-14.0f, 14.0f), 1.2f, -14.5f});
       b->transform().setRotation(Quat::euler(0, r.range(-30.0f, 30.0f), 0));
       b->setActive(true);
