@@ -197,88 +197,60 @@ struct FieldTypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 // Scene objects, transforms and behaviours: a path to an object of the same scene or template.
-template <>
-struct FieldTypeOf<GameObject*> {
-  class Type : public FieldType {
-   public:
-    std::string describe() const override { return "a path to a scene object"; }
-    Applier parse(const json& j, ParseContext& ctx) const override {
-      return parseObjectPath(j, ctx, nullptr,
-                             [](void* f, GameObject* o) { *static_cast<GameObject**>(f) = o; });
-    }
-  };
-  static const FieldType& get() {
-    static Type t;
-    return t;
+// `Holder` is the field's type (a pointer or a Ref); `Target` picks what of the object it holds.
+template <class Holder, class Target>
+class ObjectPathFieldType : public FieldType {
+ public:
+  std::string describe() const override {
+    const TypeInfo* c = Target::component();
+    return c ? "a path to a scene object with a " + c->name : "a path to a scene object";
   }
-};
-template <>
-struct FieldTypeOf<Transform*> {
-  class Type : public FieldType {
-   public:
-    std::string describe() const override { return "a path to a scene object"; }
-    Applier parse(const json& j, ParseContext& ctx) const override {
-      return parseObjectPath(j, ctx, nullptr, [](void* f, GameObject* o) {
-        *static_cast<Transform**>(f) = o ? &o->transform() : nullptr;
-      });
-    }
-  };
-  static const FieldType& get() {
-    static Type t;
-    return t;
-  }
-};
-template <>
-struct FieldTypeOf<Ref<GameObject>> {
-  class Type : public FieldType {
-   public:
-    std::string describe() const override { return "a path to a scene object"; }
-    Applier parse(const json& j, ParseContext& ctx) const override {
-      return parseObjectPath(j, ctx, nullptr,
-                             [](void* f, GameObject* o) { *static_cast<Ref<GameObject>*>(f) = o; });
-    }
-  };
-  static const FieldType& get() {
-    static Type t;
-    return t;
+  Applier parse(const json& j, ParseContext& ctx) const override {
+    return parseObjectPath(j, ctx, Target::component(), [](void* f, GameObject* o) {
+      *static_cast<Holder*>(f) = o ? Target::of(*o) : nullptr;
+    });
   }
 };
 
+struct ObjectTarget {
+  static const TypeInfo* component() { return nullptr; }
+  static GameObject* of(GameObject& o) { return &o; }
+};
+struct TransformTarget {
+  static const TypeInfo* component() { return nullptr; }
+  static Transform* of(GameObject& o) { return &o.transform(); }
+};
+template <class C>
+struct ComponentTarget {
+  static const TypeInfo* component() { return &C::staticType(); }
+  static C* of(GameObject& o) { return static_cast<C*>(o.getComponent(C::staticType())); }
+};
+
+template <class Holder, class Target>
+const FieldType& objectPathType() {
+  static ObjectPathFieldType<Holder, Target> t;
+  return t;
+}
+
+template <>
+struct FieldTypeOf<GameObject*> {
+  static const FieldType& get() { return objectPathType<GameObject*, ObjectTarget>(); }
+};
+template <>
+struct FieldTypeOf<Ref<GameObject>> {
+  static const FieldType& get() { return objectPathType<Ref<GameObject>, ObjectTarget>(); }
+};
+template <>
+struct FieldTypeOf<Transform*> {
+  static const FieldType& get() { return objectPathType<Transform*, TransformTarget>(); }
+};
 template <class C>
 struct FieldTypeOf<C*, std::enable_if_t<std::is_base_of_v<Behaviour, C>>> {
-  class Type : public FieldType {
-   public:
-    std::string describe() const override {
-      return "a path to a scene object with a " + C::staticType().name;
-    }
-    Applier parse(const json& j, ParseContext& ctx) const override {
-      return parseObjectPath(j, ctx, &C::staticType(), [](void* f, GameObject* o) {
-        *static_cast<C**>(f) = o ? static_cast<C*>(o->getComponent(C::staticType())) : nullptr;
-      });
-    }
-  };
-  static const FieldType& get() {
-    static Type t;
-    return t;
-  }
+  static const FieldType& get() { return objectPathType<C*, ComponentTarget<C>>(); }
 };
 template <class C>
 struct FieldTypeOf<Ref<C>, std::enable_if_t<std::is_base_of_v<Behaviour, C>>> {
-  class Type : public FieldType {
-   public:
-    std::string describe() const override {
-      return "a path to a scene object with a " + C::staticType().name;
-    }
-    Applier parse(const json& j, ParseContext& ctx) const override {
-      return parseObjectPath(j, ctx, &C::staticType(), [](void* f, GameObject* o) {
-        *static_cast<Ref<C>*>(f) = o ? static_cast<C*>(o->getComponent(C::staticType())) : nullptr;
-      });
-    }
-  };
-  static const FieldType& get() {
-    static Type t;
-    return t;
-  }
+  static const FieldType& get() { return objectPathType<Ref<C>, ComponentTarget<C>>(); }
 };
 
 // Data assets: the asset's name.

@@ -140,6 +140,16 @@ TEST(SharedState, BoolSetValueCopiesAndRefusesAMissingSource) {
   EXPECT_EQ(cap.lines().size(), 1u);
 }
 
+// A call of GameObject.SetActive(active) on `obj`, as a response would hold it.
+ResponseList::Call setActiveCall(GameObject& obj, bool active) {
+  ResponseList::Call c;
+  c.object = &obj;
+  c.method = GameObject::staticType().findMethod("SetActive", ArgKind::Bool);
+  c.arg.kind = ArgKind::Bool;
+  c.arg.b = active;
+  return c;
+}
+
 struct ListenerTest : ::testing::Test {
   World world{nullptr};
   GameEvent event;
@@ -185,12 +195,7 @@ TEST_F(ListenerTest, AResponseThatSilencesItsOwnListenerDoesNotDisturbThePass) {
   listener("L1");
   listener("L2");
   auto& l3 = listener("L3");
-  ResponseList::Call off;
-  off.object = &l3.gameObject();
-  off.method = GameObject::staticType().findMethod("SetActive", ArgKind::Bool);
-  off.arg.kind = ArgKind::Bool;
-  off.arg.b = false;
-  l3.Response.calls.push_back(off);
+  l3.Response.calls.push_back(setActiveCall(l3.gameObject(), false));
   EXPECT_EQ(raise(), (V{"L3", "L2", "L1"}));
   EXPECT_EQ(raise(), (V{"L2", "L1"}));
 }
@@ -199,12 +204,7 @@ TEST_F(ListenerTest, RemovingAnEarlierListenerRunsTheCurrentOneAgain) {
   auto& l1 = listener("L1");
   listener("L2");
   auto& l3 = listener("L3");
-  ResponseList::Call off;
-  off.object = &l1.gameObject();
-  off.method = GameObject::staticType().findMethod("SetActive", ArgKind::Bool);
-  off.arg.kind = ArgKind::Bool;
-  off.arg.b = false;
-  l3.Response.calls.push_back(off);
+  l3.Response.calls.push_back(setActiveCall(l1.gameObject(), false));
   EXPECT_EQ(raise(), (V{"L3", "L3", "L2"}));
 }
 
@@ -214,12 +214,7 @@ TEST_F(ListenerTest, ListenerEnabledDuringAPassWaitsForTheNextRaise) {
   auto& late = g.addComponent<GameEventListener>();
   late.Event = &event;
   late.Response.calls = {noteCall(*rec, "late")};
-  ResponseList::Call on;
-  on.object = &g;
-  on.method = GameObject::staticType().findMethod("SetActive", ArgKind::Bool);
-  on.arg.kind = ArgKind::Bool;
-  on.arg.b = true;
-  listener("L1", {noteCall(*rec, "L1"), on});
+  listener("L1", {noteCall(*rec, "L1"), setActiveCall(g, true)});
   EXPECT_EQ(raise(), (V{"L1"}));
   EXPECT_EQ(raise(), (V{"late", "L1"}));
 }
