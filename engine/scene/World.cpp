@@ -576,6 +576,7 @@ void World::runInvokes() {
     if (!top.cancelled && (top.frame >= clock_.frame_ || top.due > clock_.time_)) break;
     std::pop_heap(invokes_.begin(), invokes_.end(), laterCall);
     if (!invokes_.back()->cancelled) due.push_back(std::move(invokes_.back()));
+    else if (cancelledInvokes_ > 0) --cancelledInvokes_;
     invokes_.pop_back();
   }
   for (auto& s : due) {
@@ -599,7 +600,15 @@ void World::runInvokes() {
 
 void World::cancelInvokes(Behaviour& owner) {
   for (void* p : owner.invokeSlots_) static_cast<InvokeSlot*>(p)->cancelled = true;
+  cancelledInvokes_ += owner.invokeSlots_.size();
   owner.invokeSlots_.clear();
+  // Cancelled calls wait in the heap until they come up; when they crowd it, sweep them out.
+  if (cancelledInvokes_ > 64 && cancelledInvokes_ * 2 > invokes_.size()) {
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& s) { return s->cancelled; }),
+                   invokes_.end());
+    std::make_heap(invokes_.begin(), invokes_.end(), laterCall);
+    cancelledInvokes_ = 0;
+  }
 }
 
 bool World::isInvoking(const Behaviour& owner) const { return !owner.invokeSlots_.empty(); }

@@ -154,6 +154,7 @@ class World {
   std::vector<std::unique_ptr<InvokeSlot>> invokes_;
   std::vector<GameObject*> toDestroy_;
   size_t deadObjects_ = 0;  // destroyed, not yet taken out of the lists
+  size_t cancelledInvokes_ = 0;  // cancelled named calls still in the heap
   std::string sceneName_;
   std::string pendingScene_;
   struct SystemEntry {
