@@ -20,6 +20,8 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
     hot_.emplace_back();
     live_.push_back(0);
     era_.push_back(0);
+    changed_.push_back(0);
+    rank_.push_back(0);
   }
   ColliderProxy& q = proxies_[id];
   q = p;
@@ -31,12 +33,14 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   h.group = q.group;
   h.kind = static_cast<uint8_t>(q.shape.index());
   h.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
+  widen(id);
+  markChanged(id);
   auto at = std::lower_bound(order_.begin(), order_.end(), q.serial,
                              [this](uint32_t o, uint64_t s) { return proxies_[o].serial < s; });
   order_.insert(at, id);
   ranksStale_ = true;
   ++count_;
-  if (q.enabled) grid_.insert(id, q.bounds);
+  if (q.enabled) grid_.insert(id, h.wide, kindOf(q));
   return id;
 }
 
@@ -50,6 +54,7 @@ void PhysicsScene::remove(uint32_t id) {
   if (at != order_.end()) order_.erase(at);
   ranksStale_ = true;
   ++era_[id];
+  markChanged(id);
   live_[id] = 0;
   hot_[id].flags = 0;
   proxies_[id].user = nullptr;
@@ -65,34 +70,68 @@ void PhysicsScene::clear() {
   era_.clear();
   free_.clear();
   order_.clear();
+  rank_.clear();
+  changed_.clear();
+  changedList_.clear();
+  candidates_.clear();
   contacts_.clear();
   count_ = 0;
 }
 
+void PhysicsScene::widen(uint32_t id) {
+  Hot& h = hot_[id];
+  if (h.flags & kMoving) {
+    Vec3 m{kMargin, kMargin, kMargin};
+    h.wide = {h.bounds.min - m, h.bounds.max + m};
+  } else {
+    h.wide = h.bounds;
+  }
+}
+
 void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   ColliderProxy& p = proxies_[id];
+  Hot& h = hot_[id];
   p.shape = s;
   p.bounds = boundsOf(s);
-  hot_[id].bounds = p.bounds;
-  hot_[id].kind = static_cast<uint8_t>(s.index());
-  if (p.enabled) grid_.update(id, p.bounds);
+  h.bounds = p.bounds;
+  h.kind = static_cast<uint8_t>(s.index());
+  const Aabb& b = p.bounds;
+  if (b.min.x >= h.wide.min.x && b.min.y >= h.wide.min.y && b.min.z >= h.wide.min.z &&
+      b.max.x <= h.wide.max.x && b.max.y <= h.wide.max.y && b.max.z <= h.wide.max.z)
+    return;
+  widen(id);
+  if (p.enabled) grid_.update(id, h.wide);
+  markChanged(id);
+}
+
+void PhysicsScene::setLayer(uint32_t id, int layer) {
+  proxies_[id].layer = layer;
+  grid_.setKind(id, kindOf(proxies_[id]));
 }
 
 void PhysicsScene::setTrigger(uint32_t id, bool t) {
   if (proxies_[id].isTrigger == t) return;
   proxies_[id].isTrigger = t;
+  grid_.setKind(id, kindOf(proxies_[id]));
   setFlag(id, kTrigger, t);
   ++era_[id];
+  markChanged(id);
 }
 
 void PhysicsScene::setMoving(uint32_t id, bool m) {
+  if (proxies_[id].moving == m) return;
   proxies_[id].moving = m;
   setFlag(id, kMoving, m);
+  widen(id);
+  if (proxies_[id].enabled) grid_.update(id, hot_[id].wide);
+  markChanged(id);
 }
 
 void PhysicsScene::setGroup(uint32_t id, uint64_t g) {
+  if (proxies_[id].group == g) return;
   proxies_[id].group = g;
   hot_[id].group = g;
+  markChanged(id);
 }
 
 void PhysicsScene::setEnabled(uint32_t id, bool e) {
@@ -100,8 +139,9 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
   if (p.enabled == e) return;
   p.enabled = e;
   setFlag(id, kEnabled, e);
+  markChanged(id);
   if (e) {
-    grid_.insert(id, p.bounds);
+    grid_.insert(id, hot_[id].wide, kindOf(p));
   } else {
     grid_.remove(id);
     ++era_[id];
@@ -111,8 +151,16 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
 std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   std::vector<Contact> out;
   for (const Tracked& c : contacts_)
-    if (holds(c)) out.push_back({c.sa, c.sb, c.a, c.b});
+    if (holds(c)) out.push_back({proxies_[c.a].serial, proxies_[c.b].serial, c.a, c.b});
   return out;
+}
+
+PhysicsScene::QueryKinds PhysicsScene::queryKinds(LayerMask layers) const {
+  // Layer n's solid kind is bit 2n, its trigger kind bit 2n + 1.
+  uint64_t solid = 0;
+  for (int l = 0; l < 32; ++l)
+    if (layers.contains(l)) solid |= uint64_t(1) << (2 * l);
+  return {queriesHitTriggers ? solid | (solid << 1) : solid};
 }
 
 void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
@@ -129,7 +177,7 @@ void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
                                  std::vector<uint32_t>& out) const {
   out.clear();
   Sphere s{center, radius};
-  grid_.query(s.bounds(), [&](uint32_t id) {
+  grid_.query(s.bounds(), queryKinds(layers), [&](uint32_t id) {
     const ColliderProxy& p = proxies_[id];
     if (!seenByQueries(p, layers)) return;
     if (!p.bounds.overlaps(s.bounds())) return;
@@ -150,7 +198,7 @@ void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
 void PhysicsScene::overlapShape(const Shape& s, LayerMask layers, std::vector<uint32_t>& out) const {
   out.clear();
   Aabb b = boundsOf(s);
-  grid_.query(b, [&](uint32_t id) {
+  grid_.query(b, queryKinds(layers), [&](uint32_t id) {
     const ColliderProxy& p = proxies_[id];
     if (seenByQueries(p, layers) && p.bounds.overlaps(b) && overlaps(s, p.shape)) out.push_back(id);
   });
@@ -165,7 +213,7 @@ bool PhysicsScene::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
   uint64_t bestSerial = 0;
   float best = maxDistance;
   Vec3 inv{1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z};
-  grid_.walkRay(origin, dir, maxDistance, [&](uint32_t id) -> float {
+  grid_.walkRay(origin, dir, maxDistance, queryKinds(layers), [&](uint32_t id) -> float {
     const ColliderProxy& p = proxies_[id];
     float reach = found ? best : INFINITY;
     if (!seenByQueries(p, layers)) return reach;
@@ -198,7 +246,7 @@ bool PhysicsScene::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
 
 void PhysicsScene::rankBySerial() {
   if (!ranksStale_) return;
-  for (uint32_t i = 0; i < order_.size(); ++i) hot_[order_[i]].rank = i;
+  for (uint32_t i = 0; i < order_.size(); ++i) rank_[order_[i]] = i;
   ranksStale_ = false;
 }
 
@@ -243,34 +291,60 @@ void PhysicsScene::radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>&
   }
 }
 
-void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
-  out.clear();
-  rankBySerial();
-  // Each pair found becomes one key, (lower rank, higher rank): sorting the keys puts the pairs
-  // in serial order.
+void PhysicsScene::renewCandidates() {
+  // The changed proxies lose their candidates and find them again below, if they still count.
+  size_t kept = 0;
+  for (const Candidate& c : candidates_)
+    if (!changed_[c.a] && !changed_[c.b]) candidates_[kept++] = c;
+  candidates_.resize(kept);
+  // Each new pair becomes one key, (lower rank, higher rank): sorted, they are in serial order.
   const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));
   const uint64_t low = (uint64_t(1) << bits) - 1;
   keys_.clear();
-  for (uint32_t id = 0; id < hot_.size(); ++id) {
+  for (uint32_t id : changedList_) {
     const Hot& p = hot_[id];
-    if ((p.flags & (kEnabled | kMoving)) != (kEnabled | kMoving)) continue;
-    grid_.visitNear(id, [&](uint32_t other) {
+    if (!valid(id) || !(p.flags & kEnabled)) continue;
+    const uint64_t pr = rank_[id];
+    // A solid proxy needs a trigger on the other side.
+    const bool trigger = p.flags & kTrigger;
+    auto accept = [trigger](uint32_t kind) { return trigger || (kind & 1); };
+    grid_.visitNear(id, accept, [&](uint32_t other) {
       const Hot& q = hot_[other];
-      if (!(q.flags & kEnabled) || !((p.flags | q.flags) & kTrigger) || p.group == q.group) return;
-      // Two moving proxies meet from both sides; keep the meeting from the lower serial.
-      if ((q.flags & kMoving) && q.rank < p.rank) return;
-      if (!p.bounds.overlaps(q.bounds) || !touching(id, other)) return;
-      keys_.push_back(p.rank < q.rank ? (uint64_t(p.rank) << bits) | q.rank
-                                      : (uint64_t(q.rank) << bits) | p.rank);
+      const uint64_t qr = rank_[other];
+      // Two changed proxies meet from both sides; keep the meeting from the lower serial.
+      if (changed_[other] && qr < pr) return;
+      uint8_t either = p.flags | q.flags;
+      if (!(q.flags & kEnabled) || !(either & kTrigger) || !(either & kMoving) || p.group == q.group) return;
+      if (!p.wide.overlaps(q.wide)) return;
+      keys_.push_back(pr < qr ? (pr << bits) | qr : (qr << bits) | pr);
     });
   }
+  for (uint32_t id : changedList_) changed_[id] = 0;
+  changedList_.clear();
   radixSort(keys_, keysTmp_, 2 * bits);
+  fresh_.clear();
+  for (uint64_t k : keys_) fresh_.push_back({order_[k >> bits], order_[k & low]});
+  merged_.resize(candidates_.size() + fresh_.size());
+  std::merge(candidates_.begin(), candidates_.end(), fresh_.begin(), fresh_.end(), merged_.begin(),
+             [this](const Candidate& x, const Candidate& y) { return earlier(x, y); });
+  candidates_.swap(merged_);
+}
+
+void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
+  out.clear();
+  rankBySerial();
+  if (!changedList_.empty()) renewCandidates();
   found_.clear();
-  for (uint64_t k : keys_) {
-    uint32_t a = order_[k >> bits], b = order_[k & low];
-    found_.push_back({proxies_[a].serial, proxies_[b].serial, a, b, era_[a], era_[b]});
+  for (const Candidate& c : candidates_) {
+    const Hot& x = hot_[c.a];
+    const Hot& y = hot_[c.b];
+    if (!x.bounds.overlaps(y.bounds)) continue;
+    // The exact test takes the moving side first, the older of two moving ones.
+    if (!((x.flags & kMoving) ? touching(c.a, c.b) : touching(c.b, c.a))) continue;
+    found_.push_back({c.a, c.b, era_[c.a], era_[c.b]});
   }
-  auto before = [](const Tracked& x, const Tracked& y) { return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb; };
+  // The last step's contacts that still hold are between live proxies, in the same serial order.
+  auto before = [this](const Tracked& x, const Tracked& y) { return earlier(x, y); };
   size_t i = 0, j = 0;
   const size_t ni = found_.size(), nj = contacts_.size();
   for (;;) {

@@ -15,7 +15,7 @@ namespace sw {
 // contact tracking built on them. Proxies are named by small ids, reused after removal.
 class PhysicsScene {
  public:
-  explicit PhysicsScene(float cellSize = 3.0f) : grid_(cellSize) {}
+  explicit PhysicsScene(float cellSize = 3.0f) : grid_(cellSize, cellSize * 4) {}
 
   // Project setting: whether ray casts and overlap queries see trigger volumes. Off by default, so
   // an object made of a solid collider and a trigger volume is found once, by its solid part.
@@ -30,7 +30,7 @@ class PhysicsScene {
   void clear();
 
   void setShape(uint32_t id, const Shape& s);
-  void setLayer(uint32_t id, int layer) { proxies_[id].layer = layer; }
+  void setLayer(uint32_t id, int layer);
   void setTrigger(uint32_t id, bool t);
   void setMoving(uint32_t id, bool m);
   void setGroup(uint32_t id, uint64_t g);
@@ -68,33 +68,67 @@ class PhysicsScene {
   const SpatialHash& grid() const { return grid_; }
 
  private:
-  // What the contact search reads of every proxy met, packed close together.
+  // What the contact search reads of every proxy, packed close together.
   struct Hot {
     Aabb bounds;
+    // The bounds the broadphase holds: for a moving proxy widened by kMargin, so that it can move
+    // a little without being placed and paired again. It never shrinks to less than the bounds.
+    Aabb wide;
     uint64_t group = 0;
-    uint32_t rank = 0;  // place in serial order, as of the last stepTriggers
     uint8_t flags = 0;
     uint8_t kind = 0;  // index of the shape's alternative
   };
   static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
+  static constexpr float kMargin = 0.4f;
+  // A pair that may be in contact: both enabled, of different groups, with a trigger and a moving
+  // side among them and overlapping wide bounds. The list of them is kept in serial order from
+  // step to step and renewed only for the proxies that changed since (see markChanged), so a step
+  // tests the candidates in order and needs no search and no sort.
+  struct Candidate {
+    uint32_t a, b;  // a is the older
+  };
   // A contact as tracked between steps. It holds while both sides keep the era they had when it
   // was made: removal, disabling and a change of trigger flag start a new era for the proxy, which
   // ends its contacts without a word and without a pass over them.
   struct Tracked {
-    uint64_t sa, sb;
-    uint32_t a, b;
+    uint32_t a, b;  // a is the older
     uint32_t ea, eb;
   };
 
   bool seenByQueries(const ColliderProxy& p, LayerMask layers) const {
     return p.enabled && layers.contains(p.layer) && (queriesHitTriggers || !p.isTrigger);
   }
+  // The broadphase kind of a proxy: its layer and whether it is a trigger, so that queries pass
+  // over other layers and trigger volumes in the cells themselves. Layers out of range share one.
+  static uint32_t kindOf(const ColliderProxy& p) {
+    return (p.layer >= 0 && p.layer < 32 ? uint32_t(p.layer) : 32u) * 2 + (p.isTrigger ? 1 : 0);
+  }
+  // Takes the kinds that seenByQueries may take.
+  struct QueryKinds {
+    uint64_t mask;
+    bool operator()(uint32_t kind) const { return kind < 64 && ((mask >> kind) & 1); }
+  };
+  QueryKinds queryKinds(LayerMask layers) const;
   bool holds(const Tracked& c) const { return era_[c.a] == c.ea && era_[c.b] == c.eb; }
   void setFlag(uint32_t id, uint8_t flag, bool on) {
     hot_[id].flags = on ? (hot_[id].flags | flag) : (hot_[id].flags & ~flag);
   }
   bool touching(uint32_t a, uint32_t b) const;
+  // The proxy's candidates are out of date: its bounds left its wide bounds, or a flag, its group
+  // or its presence changed.
+  void markChanged(uint32_t id) {
+    if (changed_[id]) return;
+    changed_[id] = 1;
+    changedList_.push_back(id);
+  }
+  void widen(uint32_t id);
+  void renewCandidates();
   void rankBySerial();
+  // Serial order of two pairs of live proxies, through their ranks.
+  template <class P>
+  bool earlier(const P& x, const P& y) const {
+    return rank_[x.a] != rank_[y.a] ? rank_[x.a] < rank_[y.a] : rank_[x.b] < rank_[y.b];
+  }
   void sortBySerial(std::vector<uint32_t>& ids) const;
   static void radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits);
 
@@ -106,7 +140,11 @@ class PhysicsScene {
   std::vector<uint32_t> free_;
   int count_ = 0;
   std::vector<uint32_t> order_;  // live proxies by serial
+  std::vector<uint32_t> rank_;   // by id: place in order_, once rankBySerial has run
   bool ranksStale_ = false;
+  std::vector<char> changed_;
+  std::vector<uint32_t> changedList_;
+  std::vector<Candidate> candidates_, fresh_, merged_;
   std::vector<Tracked> contacts_;
   std::vector<Tracked> found_;
   std::vector<uint64_t> keys_, keysTmp_;

@@ -4,15 +4,19 @@
 
 namespace sw {
 
-SpatialHash::SpatialHash(float cellSize)
-    : cellSize_(cellSize > 0 ? cellSize : 4.0f),
-      inv_(1.0f / cellSize_),
-      keys_(1024, kEmpty),
-      slots_(1024, -1) {}
+SpatialHash::SpatialHash(float cellSize, float cellHeight) : keys_(1024, kEmpty), slots_(1024, -1) {
+  float w = cellSize > 0 ? cellSize : 4.0f;
+  float h = cellHeight > 0 ? cellHeight : w;
+  size_[0] = size_[2] = w;
+  size_[1] = h;
+  for (int i = 0; i < 3; ++i) inv_[i] = 1.0f / size_[i];
+  offset_[0] = offset_[2] = 0;
+  offset_[1] = h * 0.5f;
+}
 
 SpatialHash::Range SpatialHash::rangeOf(const Aabb& b) const {
-  return {{cellOf(b.min.x), cellOf(b.min.y), cellOf(b.min.z)},
-          {cellOf(b.max.x), cellOf(b.max.y), cellOf(b.max.z)}};
+  return {{cellOf(0, b.min.x), cellOf(1, b.min.y), cellOf(2, b.min.z)},
+          {cellOf(0, b.max.x), cellOf(1, b.max.y), cellOf(2, b.max.z)}};
 }
 
 int SpatialHash::makeCell(int x, int y, int z) {
@@ -45,12 +49,13 @@ void SpatialHash::grow() {
 
 void SpatialHash::addTo(uint32_t id, const Range& r) {
   auto& mine = entries_[id].cells;
+  const uint64_t it = item(id, entries_[id].kind);
   mine.clear();
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int y = r.lo[1]; y <= r.hi[1]; ++y)
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
         int c = makeCell(x, y, z);
-        cells_[c].push_back(id);
+        cells_[c].push_back(it);
         mine.push_back(c);
       }
   if (occupied_.lo[0] > occupied_.hi[0]) {
@@ -64,9 +69,10 @@ void SpatialHash::addTo(uint32_t id, const Range& r) {
 }
 
 void SpatialHash::removeFrom(uint32_t id) {
+  const uint64_t mine = item(id, entries_[id].kind);
   for (int c : entries_[id].cells) {
     auto& list = cells_[c];
-    auto it = std::find(list.begin(), list.end(), id);
+    auto it = std::find(list.begin(), list.end(), mine);
     if (it != list.end()) {
       *it = list.back();
       list.pop_back();
@@ -75,16 +81,18 @@ void SpatialHash::removeFrom(uint32_t id) {
   entries_[id].cells.clear();
 }
 
-void SpatialHash::insert(uint32_t id, const Aabb& bounds) {
+void SpatialHash::insert(uint32_t id, const Aabb& bounds, uint32_t kind) {
   if (id >= entries_.size()) {
     entries_.resize(id + 1);
     stamps_.resize(id + 1, 0);
   }
   Entry& e = entries_[id];
   if (e.live) {
+    setKind(id, kind);
     update(id, bounds);
     return;
   }
+  e.kind = kind;
   e.range = rangeOf(bounds);
   e.live = true;
   ++liveCount_;
@@ -102,6 +110,17 @@ void SpatialHash::update(uint32_t id, const Aabb& bounds) {
   removeFrom(id);
   e.range = r;
   addTo(id, r);
+}
+
+void SpatialHash::setKind(uint32_t id, uint32_t kind) {
+  if (!contains(id)) return;
+  Entry& e = entries_[id];
+  if (e.kind == kind) return;
+  const uint64_t was = item(id, e.kind), now = item(id, kind);
+  for (int c : e.cells)
+    for (uint64_t& it : cells_[c])
+      if (it == was) it = now;
+  e.kind = kind;
 }
 
 void SpatialHash::remove(uint32_t id) {

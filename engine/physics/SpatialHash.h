@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -7,38 +8,56 @@
 
 namespace sw {
 
-// Broadphase: a hash of uniform cubic cells, each listing the entries whose bounds touch it, so a
-// query costs what lies near it rather than the whole scene. Entries are small integer ids chosen
-// by the owner. Cells are made on first use and kept (empty) afterwards, so memory follows the
+// Broadphase: a hash of uniform cells, each listing the entries whose bounds touch it, so a query
+// costs what lies near it rather than the whole scene. Cells may be taller than wide, since scenes
+// spread over the ground more than up; their layers are centred on the ground plane y = 0, so
+// that what stands on it shares one layer of cells with it. Entries are small integer ids chosen
+// by the owner, each with a kind (any number the owner likes, such as a layer) that the cells
+// keep beside the id, so that a query can pass over the kinds it does not want without looking
+// anything up. Cells are made on first use and kept (empty) afterwards, so memory follows the
 // area the scene has ever covered. Visiting order inside a query is unspecified: callers that
 // need an order sort what they collect. Not for use from several threads.
 class SpatialHash {
  public:
-  explicit SpatialHash(float cellSize = 4.0f);
+  // A height of 0 makes cubic cells.
+  explicit SpatialHash(float cellSize = 4.0f, float cellHeight = 0.0f);
 
-  float cellSize() const { return cellSize_; }
-  void insert(uint32_t id, const Aabb& bounds);
+  float cellSize() const { return size_[0]; }
+  float cellHeight() const { return size_[1]; }
+  void insert(uint32_t id, const Aabb& bounds, uint32_t kind = 0);
   // Cheap when the bounds stay over the same cells.
   void update(uint32_t id, const Aabb& bounds);
+  void setKind(uint32_t id, uint32_t kind);
   void remove(uint32_t id);
   bool contains(uint32_t id) const { return id < entries_.size() && entries_[id].live; }
   void clear();
 
   // Calls visit(id) once for every entry whose cells touch `bounds` (a superset of the entries
-  // whose bounds overlap it).
+  // whose bounds overlap it) and whose kind `accept(kind)` takes.
   template <class F>
-  void query(const Aabb& bounds, F&& visit) const;
+  void query(const Aabb& bounds, F&& visit) const {
+    query(
+        bounds, [](uint32_t) { return true; }, visit);
+  }
+  template <class A, class F>
+  void query(const Aabb& bounds, A&& accept, F&& visit) const;
 
-  // Calls visit(other) once for every other entry sharing a cell with entry `id`: what query()
-  // with the entry's own bounds finds, less the entry itself, without working out its cells.
-  template <class F>
-  void visitNear(uint32_t id, F&& visit) const;
+  // Calls visit(other) once for every other entry sharing a cell with entry `id` whose kind
+  // `accept` takes: what query() with the entry's own bounds finds, less the entry itself,
+  // without working out its cells.
+  template <class A, class F>
+  void visitNear(uint32_t id, A&& accept, F&& visit) const;
 
-  // Walks the cells crossed by the ray in order. visit(id) is called once per entry met and
-  // returns the distance of the nearest hit found so far (or a value > maxDistance). The walk
-  // stops once that distance is within the cells already walked.
+  // Walks the cells crossed by the ray in order. visit(id) is called once per entry met whose
+  // kind `accept` takes, and returns the distance of the nearest hit found so far (or a value
+  // > maxDistance). The walk stops once that distance is within the cells already walked.
   template <class F>
-  void walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) const;
+  void walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) const {
+    walkRay(
+        origin, dir, maxDistance, [](uint32_t) { return true; }, visit);
+  }
+  template <class A, class F>
+  void walkRay(Vec3 origin, Vec3 dir, float maxDistance, A&& accept, F&& visit) const;
 
  private:
   struct Range {
@@ -49,13 +68,20 @@ class SpatialHash {
   struct Entry {
     Range range{};
     bool live = false;
+    uint32_t kind = 0;
     std::vector<int> cells;  // indices of the cells listing the entry
   };
+  // What a cell lists: the kind in the high half, the id in the low half.
+  static uint64_t item(uint32_t id, uint32_t kind) { return (uint64_t(kind) << 32) | id; }
+  static uint32_t idOf(uint64_t item) { return static_cast<uint32_t>(item); }
+  static uint32_t kindOf(uint64_t item) { return static_cast<uint32_t>(item >> 32); }
 
   static constexpr uint64_t kEmpty = ~0ull;
   static constexpr int kBias = 1 << 20;
 
-  int cellOf(float v) const;
+  int cellOf(int axis, float v) const;
+  // Where cell c of an axis begins.
+  float cellStart(int axis, int c) const { return c * size_[axis] - offset_[axis]; }
   Range rangeOf(const Aabb& b) const;
   static uint64_t keyOf(int x, int y, int z) {
     return uint64_t(uint32_t(x + kBias) & 0x1FFFFF) | (uint64_t(uint32_t(y + kBias) & 0x1FFFFF) << 21) |
@@ -80,11 +106,12 @@ class SpatialHash {
     }
   }
 
-  float cellSize_;
-  float inv_;
+  float size_[3];
+  float inv_[3];
+  float offset_[3];
   std::vector<uint64_t> keys_;  // open addressing, power-of-two size
   std::vector<int> slots_;      // cell index per key slot
-  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<std::vector<uint64_t>> cells_;
   std::vector<Entry> entries_;
   int liveCount_ = 0;
   Range occupied_{{0, 0, 0}, {-1, -1, -1}};  // cells ever used; rays are clipped to them
@@ -92,8 +119,8 @@ class SpatialHash {
   mutable uint32_t stamp_ = 0;
 };
 
-inline int SpatialHash::cellOf(float v) const {
-  float c = std::floor(v * inv_);
+inline int SpatialHash::cellOf(int axis, float v) const {
+  float c = std::floor((v + offset_[axis]) * inv_[axis]);
   if (c < -kBias + 1) return -kBias + 1;
   if (c > kBias - 1) return kBias - 1;
   return static_cast<int>(c);
@@ -114,8 +141,8 @@ inline bool SpatialHash::fresh(uint32_t id) const {
   return true;
 }
 
-template <class F>
-void SpatialHash::query(const Aabb& bounds, F&& visit) const {
+template <class A, class F>
+void SpatialHash::query(const Aabb& bounds, A&& accept, F&& visit) const {
   if (liveCount_ == 0) return;
   Range r = rangeOf(bounds);
   for (int i = 0; i < 3; ++i) {
@@ -129,29 +156,29 @@ void SpatialHash::query(const Aabb& bounds, F&& visit) const {
       for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
         int c = findCell(x, y, z);
         if (c < 0) continue;
-        for (uint32_t id : cells_[c])
-          if (fresh(id)) visit(id);
+        for (uint64_t it : cells_[c])
+          if (accept(kindOf(it)) && fresh(idOf(it))) visit(idOf(it));
       }
 }
 
-template <class F>
-void SpatialHash::visitNear(uint32_t id, F&& visit) const {
+template <class A, class F>
+void SpatialHash::visitNear(uint32_t id, A&& accept, F&& visit) const {
   if (!contains(id)) return;
   nextStamp();
   stamps_[id] = stamp_;
   for (int c : entries_[id].cells)
-    for (uint32_t other : cells_[c])
-      if (fresh(other)) visit(other);
+    for (uint64_t it : cells_[c])
+      if (accept(kindOf(it)) && fresh(idOf(it))) visit(idOf(it));
 }
 
-template <class F>
-void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) const {
+template <class A, class F>
+void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, A&& accept, F&& visit) const {
   if (liveCount_ == 0) return;
   // Clip the ray to the occupied cells so that an endless ray ends.
   float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
   float t0 = 0, t1 = maxDistance;
   for (int i = 0; i < 3; ++i) {
-    float lo = occupied_.lo[i] * cellSize_, hi = (occupied_.hi[i] + 1) * cellSize_;
+    float lo = cellStart(i, occupied_.lo[i]), hi = cellStart(i, occupied_.hi[i] + 1);
     if (std::fabs(d[i]) < 1e-12f) {
       if (o[i] < lo || o[i] > hi) return;
       continue;
@@ -167,16 +194,16 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) c
   float tNext[3], tDelta[3];
   for (int i = 0; i < 3; ++i) {
     float p = o[i] + d[i] * t0;
-    cell[i] = std::clamp(cellOf(p), occupied_.lo[i], occupied_.hi[i]);
-    last[i] = std::clamp(cellOf(o[i] + d[i] * t1), occupied_.lo[i], occupied_.hi[i]);
+    cell[i] = std::clamp(cellOf(i, p), occupied_.lo[i], occupied_.hi[i]);
+    last[i] = std::clamp(cellOf(i, o[i] + d[i] * t1), occupied_.lo[i], occupied_.hi[i]);
     if (d[i] > 0) {
       step[i] = 1;
-      tNext[i] = ((cell[i] + 1) * cellSize_ - o[i]) / d[i];
-      tDelta[i] = cellSize_ / d[i];
+      tNext[i] = (cellStart(i, cell[i] + 1) - o[i]) / d[i];
+      tDelta[i] = size_[i] / d[i];
     } else if (d[i] < 0) {
       step[i] = -1;
-      tNext[i] = (cell[i] * cellSize_ - o[i]) / d[i];
-      tDelta[i] = -cellSize_ / d[i];
+      tNext[i] = (cellStart(i, cell[i]) - o[i]) / d[i];
+      tDelta[i] = -size_[i] / d[i];
     } else {
       step[i] = 0;
       tNext[i] = INFINITY;
@@ -187,8 +214,8 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) c
   for (;;) {
     int c = findCell(cell[0], cell[1], cell[2]);
     if (c >= 0)
-      for (uint32_t id : cells_[c])
-        if (fresh(id)) best = std::min(best, visit(id));
+      for (uint64_t it : cells_[c])
+        if (accept(kindOf(it)) && fresh(idOf(it))) best = std::min(best, visit(idOf(it)));
     int k = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
     float exit = tNext[k];
     if (best <= exit || exit > t1) return;

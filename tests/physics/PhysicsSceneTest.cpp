@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/physics/Overlap.h"
@@ -71,7 +74,8 @@ TEST(PhysicsSceneQuery, RaySkipsWhatItStartsInAndTriggers) {
 }
 
 // The broadphase must never change an answer: compare against testing every proxy, on a scene
-// whose proxies span several cells, move, get disabled and get removed.
+// whose proxies span several cells, move a little or far, change layer and trigger flag, get
+// disabled and get removed.
 TEST(PhysicsSceneQuery, AgreesWithBruteForceWhileProxiesMove) {
   Random rng(11);
   auto f = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
@@ -86,19 +90,24 @@ TEST(PhysicsSceneQuery, AgreesWithBruteForceWhileProxiesMove) {
   PhysicsScene scene(4.0f);
   std::vector<uint32_t> ids;
   for (int i = 0; i < 400; ++i)
-    ids.push_back(scene.add(proxyOf(randomShape({f(-40, 40), f(-2, 4), f(-40, 40)}), 1000 - i, i % 3)));
+    ids.push_back(scene.add(
+        proxyOf(randomShape({f(-40, 40), f(-2, 4), f(-40, 40)}), 1000 - i, i % 3, i % 5 == 0, i % 2 == 0)));
   LayerMask mask = LayerMask::of(0) | LayerMask::of(2);
+  auto seen = [&](uint32_t id) {
+    const ColliderProxy& p = scene.proxy(id);
+    return scene.valid(id) && p.enabled && mask.contains(p.layer) &&
+           (scene.queriesHitTriggers || !p.isTrigger);
+  };
   std::vector<uint32_t> got, want;
-  for (size_t round = 0; round < 4; ++round) {
+  for (size_t round = 0; round < 6; ++round) {
+    scene.queriesHitTriggers = round % 2 == 1;
     for (int q = 0; q < 150; ++q) {
       Vec3 c{f(-45, 45), f(-3, 5), f(-45, 45)};
       float r = f(0.5f, 9);
       scene.overlapSphere(c, r, mask, got);
       want.clear();
       for (uint32_t id : ids)
-        if (scene.valid(id) && scene.proxy(id).enabled && mask.contains(scene.proxy(id).layer) &&
-            overlaps(Sphere{c, r}, scene.proxy(id).shape))
-          want.push_back(id);
+        if (seen(id) && overlaps(Sphere{c, r}, scene.proxy(id).shape)) want.push_back(id);
       std::sort(want.begin(), want.end(),
                 [&](uint32_t a, uint32_t b) { return scene.proxy(a).serial < scene.proxy(b).serial; });
       ASSERT_EQ(got, want) << round << " " << q;
@@ -110,9 +119,7 @@ TEST(PhysicsSceneQuery, AgreesWithBruteForceWhileProxiesMove) {
       float best = INFINITY;
       for (uint32_t id : ids) {
         ShapeRayHit h;
-        if (scene.valid(id) && scene.proxy(id).enabled && mask.contains(scene.proxy(id).layer) &&
-            rayShape(c, dir, maxD, scene.proxy(id).shape, h))
-          best = std::min(best, h.distance);
+        if (seen(id) && rayShape(c, dir, maxD, scene.proxy(id).shape, h)) best = std::min(best, h.distance);
       }
       ASSERT_EQ(hit, best < INFINITY) << round << " " << q;
       if (hit) {
@@ -121,12 +128,21 @@ TEST(PhysicsSceneQuery, AgreesWithBruteForceWhileProxiesMove) {
     }
     for (size_t i = 0; i < ids.size(); ++i) {
       if (!scene.valid(ids[i])) continue;
+      const ColliderProxy& p = scene.proxy(ids[i]);
       if (i % 7 == round) {
-        scene.setEnabled(ids[i], !scene.proxy(ids[i]).enabled);
+        scene.setEnabled(ids[i], !p.enabled);
       } else if (i % 11 == round) {
         scene.remove(ids[i]);
+      } else if (i % 13 == round) {
+        scene.setLayer(ids[i], (p.layer + 1) % 3);
+      } else if (i % 17 == round) {
+        scene.setTrigger(ids[i], !p.isTrigger);
+      } else if (i % 19 == round) {
+        scene.setMoving(ids[i], !p.moving);
+      } else if (i % 3 == 0) {
+        scene.setShape(ids[i], translated(p.shape, {f(-6, 6), f(-1, 1), f(-6, 6)}));
       } else {
-        scene.setShape(ids[i], translated(scene.proxy(ids[i]).shape, {f(-6, 6), f(-1, 1), f(-6, 6)}));
+        scene.setShape(ids[i], translated(p.shape, {f(-0.3f, 0.3f), f(-0.1f, 0.1f), f(-0.3f, 0.3f)}));
       }
     }
   }
@@ -189,4 +205,125 @@ TEST_F(TriggerTracking, DisablingOrRemovingEndsContactsSilently) {
   EXPECT_EQ(step(), V{});
   scene.setEnabled(t1, true);
   EXPECT_EQ(step(), (V{"enter 1-3", "stay 1-3"}));
+}
+
+// The contact tracking against a plain model of its rules, checking every pair each step, on a
+// scene whose proxies drift, jump, switch flags and groups, get disabled, removed and added.
+TEST(TriggerTrackingModel, AgreesWithCheckingEveryPairWhileProxiesChange) {
+  Random rng(5);
+  auto f = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
+  auto chance = [&](float p) { return rng.value() < p; };
+  auto randomShape = [&](Vec3 c) -> Shape {
+    float k = rng.value();
+    if (k < 0.45f) return Sphere{c, f(0.3f, 1.5f)};
+    if (k < 0.85f)
+      return Capsule::along(c, Quat::euler(f(0, 40), f(0, 360), 0) * Vec3::up(), f(1, 3), f(0.3f, 0.7f));
+    return OrientedBox{c, {f(0.3f, 3), f(0.3f, 1.5f), f(0.3f, 3)}, Quat::euler(0, f(0, 360), 0)};
+  };
+  PhysicsScene scene(3.0f);
+  struct Model {
+    uint32_t id;
+    uint64_t serial;
+    bool live = true;
+  };
+  std::vector<Model> all;
+  uint64_t nextSerial = 1000;
+  auto addOne = [&](uint64_t serial) {
+    ColliderProxy p;
+    p.shape = randomShape({f(-10, 10), f(0, 2), f(-10, 10)});
+    p.serial = serial;
+    p.group = chance(0.2f) ? serial / 4 : serial;  // some proxies share a body
+    p.isTrigger = chance(0.5f);
+    p.moving = chance(0.6f);
+    p.layer = chance(0.8f) ? 0 : 40;  // layers play no part in contacts, not even unusual ones
+    all.push_back({scene.add(p), serial});
+  };
+  for (int i = 0; i < 160; ++i) addOne(nextSerial -= 3);  // made in falling serial order
+  using Pair = std::pair<uint64_t, uint64_t>;
+  std::vector<Pair> before;  // the model's contacts after the last step
+  auto endContactsOf = [&](uint64_t serial) {
+    std::erase_if(before, [&](const Pair& c) { return c.first == serial || c.second == serial; });
+  };
+  std::vector<TriggerEvent> events;
+  for (int round = 0; round < 80; ++round) {
+    int removed = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      Model& m = all[i];
+      if (!m.live) continue;
+      const ColliderProxy& p = scene.proxy(m.id);
+      float r = rng.value();
+      if (r < 0.01f) {
+        endContactsOf(m.serial);
+        scene.remove(m.id);
+        m.live = false;
+        ++removed;
+      } else if (r < 0.03f) {
+        if (p.enabled) endContactsOf(m.serial);
+        scene.setEnabled(m.id, !p.enabled);
+      } else if (r < 0.04f) {
+        endContactsOf(m.serial);
+        scene.setTrigger(m.id, !p.isTrigger);
+      } else if (r < 0.05f) {
+        scene.setMoving(m.id, !p.moving);
+      } else if (r < 0.06f) {
+        // Joins the group of another proxy, maybe one it touches, or goes back to its own.
+        const Model& o = all[static_cast<size_t>(rng.value() * (all.size() - 1))];
+        scene.setGroup(m.id, p.group != m.serial || !o.live ? m.serial : scene.proxy(o.id).group);
+      } else if (r < 0.07f) {
+        scene.setLayer(m.id, p.layer == 0 ? 7 : 0);
+      } else if (r < 0.08f) {
+        scene.setShape(m.id, randomShape({f(-10, 10), f(0, 2), f(-10, 10)}));  // a jump, maybe a new kind
+      } else if (p.moving) {
+        scene.setShape(m.id, translated(p.shape, {f(-0.15f, 0.15f), f(-0.02f, 0.02f), f(-0.15f, 0.15f)}));
+      }
+    }
+    for (int k = 0; k < removed; ++k)
+      addOne(chance(0.5f) ? nextSerial -= 3 : 5000 + all.size());  // oldest or newest
+    // The model: every pair that counts, in serial order, merged with the last step's.
+    std::vector<Pair> now;
+    for (auto& x : all)
+      for (auto& y : all) {
+        if (!x.live || !y.live || x.serial >= y.serial) continue;
+        const ColliderProxy& a = scene.proxy(x.id);
+        const ColliderProxy& b = scene.proxy(y.id);
+        if (!a.enabled || !b.enabled || !(a.isTrigger || b.isTrigger) || !(a.moving || b.moving) ||
+            a.group == b.group)
+          continue;
+        // The moving side first, the older of two moving ones.
+        if (a.moving ? overlaps(a.shape, b.shape) : overlaps(b.shape, a.shape))
+          now.push_back({x.serial, y.serial});
+      }
+    std::sort(now.begin(), now.end());
+    std::vector<std::string> want;
+    auto say = [&](const char* ph, const Pair& c) {
+      want.push_back(std::string(ph) + " " + std::to_string(c.first) + "-" + std::to_string(c.second));
+    };
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < before.size()) {
+      if (j == before.size() || (i < now.size() && now[i] < before[j])) {
+        say("enter", now[i]);
+        say("stay", now[i++]);
+      } else if (i == now.size() || before[j] < now[i]) {
+        say("leave", before[j++]);
+      } else {
+        say("stay", now[i++]);
+        ++j;
+      }
+    }
+    before = now;
+
+    scene.stepTriggers(events);
+    std::vector<std::string> got;
+    for (auto& e : events) {
+      const char* ph = e.phase == TriggerPhase::Enter  ? "enter"
+                       : e.phase == TriggerPhase::Stay ? "stay"
+                                                       : "leave";
+      got.push_back(std::string(ph) + " " + std::to_string(scene.proxy(e.a).serial) + "-" +
+                    std::to_string(scene.proxy(e.b).serial));
+    }
+    ASSERT_EQ(got, want) << "round " << round;
+    std::vector<Pair> held;
+    for (auto& c : scene.contacts()) held.push_back({c.sa, c.sb});
+    ASSERT_EQ(held, now) << "round " << round;
+  }
 }
