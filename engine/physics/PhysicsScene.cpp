@@ -254,7 +254,7 @@ void PhysicsScene::place(uint32_t id) {
   n.box = p.bounds;
   n.kind = static_cast<uint8_t>(p.shape.index());
   if (auto* sp = std::get_if<Sphere>(&p.shape)) {
-    n.p = sp->center;
+    n.p = n.q = sp->center;
     n.radius = sp->radius;
   } else if (auto* c = std::get_if<Capsule>(&p.shape)) {
     n.p = c->a;
@@ -270,19 +270,21 @@ bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
   const bool aFirst = x.moving;
   const Near& f = aFirst ? x : y;
   const Near& s = aFirst ? y : x;
-  // The crowd's usual pairs, spheres against spheres and capsules, from the packed shapes; the
-  // same tests as overlaps() would make.
-  switch (f.kind * 3 + s.kind) {
-    case 0:
-      return overlapSphereSphere(Sphere{f.p, f.radius}, Sphere{s.p, s.radius});
-    case 2:
-      return overlapSphereCapsule(Sphere{f.p, f.radius}, Capsule{s.p, s.q, s.radius});
-    case 6:
-      return overlapSphereCapsule(Sphere{s.p, s.radius}, Capsule{f.p, f.q, f.radius});
-    default:
-      return aFirst ? overlaps(proxies_[a].shape, proxies_[b].shape)
-                    : overlaps(proxies_[b].shape, proxies_[a].shape);
-  }
+  constexpr uint8_t kSphere = 0, kBox = 1;
+  if (f.kind == kBox || s.kind == kBox || (f.kind != kSphere && s.kind != kSphere))
+    return aFirst ? overlaps(proxies_[a].shape, proxies_[b].shape)
+                  : overlaps(proxies_[b].shape, proxies_[a].shape);
+  // The crowd's usual pairs, a sphere against a sphere or a capsule, from the packed shapes and
+  // without branches: overlapSphereCapsule, with a sphere on the other side standing for a
+  // capsule of no length, which gives exactly what overlapSphereSphere gives.
+  const Near& sp = f.kind == kSphere ? f : s;
+  const Near& c = f.kind == kSphere ? s : f;
+  Vec3 ab = c.q - c.p;
+  float len2 = ab.sqrMagnitude();
+  float t = len2 <= 1e-12f ? 0.0f : std::clamp(Vec3::dot(sp.p - c.p, ab) / len2, 0.0f, 1.0f);
+  Vec3 at = c.p + ab * t;
+  float r = sp.radius + c.radius;
+  return (at - sp.p).sqrMagnitude() <= r * r;
 }
 
 // Least significant digit first, a counting pass per digit of up to 8 bits: the counts stay small
