@@ -153,12 +153,12 @@ std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   return out;
 }
 
-PhysicsScene::QueryKinds PhysicsScene::queryKinds(LayerMask layers) const {
+uint64_t PhysicsScene::queryKinds(LayerMask layers) const {
   // Layer n's solid kind is bit 2n, its trigger kind bit 2n + 1.
   uint64_t solid = 0;
   for (int l = 0; l < 32; ++l)
     if (layers.contains(l)) solid |= uint64_t(1) << (2 * l);
-  return {queriesHitTriggers ? solid | (solid << 1) : solid};
+  return queriesHitTriggers ? solid | (solid << 1) : solid;
 }
 
 void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
@@ -322,8 +322,8 @@ void PhysicsScene::findNewPairs(int bits) {
     const uint64_t pr = rank_[id];
     // A solid proxy needs a trigger on the other side.
     const bool trigger = p.flags & kTrigger;
-    auto accept = [trigger](uint32_t kind) { return trigger || (kind & 1); };
-    grid_.visitNear(id, accept, [&](uint32_t other) {
+    const uint64_t kinds = trigger ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;  // odd: triggers
+    grid_.visitNear(id, kinds, [&](uint32_t other) {
       const Meta& q = meta_[other];
       const uint64_t qr = rank_[other];
       // Two changed proxies meet from both sides; keep the meeting from the lower serial.

@@ -96,12 +96,8 @@ class PhysicsScene {
   static uint32_t kindOf(const ColliderProxy& p) {
     return (p.layer >= 0 && p.layer < 32 ? uint32_t(p.layer) : 32u) * 2 + (p.isTrigger ? 1 : 0);
   }
-  // Takes the kinds that seenByQueries may take.
-  struct QueryKinds {
-    uint64_t mask;
-    bool operator()(uint32_t kind) const { return kind < 64 && ((mask >> kind) & 1); }
-  };
-  QueryKinds queryKinds(LayerMask layers) const;
+  // The kinds that seenByQueries may take (and those of layers out of range, which it turns down).
+  uint64_t queryKinds(LayerMask layers) const;
   // Removal, disabling and a change of trigger flag end a proxy's contacts without a word.
   bool holds(const Candidate& c) const { return !ended_[c.a] && !ended_[c.b()]; }
   void endContacts(uint32_t id) {
