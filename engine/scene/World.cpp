@@ -20,17 +20,6 @@ struct World::RoutineSlot {
   bool done = false;
 };
 
-struct World::InvokeSlot {
-  uint64_t id = 0;
-  Behaviour* owner = nullptr;
-  const MethodInfo* method = nullptr;
-  double due = 0;
-  float rate = 0;
-  bool repeat = false;
-  uint64_t frame = 0;
-  bool cancelled = false;
-};
-
 World::World(Content* content, uint64_t seed) : content_(content), random_(seed) {
   if (content_) layers_ = content_->layers();
 }
@@ -53,6 +42,7 @@ void World::step(float rawDeltaTime) {
   clock_.unscaledTime_ += rawDeltaTime;
   clock_.delta_ = clock_.unscaledDelta_ * clock_.timeScale_;
   clock_.time_ += clock_.delta_;
+  firstCallOfFrame_ = calls_.nextId();
 
   for (auto& s : systems_) s.system->beginFrame();
   runStarts();
@@ -549,68 +539,35 @@ void World::invoke(Behaviour& owner, std::string_view method, float delay, float
     Log::warning("named call " + std::string(method) + " is not an operation of " + owner.type().name);
     return;
   }
-  auto slot = std::make_unique<InvokeSlot>();
-  slot->id = nextInvokeId_++;
-  slot->owner = &owner;
-  slot->method = m;
-  slot->due = clock_.time_ + std::max(delay, 0.0f);
-  slot->rate = rate;
-  slot->repeat = repeat;
-  slot->frame = clock_.frame_;
-  owner.invokeSlots_.push_back(slot.get());
-  invokes_.push_back(std::move(slot));
-  std::push_heap(invokes_.begin(), invokes_.end(), laterCall);
-}
-
-// Named calls wait in a heap ordered by (due time, scheduling order): the earliest is on top.
-bool World::laterCall(const std::unique_ptr<InvokeSlot>& a, const std::unique_ptr<InvokeSlot>& b) {
-  return a->due != b->due ? a->due > b->due : a->id > b->id;
+  calls_.schedule(owner, *m, clock_.time_, delay, rate, repeat);
 }
 
 void World::runInvokes() {
   // Take every call due this frame first, so that calls scheduled by them wait for a later frame.
-  // A call made this frame is due at the earliest now, after every older call due by now.
-  std::vector<std::unique_ptr<InvokeSlot>> due;
-  while (!invokes_.empty()) {
-    InvokeSlot& top = *invokes_.front();
-    if (!top.cancelled && (top.frame >= clock_.frame_ || top.due > clock_.time_)) break;
-    std::pop_heap(invokes_.begin(), invokes_.end(), laterCall);
-    if (!invokes_.back()->cancelled) due.push_back(std::move(invokes_.back()));
-    else if (cancelledInvokes_ > 0) --cancelledInvokes_;
-    invokes_.pop_back();
+  std::vector<NamedCalls::Ticket> due = std::move(dueCalls_);
+  due.clear();
+  calls_.takeDue(clock_.time_, firstCallOfFrame_, due);
+  static const CallArg kNoArg{};
+  for (const auto& t : due) {
+    NamedCalls::Call* c = calls_.find(t);
+    if (!c) continue;  // cancelled by an earlier call
+    Behaviour* owner = c->owner;
+    const MethodInfo* method = c->method;
+    if (c->repeat)
+      c->due = c->rate > 0 ? c->due + c->rate : clock_.time_;
+    else
+      calls_.release(t.slot);
+    method->call(static_cast<void*>(owner), kNoArg);
   }
-  for (auto& s : due) {
-    if (s->cancelled) continue;
-    if (s->repeat) {
-      s->due = s->rate > 0 ? s->due + s->rate : clock_.time_;
-      s->frame = clock_.frame_;
-    } else {
-      s->cancelled = true;
-      auto& mine = s->owner->invokeSlots_;
-      mine.erase(std::find(mine.begin(), mine.end(), static_cast<void*>(s.get())));
-    }
-    s->method->call(static_cast<void*>(s->owner), CallArg{});
-  }
-  for (auto& s : due)
-    if (!s->cancelled) {
-      invokes_.push_back(std::move(s));
-      std::push_heap(invokes_.begin(), invokes_.end(), laterCall);
-    }
+  for (const auto& t : due)
+    if (NamedCalls::Call* c = calls_.find(t); c && !c->queued) calls_.requeue(t.slot);
+  dueCalls_ = std::move(due);
 }
 
 void World::cancelInvokes(Behaviour& owner) {
-  for (void* p : owner.invokeSlots_) static_cast<InvokeSlot*>(p)->cancelled = true;
-  cancelledInvokes_ += owner.invokeSlots_.size();
-  owner.invokeSlots_.clear();
-  // Cancelled calls wait in the heap until they come up; when they crowd it, sweep them out.
-  if (cancelledInvokes_ > 64 && cancelledInvokes_ * 2 > invokes_.size()) {
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& s) { return s->cancelled; }),
-                   invokes_.end());
-    std::make_heap(invokes_.begin(), invokes_.end(), laterCall);
-    cancelledInvokes_ = 0;
-  }
+  if (owner.firstCall_ != NamedCalls::kNone) calls_.cancelAll(owner);
 }
 
-bool World::isInvoking(const Behaviour& owner) const { return !owner.invokeSlots_.empty(); }
+bool World::isInvoking(const Behaviour& owner) const { return owner.firstCall_ != NamedCalls::kNone; }
 
 }  // namespace sw
