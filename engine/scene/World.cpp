@@ -83,11 +83,14 @@ void World::forRunning(F f) {
   if (runningUnsorted_) {
     // Only the entries appended since the last walk can be out of place: sort them and merge.
     auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
-    auto tail = std::is_sorted_until(running_.begin(), running_.end(), bySerial);
+    auto tail = running_.begin() + static_cast<std::ptrdiff_t>(runningSorted_);
     std::sort(tail, running_.end(), bySerial);
-    std::inplace_merge(running_.begin(), tail, running_.end(), bySerial);
+    mergeScratch_.resize(running_.size());
+    std::merge(running_.begin(), tail, tail, running_.end(), mergeScratch_.begin(), bySerial);
+    running_.swap(mergeScratch_);
     runningUnsorted_ = false;
   }
+  runningSorted_ = running_.size();
   // Behaviours that join during the walk wait for the next phase.
   size_t n = running_.size();
   for (size_t i = 0; i < n; ++i)
@@ -95,26 +98,31 @@ void World::forRunning(F f) {
 }
 
 void World::markRunning(Behaviour& b) {
-  if (b.inRunning_) return;
+  // A behaviour that has shown it uses none of the frame moments needs no visits.
+  if (b.inRunning_ || (b.unused_ & Behaviour::kFrameMoments) == Behaviour::kFrameMoments) return;
   b.inRunning_ = true;
   if (!running_.empty() && running_.back()->serial_ > b.serial_) runningUnsorted_ = true;
   running_.push_back(&b);
 }
 
 void World::compactRunning() {
-  size_t out = 0;
-  // A behaviour that has shown it uses none of the frame moments needs no more visits.
-  for (Behaviour* b : running_) {
+  size_t out = 0, sorted = 0;
+  for (size_t i = 0; i < running_.size(); ++i) {
+    Behaviour* b = running_[i];
     if (b->live_ && !b->dead_ && (b->unused_ & Behaviour::kFrameMoments) != Behaviour::kFrameMoments)
       running_[out++] = b;
     else
       b->inRunning_ = false;
+    if (i + 1 == runningSorted_) sorted = out;
   }
   running_.resize(out);
+  // Closing up keeps the order; entries appended since the last walk may still be out of it.
+  runningSorted_ = runningUnsorted_ ? sorted : out;
 }
 
 void World::runStarts() {
-  auto list = std::move(pendingStart_);
+  std::vector<Behaviour*> list = std::move(startScratch_);
+  list.swap(pendingStart_);
   pendingStart_.clear();
   std::sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
   for (auto* b : list) {
@@ -125,6 +133,8 @@ void World::runStarts() {
       if (b->live_) markRunning(*b);
     }
   }
+  list.clear();
+  startScratch_ = std::move(list);
 }
 
 // ---------------------------------------------------------------- objects
@@ -196,12 +206,17 @@ void World::activate(GameObject& o) {
       b->onEnable();
     }
   }
-  auto children = o.transform().children();
-  for (auto* c : children) {
-    if (!o.activeInHierarchy_) return;
-    GameObject& g = c->gameObject();
+  // The children as they were when the walk reached them: steps may re-parent them.
+  const auto& kids = o.transform().children();
+  if (kids.empty()) return;
+  size_t first = walkStack_.size();
+  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
+  size_t end = walkStack_.size();
+  for (size_t i = first; i < end && o.activeInHierarchy_; ++i) {
+    GameObject& g = walkStack_[i]->gameObject();
     if (g.transform().parent() == &o.transform() && g.activeSelf_ && !g.activeInHierarchy_) activate(g);
   }
+  walkStack_.resize(first);
 }
 
 void World::deactivate(GameObject& o) {
@@ -216,11 +231,16 @@ void World::deactivate(GameObject& o) {
     }
     stopRoutines(*b);
   }
-  auto children = o.transform().children();
-  for (auto* c : children) {
-    GameObject& g = c->gameObject();
+  const auto& kids = o.transform().children();
+  if (kids.empty()) return;
+  size_t first = walkStack_.size();
+  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
+  size_t end = walkStack_.size();
+  for (size_t i = first; i < end; ++i) {
+    GameObject& g = walkStack_[i]->gameObject();
     if (g.transform().parent() == &o.transform() && g.activeInHierarchy_) deactivate(g);
   }
+  walkStack_.resize(first);
 }
 
 void World::setActive(GameObject& obj, bool active) {

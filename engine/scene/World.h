@@ -147,7 +147,11 @@ class World {
   // behaviours that stopped being live drop out at the end of the frame.
   std::vector<Behaviour*> running_;
   bool runningUnsorted_ = false;
+  size_t runningSorted_ = 0;  // the entries before this one are in creation order
+  std::vector<Behaviour*> mergeScratch_;
   std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> startScratch_;
+  std::vector<Transform*> walkStack_;  // children being visited by activation walks
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   NamedCalls calls_;
   uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
