@@ -139,48 +139,54 @@ void World::runStarts() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::makeObject(std::string name) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-  objects_.back()->id_ = nextObjectId_++;
-  return *objects_.back();
+GameObject& World::makeObject(std::string name, size_t behaviourCount) {
+  auto& g = objects_.emplace_back(std::make_unique<GameObject>(*this, std::move(name)));
+  g->id_ = nextObjectId_++;
+  g->components_.reserve(behaviourCount);
+  return *g;
 }
 
 GameObject& World::createObject(std::string name, Transform* parent) {
   GameObject& g = makeObject(std::move(name));
   if (parent) reparent(g.transform(), parent, false);
-  awaken({&g});
+  awakenRoot(g);
   return g;
 }
 
 GameObject& World::instantiate(const ObjectTemplate& t) {
-  auto objs = t.build(*this);
-  awaken({objs.front()});
-  return *objs.front();
-}
-
-GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent) {
-  auto objs = t.build(*this);
-  GameObject& root = *objs.front();
-  if (parent) reparent(root.transform(), parent, false);
-  root.transform().setPosition(position);
-  root.transform().setRotation(rotation);
-  awaken({&root});
+  GameObject& root = *t.build(*this).front();
+  awakenRoot(root);
   return root;
 }
 
+GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent) {
+  GameObject& root = *t.build(*this).front();
+  if (parent) reparent(root.transform(), parent, false);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  awakenRoot(root);
+  return root;
+}
+
+void World::markBorn(GameObject& g) {
+  g.born_ = true;
+  for (auto* c : g.transform().children()) markBorn(c->gameObject());
+}
+
 void World::awaken(const std::vector<GameObject*>& roots) {
-  for (auto* r : roots) {
-    auto mark = [](auto& self, GameObject& g) -> void {
-      g.born_ = true;
-      for (auto* c : g.transform().children()) self(self, c->gameObject());
-    };
-    mark(mark, *r);
-  }
+  for (auto* r : roots) markBorn(*r);
   for (auto* r : roots) {
     Transform* p = r->transform().parent();
     bool parentActive = !p || p->gameObject().activeInHierarchy_;
     if (r->activeSelf_ && parentActive && !r->activeInHierarchy_) activate(*r);
   }
+}
+
+void World::awakenRoot(GameObject& root) {
+  markBorn(root);
+  Transform* p = root.transform().parent();
+  bool parentActive = !p || p->gameObject().activeInHierarchy_;
+  if (root.activeSelf_ && parentActive && !root.activeInHierarchy_) activate(root);
 }
 
 void World::activate(GameObject& o) {

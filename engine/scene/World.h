@@ -111,12 +111,15 @@ class World {
   // Brings freshly built objects to life: runs creation and enabling steps of active ones.
   void awaken(const std::vector<GameObject*>& roots);
 
-  // Called by the loader: the objects of a new scene tree are made but not yet alive.
-  GameObject& makeObject(std::string name);
+  // Called by the loader: the objects of a new scene tree are made but not yet alive. The count
+  // of behaviours the object will get, when known, saves growing its list.
+  GameObject& makeObject(std::string name, size_t behaviourCount = 0);
 
  private:
   struct RoutineSlot;
 
+  static void markBorn(GameObject& g);
+  void awakenRoot(GameObject& root);
   void runStarts();
   void markRunning(Behaviour& b);
   template <class F>
@@ -194,7 +197,8 @@ T* World::findSystem() const {
 template <class T>
 void World::findAll(std::vector<T*>& out, bool includeInactive) const {
   for (auto* b : behaviours_)
-    if (b && !b->dead() && b->type().isA(T::staticType()) && (includeInactive || b->gameObject().activeInHierarchy()))
+    if (b && !b->dead() && b->type().isA(T::staticType()) &&
+        (includeInactive || b->gameObject().activeInHierarchy()))
       out.push_back(static_cast<T*>(b));
 }
 
