@@ -121,42 +121,10 @@ bool Animator::holds(const AnimatorPlayhead& h, const AnimationTransition& t) co
   return !t.atEnd || finished(h);
 }
 
-void Animator::advance(float dt) { step(dt, head(), transform()); }
-
-void Animator::step(float dt, AnimatorPlayhead& head, Transform& tr) {
-  AnimatorPlayhead* h = &head;
-  sync(*h);
-  if (!h->active || h->state < 0) return;
-  if (!h->tint && h->active->tints()) {
-    AnimatedTint* tint = gameObject().getComponent<AnimatedTint>();
-    if (!tint) tint = &gameObject().addComponent<AnimatedTint>();
-    h = &this->head();  // adding a component may have moved the subsystem's list
-    h->tint = tint;
-  }
-  // While the state plays on with the same parameters no transition can begin to hold, except one
-  // waiting for the state's end.
-  if (h->recheck || finished(*h)) {
-    h->recheck = false;
-    for (auto& t : h->active->transitions)
-      if (holds(*h, t)) {
-        enter(*h, t.toIndex >= 0 ? t.toIndex : h->active->findState(t.to));
-        break;
-      }
-  }
-  const AnimationState& s = h->active->states[h->state];
-  float time = h->time + dt * speed * s.speed;
-  if (s.loop) {
-    if (!(time >= 0 && time < s.length)) time = s.length > 0 ? std::fmod(time, s.length) : 0.0f;
-  } else {
-    time = std::min(time, s.length);
-  }
-  h->time = time;
-  pose(*h, s, tr);
-}
-
 // The state's pose at the playhead's time, track by track: what the state has no track for goes
 // back to rest. Unchanged values are not written again.
-void Animator::pose(AnimatorPlayhead& h, const AnimationState& s, Transform& t) {
+[[gnu::always_inline]] inline void Animator::pose(AnimatorPlayhead& h, const AnimationState& s,
+                                                  Transform& t) {
   float time = h.time;
   Vec3 offset = s.position.empty() ? Vec3::zero() : sampleKeys(s.position, time);
   if ((h.lastOffset != Vec3::zero() || offset != Vec3::zero()) && !same(offset, h.lastOffset)) {
@@ -188,6 +156,39 @@ void Animator::pose(AnimatorPlayhead& h, const AnimationState& s, Transform& t) 
       h.tinted = false;
     }
   }
+}
+
+void Animator::advance(float dt) { step(dt, head(), transform()); }
+
+void Animator::step(float dt, AnimatorPlayhead& head, Transform& tr) {
+  AnimatorPlayhead* h = &head;
+  sync(*h);
+  if (!h->active || h->state < 0) return;
+  if (!h->tint && h->active->tints()) {
+    AnimatedTint* tint = gameObject().getComponent<AnimatedTint>();
+    if (!tint) tint = &gameObject().addComponent<AnimatedTint>();
+    h = &this->head();  // adding a component may have moved the subsystem's list
+    h->tint = tint;
+  }
+  // While the state plays on with the same parameters no transition can begin to hold, except one
+  // waiting for the state's end.
+  if (h->recheck || finished(*h)) {
+    h->recheck = false;
+    for (auto& t : h->active->transitions)
+      if (holds(*h, t)) {
+        enter(*h, t.toIndex >= 0 ? t.toIndex : h->active->findState(t.to));
+        break;
+      }
+  }
+  const AnimationState& s = h->active->states[h->state];
+  float time = h->time + dt * speed * s.speed;
+  if (s.loop) {
+    if (!(time >= 0 && time < s.length)) time = s.length > 0 ? std::fmod(time, s.length) : 0.0f;
+  } else {
+    time = std::min(time, s.length);
+  }
+  h->time = time;
+  pose(*h, s, tr);
 }
 
 // Scale cannot be undone by division (it may reach 0), so the rest scale is remembered; a scale set
