@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimatedTint.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/KeySampling.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -40,10 +41,13 @@ void Animator::onDisable() {
 void Animator::setBool(std::string_view name, bool value) {
   for (auto& [n, v] : params_)
     if (n == name) {
+      if (v != value) recheck_ = true;
       v = value;
       return;
     }
   params_.emplace_back(std::string(name), value);
+  // An unset parameter read as false: only a true one can change what the transitions find.
+  if (value) recheck_ = true;
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -91,12 +95,14 @@ void Animator::sync() {
 void Animator::enter(int state) {
   state_ = state;
   time_ = 0;
+  recheck_ = true;
 }
 
 bool Animator::holds(const AnimationTransition& t) const {
   // Indices once the controller has loaded; names for one built in code.
   bool anyState = t.toIndex >= 0 ? t.fromIndex < 0 : t.fromAnyState();
-  if (!anyState && (t.toIndex >= 0 ? t.fromIndex != state_ : t.from != active_->states[state_].name)) return false;
+  if (!anyState && (t.toIndex >= 0 ? t.fromIndex != state_ : t.from != active_->states[state_].name))
+    return false;
   if ((t.toIndex >= 0 ? t.toIndex : active_->findState(t.to)) == state_) return false;
   if (!t.parameter.empty() && getBool(t.parameter) != t.value) return false;
   for (auto& c : t.conditions)
@@ -104,56 +110,93 @@ bool Animator::holds(const AnimationTransition& t) const {
   return !t.atEnd || stateFinished();
 }
 
-void Animator::advance(float dt) {
+void Animator::advance(float dt) { step(dt, transform()); }
+
+void Animator::step(float dt, Transform& tr) {
   sync();
   if (!active_ || state_ < 0) return;
-  for (auto& t : active_->transitions)
-    if (holds(t)) {
-      enter(t.toIndex >= 0 ? t.toIndex : active_->findState(t.to));
-      break;
-    }
+  // While the state plays on with the same parameters no transition can begin to hold, except one
+  // waiting for the state's end.
+  if (recheck_ || stateFinished()) {
+    recheck_ = false;
+    for (auto& t : active_->transitions)
+      if (holds(t)) {
+        enter(t.toIndex >= 0 ? t.toIndex : active_->findState(t.to));
+        break;
+      }
+  }
   const AnimationState& s = active_->states[state_];
   time_ += dt * speed * s.speed;
-  if (s.loop)
-    time_ = s.length > 0 ? std::fmod(time_, s.length) : 0.0f;
-  else
+  if (s.loop) {
+    if (!(time_ >= 0 && time_ < s.length)) time_ = s.length > 0 ? std::fmod(time_, s.length) : 0.0f;
+  } else {
     time_ = std::min(time_, s.length);
-  // A state without tracks over an object already at rest leaves nothing to do.
-  bool still = s.position.empty() && s.scale.empty() && s.rotation.empty() && s.color.empty() && s.alpha.empty();
-  if (still && lastOffset_ == Vec3::zero() && !turning_ && !scaling_ && !tint_ && !active_->tints()) return;
-  apply(s.sample(time_), true);
+  }
+  pose(s, tr);
 }
 
-void Animator::apply(const AnimationPose& p, bool mayAddTint) {
-  Transform& t = transform();
+// The state's pose at time_, track by track: what the state has no track for goes back to rest.
+void Animator::pose(const AnimationState& s, Transform& t) {
+  Vec3 offset = s.position.empty() ? Vec3::zero() : sampleKeys(s.position, time_);
   // Offsets replace last frame's, so movement made by others in between is kept.
-  if (lastOffset_ != Vec3::zero() || p.positionOffset != Vec3::zero()) {
-    t.setLocalPosition(t.localPosition() - lastOffset_ + p.positionOffset);
-    lastOffset_ = p.positionOffset;
+  if (offset != lastOffset_) {
+    t.setLocalPosition(t.localPosition() - lastOffset_ + offset);
+    lastOffset_ = offset;
   }
-  bool turns = p.rotationEuler != Vec3::zero();
-  if (turning_ || turns) {
-    Quat turn = Quat::euler(p.rotationEuler);
-    t.setLocalRotation(t.localRotation() * lastTurn_.inverse() * turn);
-    lastTurn_ = turn;
-    turning_ = turns;
+  if (turning_ || !s.rotation.empty()) {
+    Vec3 euler = s.rotation.empty() ? Vec3::zero() : sampleKeys(s.rotation, time_);
+    if (euler != lastEuler_) {
+      Quat turn = Quat::euler(euler);
+      t.setLocalRotation(t.localRotation() * lastTurn_.inverse() * turn);
+      lastTurn_ = turn;
+      lastEuler_ = euler;
+      turning_ = euler != Vec3::zero();
+    }
   }
-  // Scale cannot be undone by division (it may reach 0), so the rest scale is remembered; a
-  // scale set by someone else since the last frame becomes the new rest.
-  bool scales = p.scaleFactor != Vec3::one();
-  if (scaling_ || scales) {
-    if (!scaling_ || t.localScale() != lastScale_) restScale_ = t.localScale();
-    lastScale_ = Vec3::scale(restScale_, p.scaleFactor);
-    t.setLocalScale(lastScale_);
-    scaling_ = scales;
+  if (scaling_ || !s.scale.empty()) {
+    Vec3 factor = s.scale.empty() ? Vec3::one() : sampleKeys(s.scale, time_);
+    scaleBy(factor, t);
   }
+  if (tint_ || s.tints() || active_->tints()) {
+    Color c = s.color.empty() ? Color::white() : sampleKeys(s.color, time_);
+    c.a = s.alpha.empty() ? (s.color.empty() ? 1.0f : c.a) : sampleKeys(s.alpha, time_);
+    setTint(c, true);
+  }
+}
+
+// Scale cannot be undone by division (it may reach 0), so the rest scale is remembered; a scale set
+// by someone else since the last frame becomes the new rest.
+void Animator::scaleBy(Vec3 factor, Transform& t) {
+  bool scales = factor != Vec3::one();
+  if (!scaling_ && !scales) return;
+  if (!scaling_ || t.localScale() != lastScale_) restScale_ = t.localScale();
+  lastScale_ = Vec3::scale(restScale_, factor);
+  t.setLocalScale(lastScale_);
+  scaling_ = scales;
+}
+
+void Animator::setTint(Color c, bool mayAddTint) {
   if (!tint_ && mayAddTint && active_ && active_->tints()) {
     tint_ = gameObject().getComponent<AnimatedTint>();
     if (!tint_) tint_ = &gameObject().addComponent<AnimatedTint>();
   }
-  if (tint_) tint_->color = p.color;
+  if (tint_) tint_->color = c;
 }
 
-void Animator::restoreRest() { apply(AnimationPose{}, false); }
+void Animator::restoreRest() {
+  Transform& t = transform();
+  if (lastOffset_ != Vec3::zero()) {
+    t.setLocalPosition(t.localPosition() - lastOffset_);
+    lastOffset_ = Vec3::zero();
+  }
+  if (turning_) {
+    t.setLocalRotation(t.localRotation() * lastTurn_.inverse());
+    lastTurn_ = Quat::identity();
+    lastEuler_ = Vec3::zero();
+    turning_ = false;
+  }
+  scaleBy(Vec3::one(), t);
+  setTint(Color::white(), false);
+}
 
 }  // namespace sw

@@ -54,27 +54,37 @@ class Animator : public Behaviour {
   void onDisable() override;
 
  private:
+  friend class Animation;
   void sync();
   void enter(int state);
   bool holds(const AnimationTransition& t) const;
-  void apply(const AnimationPose& p, bool mayAddTint);
+  // The frame step on the object's transform, which the Animation subsystem keeps at hand.
+  void step(float dt, Transform& t);
+  void pose(const AnimationState& s, Transform& t);
+  void scaleBy(Vec3 factor, Transform& t);
+  void setTint(Color c, bool mayAddTint);
   void restoreRest();
 
-  std::vector<std::pair<std::string, bool>> params_;  // in the order first set
-  const AnimationController* active_ = nullptr;       // the controller state_ indexes
+  // What a frame reads and writes sits together right after the two fields above, so that the
+  // animation pass touches as little of the animator as it can.
   int state_ = -1;
+  const AnimationController* active_ = nullptr;  // the controller state_ indexes
   float time_ = 0;
+  Vec3 lastOffset_;  // what the last pose put on the object, so that the next one replaces it
+  int slot_ = -1;    // place in the Animation subsystem's list
   bool registered_ = false;
-  friend class Animation;
-  int slot_ = -1;  // place in the Animation subsystem's list
-  // What the last pose put on the object, so that the next one replaces it.
-  Vec3 lastOffset_;
-  Quat lastTurn_;
   bool turning_ = false;
   bool scaling_ = false;
+  // Transitions depend only on the state, the parameters and whether the state has finished: they
+  // are tried again when one of those may have changed.
+  bool recheck_ = true;
+  AnimatedTint* tint_ = nullptr;
+
+  std::vector<std::pair<std::string, bool>> params_;  // in the order first set
+  Vec3 lastEuler_;                                    // the rotation track's value that made lastTurn_
+  Quat lastTurn_;
   Vec3 restScale_ = Vec3::one();
   Vec3 lastScale_ = Vec3::one();
-  AnimatedTint* tint_ = nullptr;
 };
 
 }  // namespace sw

@@ -15,8 +15,12 @@ void GameObject::setTag(std::string t) { tag_ = std::move(t); }
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
-  for (auto& c : components_)
-    if (c->type().isA(t)) return c.get();
+  size_t n = components_.size();
+  size_t quick = n < kQuickTypes ? n : kQuickTypes;
+  for (size_t i = 0; i < quick; ++i)
+    if (quickTypes_[i]->isA(t)) return components_[i].get();
+  for (size_t i = quick; i < n; ++i)
+    if (components_[i]->type().isA(t)) return components_[i].get();
   return nullptr;
 }
 
@@ -36,6 +40,7 @@ Behaviour* GameObject::getComponentInParent(const TypeInfo& t) const {
 
 Behaviour& GameObject::addComponent(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
+  if (components_.size() < kQuickTypes) quickTypes_[components_.size()] = &ref.type();
   components_.push_back(std::move(b));
   world_->attachComponent(*this, ref);
   return ref;
