@@ -15,34 +15,32 @@ void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
 
 void Animation::prefetch(const Entry& e) const {
   if (!e.animator) return;
-  // The animator's frame fields follow its controller; the transform and tint are written.
-  const char* a = reinterpret_cast<const char*>(&e.animator->controller);
-  fetch(a);
-  fetch(reinterpret_cast<const char*>(&e.animator->tint_) + sizeof(e.animator->tint_) - 1);
-  const char* t = reinterpret_cast<const char*>(e.transform);
-  fetch(t);
-  fetch(t + sizeof(Transform) - 1);
-  if (e.tint) fetch(&e.tint->color);
+  // The animator's own fields a frame reads; the transform and the tint are written.
+  __builtin_prefetch(&e.animator->controller, 0, 3);
+  __builtin_prefetch(&e.animator->speed, 0, 3);
+  // A transform ends with its local position, rotation and scale; only the position is sure to be
+  // written.
+  const char* position = reinterpret_cast<const char*>(e.transform + 1) - 2 * sizeof(Vec3) - sizeof(Quat);
+  fetch(position);
+  fetch(position + sizeof(Vec3) - 1);
+  if (e.head.tint) fetch(&e.head.tint->color);
 }
 
 void Animation::update(float dt) {
-  // By index, closing up holes on the way: an animator may add a tint component to its object
-  // while it advances, and entries added meanwhile are advanced in this pass too.
+  // By index, closing up holes on the way: entries added meanwhile are advanced in this pass too.
   std::size_t out = 0;
   holes_ = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (i + kAhead < entries_.size()) prefetch(entries_[i + kAhead]);
-    Entry e = entries_[i];
-    if (!e.animator) continue;
+    Animator* a = entries_[i].animator;
+    if (!a) continue;
     if (out != i) {
-      entries_[out] = e;
+      entries_[out] = entries_[i];
       entries_[i].animator = nullptr;
-      e.animator->slot_ = static_cast<int>(out);
+      a->slot_ = static_cast<int>(out);
     }
-    std::size_t at = out++;
-    e.animator->step(dt, *e.transform);
-    // It may have been removed by what it did, or have just made its tint.
-    if (entries_[at].animator == e.animator) entries_[at].tint = e.animator->tint_;
+    Entry& e = entries_[out++];
+    a->step(dt, e.head, *e.transform);
   }
   entries_.resize(out);
 }
@@ -50,12 +48,14 @@ void Animation::update(float dt) {
 void Animation::add(Animator& a) {
   if (a.slot_ >= 0) return;
   a.slot_ = static_cast<int>(entries_.size());
-  entries_.push_back({&a, &a.transform(), a.tint_});
+  entries_.push_back({&a, &a.transform(), a.own_});
 }
 
 void Animation::remove(Animator& a) {
   if (a.slot_ < 0) return;
-  entries_[a.slot_].animator = nullptr;
+  Entry& e = entries_[a.slot_];
+  a.own_ = e.head;
+  e.animator = nullptr;
   a.slot_ = -1;
   ++holes_;
 }

@@ -2,12 +2,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/anim/AnimatorPlayhead.h"
 #include "engine/scene/Subsystem.h"
 
 namespace sw {
 
 class Animator;
-class AnimatedTint;
 class Transform;
 
 // Advances every live animator once a frame, in the update hook, by the scaled frame time: at a
@@ -25,13 +25,14 @@ class Animation : public Subsystem {
   const std::vector<Animator*>& animators() const;
 
  private:
-  // An animator with what its frame step writes to, so that the pass can fetch the memory of the
-  // animators ahead while it works on the current one: tens of thousands of pooled objects live
-  // far apart in memory.
-  struct Entry {
+  friend class Animator;
+  // A live animator's playhead with the transform it moves. Tens of thousands of pooled objects
+  // live far apart in memory: the pass walks these in order and fetches the memory of the
+  // animators ahead while it works on the current one.
+  struct alignas(64) Entry {
     Animator* animator;  // null: a hole left by a removal
     Transform* transform;
-    AnimatedTint* tint;
+    AnimatorPlayhead head;
   };
   void prefetch(const Entry& e) const;
   void compact() const;
