@@ -16,12 +16,18 @@ void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
   size_t n = components_.size();
+  if (lastFound_ == &t && lastFoundAt_ < n) return components_[lastFoundAt_].get();
   size_t quick = n < kQuickTypes ? n : kQuickTypes;
-  for (size_t i = 0; i < quick; ++i)
-    if (quickTypes_[i]->isA(t)) return components_[i].get();
-  for (size_t i = quick; i < n; ++i)
-    if (components_[i]->type().isA(t)) return components_[i].get();
-  return nullptr;
+  size_t i = 0;
+  for (; i < quick; ++i)
+    if (quickTypes_[i]->isA(t)) break;
+  if (i == quick)
+    for (; i < n; ++i)
+      if (components_[i]->type().isA(t)) break;
+  if (i == n) return nullptr;
+  lastFound_ = &t;
+  lastFoundAt_ = i;
+  return components_[i].get();
 }
 
 Behaviour* GameObject::getComponentInChildren(const TypeInfo& t, bool includeInactive) const {

@@ -341,14 +341,16 @@ void World::keepAcrossLoads(GameObject& obj) { obj.transform().root()->gameObjec
 
 void World::destroyNow(GameObject& obj) {
   if (obj.activeInHierarchy_) deactivate(obj);
-  // Destruction steps, children first.
-  std::vector<GameObject*> order;
+  // Destruction steps, children first. The objects join the dead list in that order.
+  size_t first = dead_.size();
   auto collect = [&](auto& self, GameObject& g) -> void {
     for (auto* c : g.transform().children()) self(self, c->gameObject());
-    order.push_back(&g);
+    dead_.push_back(&g);
   };
   collect(collect, obj);
-  for (auto* g : order) {
+  size_t end = dead_.size();
+  for (size_t i = first; i < end; ++i) {
+    GameObject* g = dead_[i];
     g->destroyMarked_ = true;
     for (auto& c : g->components_) {
       if (c->created_) c->onDestroy();
@@ -361,43 +363,79 @@ void World::destroyNow(GameObject& obj) {
     sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform()), sib.end());
     obj.transform().parent_ = nullptr;
   }
-  for (auto* g : order) {
+  for (size_t i = first; i < end; ++i) {
+    GameObject* g = dead_[i];
     for (auto& c : g->components_) {
       c->dead_ = true;
       c->live_ = false;
     }
     g->life_.reset();
   }
-  deadObjects_ += order.size();
 }
 
 void World::runDestruction() {
   while (!toDestroy_.empty()) {
-    auto list = std::move(toDestroy_);
-    toDestroy_.clear();
+    std::vector<GameObject*> list = std::move(destroyScratch_);
+    list.swap(toDestroy_);
     for (auto* g : list)
       if (g->life_) destroyNow(*g);
+    list.clear();
+    destroyScratch_ = std::move(list);
   }
   compactRunning();
-  // Destroyed objects stay in memory, marked dead, until they make up a good part of the lists:
-  // closing up the lists after every destruction would cost a pass over every object each frame.
-  if (deadObjects_ > 0 && (deadObjects_ >= 256 || deadObjects_ * 4 >= objects_.size())) collectDead();
+  // Destroyed objects stay in memory, marked dead, until there are enough of them to be worth
+  // closing up the lists for.
+  if (!dead_.empty() && (dead_.size() >= 256 || dead_.size() * 4 >= objects_.size())) collectDead();
 }
 
-void World::collectDead() {
-  {
-    auto dead = [](Behaviour* b) { return b->dead_; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
-    // Objects whose life token is gone are deleted, children with their parents.
-    std::vector<std::unique_ptr<GameObject>> gone;
-    auto it =
-        std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->life_ != nullptr; });
-    for (auto d = it; d != objects_.end(); ++d) gone.push_back(std::move(*d));
-    objects_.erase(it, objects_.end());
-    for (auto& d : gone) d->components_.clear();
-    deadObjects_ = 0;
+namespace {
+// Removes the entries at the given positions (ascending) from v, keeping the order of the rest.
+template <class T>
+void erasePositions(std::vector<T>& v, const std::vector<size_t>& at) {
+  if (at.empty()) return;
+  size_t out = at[0];
+  for (size_t k = 0; k < at.size(); ++k) {
+    size_t from = at[k] + 1, to = k + 1 < at.size() ? at[k + 1] : v.size();
+    for (size_t i = from; i < to; ++i) v[out++] = std::move(v[i]);
   }
+  v.resize(out);
+}
+}  // namespace
+
+void World::collectDead() {
+  // Both lists are in creation order, that is in order of object id and of behaviour serial, so
+  // the dead are found by search without visiting the living.
+  std::sort(dead_.begin(), dead_.end(), [](GameObject* a, GameObject* b) { return a->id_ < b->id_; });
+  std::vector<size_t>& at = positionScratch_;
+  at.clear();
+  for (GameObject* g : dead_)
+    for (auto& c : g->components_) {
+      uint64_t serial = c->serial_;
+      auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), serial,
+                                 [](Behaviour* b, uint64_t s) { return b->serial_ < s; });
+      if (it != behaviours_.end() && *it == c.get())
+        at.push_back(static_cast<size_t>(it - behaviours_.begin()));
+    }
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  erasePositions(behaviours_, at);
+  pendingStart_.erase(
+      std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return b->dead_; }),
+      pendingStart_.end());
+  // The objects are deleted in creation order, children with their parents.
+  at.clear();
+  for (GameObject* g : dead_) {
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), g->id_,
+                               [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id_ < id; });
+    if (it != objects_.end() && it->get() == g) at.push_back(static_cast<size_t>(it - objects_.begin()));
+  }
+  dead_.clear();
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  std::vector<std::unique_ptr<GameObject>> gone;
+  gone.reserve(at.size());
+  for (size_t i : at) gone.push_back(std::move(objects_[i]));
+  erasePositions(objects_, at);
+  for (auto& d : gone) d->components_.clear();
 }
 
 // ---------------------------------------------------------------- lookup

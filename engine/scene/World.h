@@ -157,7 +157,9 @@ class World {
   uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
   std::vector<NamedCalls::Ticket> dueCalls_;
   std::vector<GameObject*> toDestroy_;
-  size_t deadObjects_ = 0;  // destroyed, not yet taken out of the lists
+  std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
+  std::vector<GameObject*> destroyScratch_;
+  std::vector<size_t> positionScratch_;
   std::string sceneName_;
   std::string pendingScene_;
   struct SystemEntry {

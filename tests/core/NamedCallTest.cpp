@@ -59,14 +59,10 @@ TEST_F(NamedCallTest, MixedDelaysRunByDueTimeThenSchedulingOrder) {
   uint64_t seq = 0;
   Random r(11);
   auto schedule = [&](Caller& c) {
-    float delay;
-    switch (r.range(0, 5)) {
-      case 0: delay = 0; break;
-      case 1: delay = 0.25f; break;
-      case 2: delay = 3.0f / 64; break;
-      case 3: delay = -0.5f; break;  // runs as a delay of 0
-      default: delay = static_cast<float>(r.range(0, 48)) / 64; break;
-    }
+    // A few common delays (a negative one runs as 0), or one of many distinct ones.
+    const float common[] = {0, 0.25f, 3.0f / 64, -0.5f};
+    int pick = r.range(0, 5);
+    float delay = pick < 4 ? common[pick] : static_cast<float>(r.range(0, 48)) / 64;
     pending.push_back({c.label, world.time() + std::max(delay, 0.0f), seq++, world.clock().frameCount()});
     c.invoke("Run", delay);
   };
