@@ -11,6 +11,7 @@ class BoxCollider : public Collider {
   Vec3 size = Vec3::one();
 
   Shape worldShape() const override;
+  Vec3 sizeFields() const override { return size; }
 };
 
 }  // namespace sw

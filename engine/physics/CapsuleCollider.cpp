@@ -14,11 +14,12 @@ SW_REGISTER(CapsuleCollider, Collider) {
 }
 
 Shape CapsuleCollider::worldShape() const {
-  const Transform& tr = transform();
-  Vec3 s = tr.lossyScale();
+  Vec3 p, s;
+  Quat q;
+  transform().worldPlacement(p, q, s);
   float r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.z));
   float h = std::fabs(height * s.y);
-  return Capsule::along(tr.transformPoint(center), tr.up(), h, r);
+  return Capsule::along(p + q * Vec3::scale(s, center), q * Vec3::up(), h, r);
 }
 
 }  // namespace sw

@@ -14,6 +14,7 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
 
   Shape worldShape() const override;
+  Vec3 sizeFields() const override { return {radius, height, 0}; }
 };
 
 }  // namespace sw

@@ -24,6 +24,10 @@ class Collider : public Behaviour {
 
   // The volume in world space, from the transform as it is now.
   virtual Shape worldShape() const = 0;
+  // The kind's own size fields (radius, height, size) packed in one vector: with the transform,
+  // `center` and `isTrigger` they are all that worldShape() and the physics scene read, so a
+  // collider whose transforms, centre and size fields are unchanged needs no new shape.
+  virtual Vec3 sizeFields() const = 0;
   // True while the physics scene holds this collider.
   bool registered() const { return physics_ != nullptr; }
 

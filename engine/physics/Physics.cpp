@@ -17,16 +17,32 @@ uint64_t Physics::groupOf(const GameObject& bodyObject) { return bodyObject.id()
 
 void Physics::add(Collider& c) {
   if (c.physics_) return;
+  // In disabled, so that the first sync places it before it enters the broadphase.
   ColliderProxy p;
-  p.shape = c.worldShape();
   p.serial = c.serial();
   p.user = &c;
+  p.enabled = false;
   uint32_t id = scene_.add(p);
-  if (id >= byProxy_.size()) byProxy_.resize(id + 1, nullptr);
+  if (id >= byProxy_.size()) {
+    byProxy_.resize(id + 1, nullptr);
+    synced_.resize(id + 1);
+  }
   byProxy_[id] = &c;
+  // Only what the scene now holds counts as seen; the receivers stay as they are, since a report
+  // may be walking them (a collider switched off and on again within a report keeps its id).
+  Synced& s = synced_[id];
+  s.chain.clear();
+  s.body = nullptr;
+  s.layer = p.layer;
+  s.trigger = p.isTrigger;
+  s.moving = p.moving;
+  s.group = p.group;
+  s.seen = ~size_t(0);
+  ++s.life;
   c.physics_ = this;
   c.proxy_ = id;
   sync(c);
+  scene_.setEnabled(id, true);
   fresh_.push_back({id, c.serial()});
 }
 
@@ -34,19 +50,68 @@ void Physics::remove(Collider& c) {
   if (c.physics_ != this) return;
   scene_.remove(c.proxy_);
   byProxy_[c.proxy_] = nullptr;
+  synced_[c.proxy_].body = nullptr;
   c.physics_ = nullptr;
 }
 
+namespace {
+
+bool same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+}  // namespace
+
 void Physics::sync(Collider& c) {
   uint32_t id = c.proxy_;
+  Synced& s = synced_[id];
   const GameObject& g = c.gameObject();
-  auto* body = g.getComponentInParent<PhysicsBody>();
-  bool moving = body && body->enabled();
-  scene_.setShape(id, c.worldShape());
-  scene_.setLayer(id, g.layer());
-  scene_.setTrigger(id, c.isTrigger);
-  scene_.setMoving(id, moving);
-  scene_.setGroup(id, groupOf(moving ? body->gameObject() : g));
+  // Walk up the chain: the same transforms with the same components keep the body; the same
+  // stamps besides keep the placement.
+  bool sameChain = true, placed = true;
+  size_t depth = 0;
+  for (const Transform* t = &c.transform(); t; t = t->parent(), ++depth) {
+    if (depth == s.chain.size()) {
+      sameChain = false;
+      break;
+    }
+    const Link& l = s.chain[depth];
+    if (l.transform != t || l.components != t->gameObject().components().size()) {
+      sameChain = false;
+      break;
+    }
+    if (l.stamp != t->stamp()) placed = false;
+  }
+  if (sameChain && depth != s.chain.size()) sameChain = false;
+  if (!sameChain || !placed) {
+    s.chain.clear();
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+      s.chain.push_back({t, t->stamp(), t->gameObject().components().size()});
+  }
+  if (!sameChain) s.body = g.getComponentInParent<PhysicsBody>();
+
+  Vec3 size = c.sizeFields();
+  if (!sameChain || !placed || !same(c.center, s.center) || !same(size, s.size)) {
+    scene_.setShape(id, c.worldShape());
+    s.center = c.center;
+    s.size = size;
+  }
+  if (g.layer() != s.layer) {
+    s.layer = g.layer();
+    scene_.setLayer(id, s.layer);
+  }
+  if (c.isTrigger != s.trigger) {
+    s.trigger = c.isTrigger;
+    scene_.setTrigger(id, s.trigger);
+  }
+  bool moving = s.body && s.body->enabled();
+  uint64_t group = groupOf(moving ? s.body->gameObject() : g);
+  if (moving != s.moving) {
+    s.moving = moving;
+    scene_.setMoving(id, moving);
+  }
+  if (group != s.group) {
+    s.group = group;
+    scene_.setGroup(id, group);
+  }
 }
 
 void Physics::syncTransforms() {
@@ -65,30 +130,44 @@ void Physics::physicsStep(float) {
   syncTransforms();
   scene_.stepTriggers(events_);
   if (events_.empty()) return;
-  // Reports may enable or disable colliders and so reuse proxy ids: name each side by serial too.
-  std::vector<std::pair<uint64_t, uint64_t>> serials;
-  serials.reserve(events_.size());
-  for (auto& e : events_) serials.push_back({scene_.proxy(e.a).serial, scene_.proxy(e.b).serial});
-  auto events = events_;
-  for (size_t i = 0; i < events.size(); ++i) report(events[i], serials[i].first, serials[i].second);
+  // Reports may enable or disable colliders and so reuse proxy ids: name each side by its life too.
+  // The list is taken out of its member while the reports run, so that nothing they start can
+  // write over it.
+  std::vector<Pending> pending;
+  pending.swap(pending_);
+  pending.clear();
+  for (const TriggerEvent& e : events_) pending.push_back({e, synced_[e.a].life, synced_[e.b].life});
+  for (const Pending& p : pending) report(p);
+  pending_.swap(pending);
 }
 
-void Physics::report(const TriggerEvent& e, uint64_t serialA, uint64_t serialB) {
-  auto current = [&](uint32_t id, uint64_t serial) -> Collider* {
-    return scene_.valid(id) && scene_.proxy(id).serial == serial ? byProxy_[id] : nullptr;
-  };
-  Collider* a = current(e.a, serialA);
-  Collider* b = current(e.b, serialB);
-  if (!a || !b) return;
-  for (int s = 0; s < 2; ++s) {
-    Collider& other = s == 0 ? *b : *a;
-    auto& comps = (s == 0 ? a : b)->gameObject().components();
+void Physics::refreshReceivers(uint32_t id) {
+  Synced& s = synced_[id];
+  const auto& comps = byProxy_[id]->gameObject().components();
+  if (s.seen == comps.size()) return;
+  s.receivers.clear();
+  for (const auto& b : comps)
+    if (b->wantsContacts()) s.receivers.push_back(b.get());
+  s.seen = comps.size();
+}
+
+void Physics::report(const Pending& p) {
+  const TriggerEvent& e = p.event;
+  if (!current(e.a, p.lifeA) || !current(e.b, p.lifeB)) return;
+  for (int side = 0; side < 2; ++side) {
+    uint32_t self = side == 0 ? e.a : e.b;
+    Collider& other = *byProxy_[side == 0 ? e.b : e.a];
     // Behaviours added by a report wait for the next step; those that have shown they take no
-    // contact reports are passed over.
-    size_t n = comps.size();
+    // contact reports are passed over, and dropped from the list at its next refresh.
+    refreshReceivers(self);
+    size_t n = synced_[self].receivers.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* r = comps[i].get();
-      if (!r->wantsContacts()) continue;
+      // Looked up again each time: a report may add colliders and so move the lists.
+      Behaviour* r = synced_[self].receivers[i];
+      if (!r->wantsContacts()) {
+        synced_[self].seen = ~size_t(0);
+        continue;
+      }
       switch (e.phase) {
         case TriggerPhase::Enter:
           r->reportTriggerEnter(other);
@@ -101,7 +180,7 @@ void Physics::report(const TriggerEvent& e, uint64_t serialA, uint64_t serialB) 
           break;
       }
       // A report may have switched either collider off: then the pair says no more.
-      if (!current(e.a, serialA) || !current(e.b, serialB)) return;
+      if (!current(e.a, p.lifeA) || !current(e.b, p.lifeB)) return;
     }
   }
 }

@@ -12,21 +12,27 @@ namespace sw {
 class Behaviour;
 class Collider;
 class GameObject;
+class PhysicsBody;
+class Transform;
 
 // The world's physics: collision queries, trigger contact reports and the scene the character
 // movers move through. Reached as world.system<Physics>().
 //
 // Colliders are synced from their transforms (and their fields and layer) at the start of every
 // physics step and in beginFrame; syncTransforms() does it on demand, for code that moves things
-// and queries within one frame. A newly enabled collider is inserted at once at its current
-// transform, and synced again before the next query or move, so that fields set right after
-// adding it (radius, isTrigger) count from the start.
+// and queries within one frame. A sync costs little for a collider that has not changed: its shape
+// is worked out again only when a transform from its own up to the root was set or re-parented
+// since, or its centre or size fields changed; its body is looked up again only when that chain
+// of transforms or the number of components on it changed (a body enabled or disabled counts at
+// once, as its enabled flag is read at every sync). A newly enabled collider is inserted at once at its
+// current transform, and synced again before the next query or move, so that fields set right after adding it
+// (radius, isTrigger) count from the start.
 //
 // Each physics step, after the other subsystems with lower priority, trigger contacts are worked
 // out (see PhysicsScene::stepTriggers for which pairs count and the order) and reported to every
 // behaviour of each side's own object: each event to the side with the lower serial, then to the
 // other, each given the other side's collider. Once a collider is disabled or deactivated during
-// the reports, nothing more is reported about it in that step.
+// the reports, nothing more is reported about it in that step, even if it is back on by then.
 class Physics : public Subsystem {
  public:
   explicit Physics(World& w);
@@ -62,14 +68,45 @@ class Physics : public Subsystem {
 
  private:
   friend class Collider;
+  // One transform of a collider's chain as the last sync saw it.
+  struct Link {
+    const Transform* transform;
+    uint32_t stamp;
+    size_t components;
+  };
+  // What the last sync of a collider saw and set, by proxy id.
+  struct Synced {
+    std::vector<Link> chain;  // from the collider's own transform up to the root
+    PhysicsBody* body = nullptr;
+    Vec3 center, size;
+    int layer = 0;
+    bool trigger = false;
+    bool moving = false;
+    uint64_t group = 0;
+    // The object's behaviours that may take contact reports, as of `seen` components. Components
+    // are only ever added, so the count tells when the list is out of date.
+    std::vector<Behaviour*> receivers;
+    size_t seen = ~size_t(0);
+    uint32_t life = 0;  // counts the times the id was given to a collider
+  };
+  struct Pending {
+    TriggerEvent event;
+    uint32_t lifeA, lifeB;
+  };
+
   void add(Collider& c);
   void remove(Collider& c);
   void sync(Collider& c);
-  void report(const TriggerEvent& e, uint64_t serialA, uint64_t serialB);
+  void report(const Pending& e);
+  // Whether the id still names the collider it named when the step began.
+  bool current(uint32_t id, uint32_t life) const { return byProxy_[id] && synced_[id].life == life; }
+  void refreshReceivers(uint32_t id);
 
   PhysicsScene scene_;
   std::vector<Collider*> byProxy_;
+  std::vector<Synced> synced_;
   std::vector<TriggerEvent> events_;
+  std::vector<Pending> pending_;
   std::vector<std::pair<uint32_t, uint64_t>> fresh_;  // proxy and serial
   std::vector<uint32_t> ids_;
 };

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/Overlap.h"
@@ -16,21 +17,41 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   } else {
     id = static_cast<uint32_t>(proxies_.size());
     proxies_.emplace_back();
+    hot_.emplace_back();
     live_.push_back(0);
+    era_.push_back(0);
   }
-  proxies_[id] = p;
-  proxies_[id].bounds = boundsOf(p.shape);
+  ColliderProxy& q = proxies_[id];
+  q = p;
+  q.bounds = boundsOf(p.shape);
   live_[id] = 1;
+  ++era_[id];
+  Hot& h = hot_[id];
+  h.bounds = q.bounds;
+  h.group = q.group;
+  h.kind = static_cast<uint8_t>(q.shape.index());
+  h.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
+  auto at = std::lower_bound(order_.begin(), order_.end(), q.serial,
+                             [this](uint32_t o, uint64_t s) { return proxies_[o].serial < s; });
+  order_.insert(at, id);
+  ranksStale_ = true;
   ++count_;
-  if (p.enabled) grid_.insert(id, proxies_[id].bounds);
+  if (q.enabled) grid_.insert(id, q.bounds);
   return id;
 }
 
 void PhysicsScene::remove(uint32_t id) {
   if (!valid(id)) return;
   grid_.remove(id);
-  dropContacts(id);
+  uint64_t serial = proxies_[id].serial;
+  auto at = std::lower_bound(order_.begin(), order_.end(), serial,
+                             [this](uint32_t o, uint64_t s) { return proxies_[o].serial < s; });
+  while (at != order_.end() && *at != id) ++at;
+  if (at != order_.end()) order_.erase(at);
+  ranksStale_ = true;
+  ++era_[id];
   live_[id] = 0;
+  hot_[id].flags = 0;
   proxies_[id].user = nullptr;
   --count_;
   free_.push_back(id);
@@ -39,8 +60,11 @@ void PhysicsScene::remove(uint32_t id) {
 void PhysicsScene::clear() {
   grid_.clear();
   proxies_.clear();
+  hot_.clear();
   live_.clear();
+  era_.clear();
   free_.clear();
+  order_.clear();
   contacts_.clear();
   count_ = 0;
 }
@@ -49,38 +73,56 @@ void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   ColliderProxy& p = proxies_[id];
   p.shape = s;
   p.bounds = boundsOf(s);
+  hot_[id].bounds = p.bounds;
+  hot_[id].kind = static_cast<uint8_t>(s.index());
   if (p.enabled) grid_.update(id, p.bounds);
 }
 
 void PhysicsScene::setTrigger(uint32_t id, bool t) {
   if (proxies_[id].isTrigger == t) return;
   proxies_[id].isTrigger = t;
-  dropContacts(id);
+  setFlag(id, kTrigger, t);
+  ++era_[id];
 }
 
-void PhysicsScene::setMoving(uint32_t id, bool m) { proxies_[id].moving = m; }
+void PhysicsScene::setMoving(uint32_t id, bool m) {
+  proxies_[id].moving = m;
+  setFlag(id, kMoving, m);
+}
 
-void PhysicsScene::setGroup(uint32_t id, uint64_t g) { proxies_[id].group = g; }
+void PhysicsScene::setGroup(uint32_t id, uint64_t g) {
+  proxies_[id].group = g;
+  hot_[id].group = g;
+}
 
 void PhysicsScene::setEnabled(uint32_t id, bool e) {
   ColliderProxy& p = proxies_[id];
   if (p.enabled == e) return;
   p.enabled = e;
+  setFlag(id, kEnabled, e);
   if (e) {
     grid_.insert(id, p.bounds);
   } else {
     grid_.remove(id);
-    dropContacts(id);
+    ++era_[id];
   }
 }
 
-void PhysicsScene::dropContacts(uint32_t id) {
-  std::erase_if(contacts_, [id](const Contact& c) { return c.a == id || c.b == id; });
+std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
+  std::vector<Contact> out;
+  for (const Tracked& c : contacts_)
+    if (holds(c)) out.push_back({c.sa, c.sb, c.a, c.b});
+  return out;
 }
 
 void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
-  std::sort(ids.begin(), ids.end(),
-            [this](uint32_t a, uint32_t b) { return proxies_[a].serial < proxies_[b].serial; });
+  if (ids.size() < 2) return;
+  // Sorting the serials themselves, not ids looked up through the proxies.
+  auto& s = sortScratch_;
+  s.clear();
+  for (uint32_t id : ids) s.push_back({proxies_[id].serial, id});
+  std::sort(s.begin(), s.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < s.size(); ++i) ids[i] = s[i].second;
 }
 
 void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
@@ -154,44 +196,100 @@ bool PhysicsScene::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
   return found;
 }
 
+void PhysicsScene::rankBySerial() {
+  if (!ranksStale_) return;
+  for (uint32_t i = 0; i < order_.size(); ++i) hot_[order_[i]].rank = i;
+  ranksStale_ = false;
+}
+
+bool PhysicsScene::touching(uint32_t a, uint32_t b) const {
+  // The crowd's usual pairs, spheres against spheres and capsules, without the double dispatch.
+  const Shape& x = proxies_[a].shape;
+  const Shape& y = proxies_[b].shape;
+  switch (hot_[a].kind * 3 + hot_[b].kind) {
+    case 0:
+      return overlapSphereSphere(*std::get_if<Sphere>(&x), *std::get_if<Sphere>(&y));
+    case 2:
+      return overlapSphereCapsule(*std::get_if<Sphere>(&x), *std::get_if<Capsule>(&y));
+    case 6:
+      return overlapSphereCapsule(*std::get_if<Sphere>(&y), *std::get_if<Capsule>(&x));
+    default:
+      return overlaps(x, y);
+  }
+}
+
+// Least significant digit first, a counting pass per digit of up to 11 bits.
+void PhysicsScene::radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits) {
+  if (keys.size() < 64) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  int passes = std::max(1, (bits + 10) / 11);
+  int digit = (bits + passes - 1) / passes;
+  uint32_t count[1u << 11];
+  const uint64_t mask = (uint64_t(1) << digit) - 1;
+  tmp.resize(keys.size());
+  for (int pass = 0, shift = 0; pass < passes; ++pass, shift += digit) {
+    std::fill(count, count + (mask + 1), 0u);
+    for (uint64_t k : keys) ++count[(k >> shift) & mask];
+    uint32_t sum = 0;
+    for (uint64_t d = 0; d <= mask; ++d) {
+      uint32_t c = count[d];
+      count[d] = sum;
+      sum += c;
+    }
+    for (uint64_t k : keys) tmp[count[(k >> shift) & mask]++] = k;
+    keys.swap(tmp);
+  }
+}
+
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
   out.clear();
-  scratch_.clear();
-  for (uint32_t id = 0; id < proxies_.size(); ++id) {
-    if (!live_[id]) continue;
-    const ColliderProxy& p = proxies_[id];
-    if (!p.enabled || !p.moving) continue;
-    grid_.query(p.bounds, [&](uint32_t other) {
-      if (other == id) return;
-      const ColliderProxy& q = proxies_[other];
-      if (!q.enabled || !(p.isTrigger || q.isTrigger) || p.group == q.group) return;
+  rankBySerial();
+  // Each pair found becomes one key, (lower rank, higher rank): sorting the keys puts the pairs
+  // in serial order.
+  const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));
+  const uint64_t low = (uint64_t(1) << bits) - 1;
+  keys_.clear();
+  for (uint32_t id = 0; id < hot_.size(); ++id) {
+    const Hot& p = hot_[id];
+    if ((p.flags & (kEnabled | kMoving)) != (kEnabled | kMoving)) continue;
+    grid_.visitNear(id, [&](uint32_t other) {
+      const Hot& q = hot_[other];
+      if (!(q.flags & kEnabled) || !((p.flags | q.flags) & kTrigger) || p.group == q.group) return;
       // Two moving proxies meet from both sides; keep the meeting from the lower serial.
-      if (q.moving && q.serial < p.serial) return;
-      if (!p.bounds.overlaps(q.bounds) || !overlaps(p.shape, q.shape)) return;
-      if (p.serial < q.serial) {
-        scratch_.push_back({p.serial, q.serial, id, other});
-      } else {
-        scratch_.push_back({q.serial, p.serial, other, id});
-      }
+      if ((q.flags & kMoving) && q.rank < p.rank) return;
+      if (!p.bounds.overlaps(q.bounds) || !touching(id, other)) return;
+      keys_.push_back(p.rank < q.rank ? (uint64_t(p.rank) << bits) | q.rank
+                                      : (uint64_t(q.rank) << bits) | p.rank);
     });
   }
-  std::sort(scratch_.begin(), scratch_.end());
+  radixSort(keys_, keysTmp_, 2 * bits);
+  found_.clear();
+  for (uint64_t k : keys_) {
+    uint32_t a = order_[k >> bits], b = order_[k & low];
+    found_.push_back({proxies_[a].serial, proxies_[b].serial, a, b, era_[a], era_[b]});
+  }
+  auto before = [](const Tracked& x, const Tracked& y) { return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb; };
   size_t i = 0, j = 0;
-  while (i < scratch_.size() || j < contacts_.size()) {
-    if (j == contacts_.size() || (i < scratch_.size() && scratch_[i] < contacts_[j])) {
-      out.push_back({TriggerPhase::Enter, scratch_[i].a, scratch_[i].b});
-      out.push_back({TriggerPhase::Stay, scratch_[i].a, scratch_[i].b});
+  const size_t ni = found_.size(), nj = contacts_.size();
+  for (;;) {
+    while (j < nj && !holds(contacts_[j])) ++j;  // ended silently since the last step
+    if (i == ni && j == nj) break;
+    if (j == nj || (i < ni && before(found_[i], contacts_[j]))) {
+      out.push_back({TriggerPhase::Enter, found_[i].a, found_[i].b});
+      out.push_back({TriggerPhase::Stay, found_[i].a, found_[i].b});
       ++i;
-    } else if (i == scratch_.size() || contacts_[j] < scratch_[i]) {
+    } else if (i == ni || before(contacts_[j], found_[i])) {
       out.push_back({TriggerPhase::Leave, contacts_[j].a, contacts_[j].b});
       ++j;
     } else {
-      out.push_back({TriggerPhase::Stay, scratch_[i].a, scratch_[i].b});
+      out.push_back({TriggerPhase::Stay, found_[i].a, found_[i].b});
       ++i;
       ++j;
     }
   }
-  contacts_.swap(scratch_);
+  contacts_.swap(found_);
 }
 
 }  // namespace sw

@@ -55,31 +55,62 @@ class PhysicsScene {
   // applies from the first step), Stay while it lasts, Leave on the first step it is over. Events
   // come in order of the pair's (lower serial, higher serial).
   void stepTriggers(std::vector<TriggerEvent>& out);
-  // Pairs in contact after the last step, as ids ordered like the events.
+  // Pairs in contact after the last step, as ids ordered like the events. Contacts ended since
+  // (by removal, disabling or a change of trigger flag) are left out.
   struct Contact {
     uint64_t sa, sb;
     uint32_t a, b;
     bool operator<(const Contact& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
     bool operator==(const Contact& o) const { return sa == o.sa && sb == o.sb; }
   };
-  const std::vector<Contact>& contacts() const { return contacts_; }
+  std::vector<Contact> contacts() const;
 
   const SpatialHash& grid() const { return grid_; }
 
  private:
+  // What the contact search reads of every proxy met, packed close together.
+  struct Hot {
+    Aabb bounds;
+    uint64_t group = 0;
+    uint32_t rank = 0;  // place in serial order, as of the last stepTriggers
+    uint8_t flags = 0;
+    uint8_t kind = 0;  // index of the shape's alternative
+  };
+  static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
+  // A contact as tracked between steps. It holds while both sides keep the era they had when it
+  // was made: removal, disabling and a change of trigger flag start a new era for the proxy, which
+  // ends its contacts without a word and without a pass over them.
+  struct Tracked {
+    uint64_t sa, sb;
+    uint32_t a, b;
+    uint32_t ea, eb;
+  };
+
   bool seenByQueries(const ColliderProxy& p, LayerMask layers) const {
     return p.enabled && layers.contains(p.layer) && (queriesHitTriggers || !p.isTrigger);
   }
-  void dropContacts(uint32_t id);
+  bool holds(const Tracked& c) const { return era_[c.a] == c.ea && era_[c.b] == c.eb; }
+  void setFlag(uint32_t id, uint8_t flag, bool on) {
+    hot_[id].flags = on ? (hot_[id].flags | flag) : (hot_[id].flags & ~flag);
+  }
+  bool touching(uint32_t a, uint32_t b) const;
+  void rankBySerial();
   void sortBySerial(std::vector<uint32_t>& ids) const;
+  static void radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits);
 
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
+  std::vector<Hot> hot_;
   std::vector<char> live_;
+  std::vector<uint32_t> era_;
   std::vector<uint32_t> free_;
   int count_ = 0;
-  std::vector<Contact> contacts_;
-  std::vector<Contact> scratch_;
+  std::vector<uint32_t> order_;  // live proxies by serial
+  bool ranksStale_ = false;
+  std::vector<Tracked> contacts_;
+  std::vector<Tracked> found_;
+  std::vector<uint64_t> keys_, keysTmp_;
+  mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
 };
 
 }  // namespace sw

@@ -44,9 +44,15 @@ void SpatialHash::grow() {
 }
 
 void SpatialHash::addTo(uint32_t id, const Range& r) {
+  auto& mine = entries_[id].cells;
+  mine.clear();
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-      for (int z = r.lo[2]; z <= r.hi[2]; ++z) cells_[makeCell(x, y, z)].push_back(id);
+      for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
+        int c = makeCell(x, y, z);
+        cells_[c].push_back(id);
+        mine.push_back(c);
+      }
   if (occupied_.lo[0] > occupied_.hi[0]) {
     occupied_ = r;
   } else {
@@ -57,19 +63,16 @@ void SpatialHash::addTo(uint32_t id, const Range& r) {
   }
 }
 
-void SpatialHash::removeFrom(uint32_t id, const Range& r) {
-  for (int x = r.lo[0]; x <= r.hi[0]; ++x)
-    for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-      for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
-        int c = findCell(x, y, z);
-        if (c < 0) continue;
-        auto& list = cells_[c];
-        auto it = std::find(list.begin(), list.end(), id);
-        if (it != list.end()) {
-          *it = list.back();
-          list.pop_back();
-        }
-      }
+void SpatialHash::removeFrom(uint32_t id) {
+  for (int c : entries_[id].cells) {
+    auto& list = cells_[c];
+    auto it = std::find(list.begin(), list.end(), id);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
+  entries_[id].cells.clear();
 }
 
 void SpatialHash::insert(uint32_t id, const Aabb& bounds) {
@@ -96,7 +99,7 @@ void SpatialHash::update(uint32_t id, const Aabb& bounds) {
   Entry& e = entries_[id];
   Range r = rangeOf(bounds);
   if (r == e.range) return;
-  removeFrom(id, e.range);
+  removeFrom(id);
   e.range = r;
   addTo(id, r);
 }
@@ -104,7 +107,7 @@ void SpatialHash::update(uint32_t id, const Aabb& bounds) {
 void SpatialHash::remove(uint32_t id) {
   if (!contains(id)) return;
   Entry& e = entries_[id];
-  removeFrom(id, e.range);
+  removeFrom(id);
   e.live = false;
   --liveCount_;
 }

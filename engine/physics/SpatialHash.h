@@ -29,6 +29,11 @@ class SpatialHash {
   template <class F>
   void query(const Aabb& bounds, F&& visit) const;
 
+  // Calls visit(other) once for every other entry sharing a cell with entry `id`: what query()
+  // with the entry's own bounds finds, less the entry itself, without working out its cells.
+  template <class F>
+  void visitNear(uint32_t id, F&& visit) const;
+
   // Walks the cells crossed by the ray in order. visit(id) is called once per entry met and
   // returns the distance of the nearest hit found so far (or a value > maxDistance). The walk
   // stops once that distance is within the cells already walked.
@@ -44,6 +49,7 @@ class SpatialHash {
   struct Entry {
     Range range{};
     bool live = false;
+    std::vector<int> cells;  // indices of the cells listing the entry
   };
 
   static constexpr uint64_t kEmpty = ~0ull;
@@ -65,8 +71,14 @@ class SpatialHash {
   int makeCell(int x, int y, int z);
   void grow();
   void addTo(uint32_t id, const Range& r);
-  void removeFrom(uint32_t id, const Range& r);
+  void removeFrom(uint32_t id);
   bool fresh(uint32_t id) const;
+  void nextStamp() const {
+    if (++stamp_ == 0) {
+      std::fill(stamps_.begin(), stamps_.end(), 0u);
+      stamp_ = 1;
+    }
+  }
 
   float cellSize_;
   float inv_;
@@ -111,10 +123,7 @@ void SpatialHash::query(const Aabb& bounds, F&& visit) const {
     r.hi[i] = std::min(r.hi[i], occupied_.hi[i]);
     if (r.lo[i] > r.hi[i]) return;
   }
-  if (++stamp_ == 0) {
-    std::fill(stamps_.begin(), stamps_.end(), 0u);
-    stamp_ = 1;
-  }
+  nextStamp();
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
@@ -123,6 +132,16 @@ void SpatialHash::query(const Aabb& bounds, F&& visit) const {
         for (uint32_t id : cells_[c])
           if (fresh(id)) visit(id);
       }
+}
+
+template <class F>
+void SpatialHash::visitNear(uint32_t id, F&& visit) const {
+  if (!contains(id)) return;
+  nextStamp();
+  stamps_[id] = stamp_;
+  for (int c : entries_[id].cells)
+    for (uint32_t other : cells_[c])
+      if (fresh(other)) visit(other);
 }
 
 template <class F>
@@ -143,10 +162,7 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) c
     t1 = std::min(t1, b);
     if (t0 > t1) return;
   }
-  if (++stamp_ == 0) {
-    std::fill(stamps_.begin(), stamps_.end(), 0u);
-    stamp_ = 1;
-  }
+  nextStamp();
   int cell[3], step[3], last[3];
   float tNext[3], tDelta[3];
   for (int i = 0; i < 3; ++i) {

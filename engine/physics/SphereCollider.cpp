@@ -11,10 +11,11 @@ namespace sw {
 SW_REGISTER(SphereCollider, Collider) { t.field("radius", &SphereCollider::radius); }
 
 Shape SphereCollider::worldShape() const {
-  const Transform& tr = transform();
-  Vec3 s = tr.lossyScale();
+  Vec3 p, s;
+  Quat q;
+  transform().worldPlacement(p, q, s);
   float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-  return Sphere{tr.transformPoint(center), std::fabs(radius) * k};
+  return Sphere{p + q * Vec3::scale(s, center), std::fabs(radius) * k};
 }
 
 }  // namespace sw

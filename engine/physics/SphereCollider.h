@@ -11,6 +11,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   Shape worldShape() const override;
+  Vec3 sizeFields() const override { return {radius, 0, 0}; }
 };
 
 }  // namespace sw

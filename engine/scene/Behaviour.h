@@ -72,6 +72,7 @@ class Behaviour {
  protected:
   friend class World;
   friend class GameObject;
+  friend class NamedCalls;
 
   virtual void onCreate() {}      // once, when the object is first active
   virtual void onEnable() {}      // at every activation while enabled
@@ -116,7 +117,7 @@ class Behaviour {
   // How many routines and named calls this behaviour owns, so that stopping and cancelling skip
   // the world's lists when there is nothing to find.
   int routineCount_ = 0;
-  std::vector<void*> invokeSlots_;  // this behaviour's pending named calls (the World's records)
+  uint32_t firstCall_ = 0xffffffffu;  // this behaviour's pending named calls (the World's records)
   bool dead_ = false;               // destroyed; its entry leaves the World's list at the end of the frame
   bool inRunning_ = false;          // listed among the behaviours that take frame steps
   enum : uint8_t {

@@ -11,6 +11,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 p) {
+  ++stamp_;
   if (!parent_) {
     localPosition_ = p;
     return;
@@ -25,12 +26,28 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat q) {
   q = q.normalized();
+  ++stamp_;
   localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
 }
 
 Vec3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
   return Vec3::scale(parent_->lossyScale(), localScale_);
+}
+
+void Transform::worldPlacement(Vec3& position, Quat& rotation, Vec3& scale) const {
+  if (!parent_) {
+    position = localPosition_;
+    rotation = localRotation_;
+    scale = localScale_;
+    return;
+  }
+  Vec3 pp, ps;
+  Quat pr;
+  parent_->worldPlacement(pp, pr, ps);
+  position = pp + pr * Vec3::scale(ps, localPosition_);
+  rotation = (pr * localRotation_).normalized();
+  scale = Vec3::scale(ps, localScale_);
 }
 
 Vec3 Transform::transformPoint(Vec3 p) const {
@@ -50,7 +67,10 @@ void Transform::lookAt(Vec3 worldPoint, Vec3 up) {
   setRotation(Quat::lookRotation(d, up));
 }
 
-void Transform::setParent(Transform* p, bool keepWorld) { owner_->world().reparent(*this, p, keepWorld); }
+void Transform::setParent(Transform* p, bool keepWorld) {
+  ++stamp_;
+  owner_->world().reparent(*this, p, keepWorld);
+}
 
 Transform* Transform::find(std::string_view name) const {
   auto slash = name.find('/');

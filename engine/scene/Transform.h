@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +20,24 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++stamp_;
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    ++stamp_;
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++stamp_;
+  }
+  // Changes whenever the local placement or the parent is set, so that whoever caches something
+  // worked out from the placement can tell cheaply whether it still holds. It says nothing of the
+  // parents: a cache of a world placement checks every transform up the chain.
+  uint32_t stamp() const { return stamp_; }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -34,6 +48,8 @@ class Transform {
     setRotation(q);
   }
   Vec3 lossyScale() const;
+  // position(), rotation() and lossyScale() in one walk up the chain, with the same results.
+  void worldPlacement(Vec3& position, Quat& rotation, Vec3& scale) const;
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -73,6 +89,7 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+  uint32_t stamp_ = 0;
 };
 
 }  // namespace sw

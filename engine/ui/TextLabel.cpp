@@ -1,6 +1,9 @@
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
+
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/World.h"
 
 namespace sw {
 
@@ -11,7 +14,24 @@ SW_REGISTER(TextLabel, Behaviour) {
   t.field("alignment", &TextLabel::alignment);
   t.field("worldSpace", &TextLabel::worldSpace);
   t.field("worldSize", &TextLabel::worldSize);
+  t.field("drift", &TextLabel::drift);
+  t.field("fadeAfter", &TextLabel::fadeAfter);
+  t.field("fadeTime", &TextLabel::fadeTime);
   t.method("SetText", &TextLabel::setText);
+}
+
+void TextLabel::onEnable() { shownAt_ = world().time(); }
+
+Vec3 TextLabel::driftOffset(double now) const {
+  return drift * static_cast<float>(std::max(0.0, now - shownAt_));
+}
+
+float TextLabel::fade(double now) const {
+  if (fadeAfter < 0) return 1;
+  double past = now - shownAt_ - fadeAfter;
+  if (past <= 0) return 1;
+  if (fadeTime <= 0 || past >= fadeTime) return 0;
+  return static_cast<float>(1.0 - past / fadeTime);
 }
 
 Vec2 TextLabel::alignmentFactors() const {

@@ -3,6 +3,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/reflect/FieldTypes.h"
 #include "engine/scene/Behaviour.h"
 
@@ -25,9 +26,27 @@ class TextLabel : public Behaviour {
   bool worldSpace = false;
   Vec2 worldSize{2, 0.5f};
 
+  // Floating numbers: from the moment the label is enabled it is drawn `drift` world units a
+  // second away from its object, and fades out over `fadeTime` seconds once `fadeAfter` seconds
+  // have passed (a negative fadeAfter never fades), in game time. Only drawing applies it: the
+  // object stays put, so a crowd of numbers costs the simulation nothing.
+  Vec3 drift;
+  float fadeAfter = -1;
+  float fadeTime = 0;
+  Vec3 driftOffset(double now) const;
+  // Factor on the colour's alpha: 1 until fadeAfter, 0 from fadeAfter + fadeTime on.
+  float fade(double now) const;
+  double shownAt() const { return shownAt_; }
+
   void setText(const std::string& t) { text = t; }
   // Horizontal and vertical placement of the text in its box: 0 left/bottom, 0.5 centre, 1 right/top.
   Vec2 alignmentFactors() const;
+
+ protected:
+  void onEnable() override;
+
+ private:
+  double shownAt_ = 0;
 };
 
 }  // namespace sw

@@ -27,7 +27,7 @@ GameObject* ObjectPooler::makeCopy(const ObjectTemplate& t) {
   size_t index = _pooledObjects.size();
   _pooledObjects.push_back(&g);
   Ref<ObjectPooler> self = this;
-  std::set<size_t>* freeOfTag = &free_[g.tag()];
+  FreeSlots* freeOfTag = &free_[g.tag()];
   g.setActivityObserver([self, freeOfTag, index](GameObject&, bool active) {
     if (!self) return;  // the pool went first, with its scene
     if (active) freeOfTag->erase(index);
@@ -45,9 +45,10 @@ GameObject* ObjectPooler::GetPooledObject(const std::string& tag) {
   if (auto it = free_.find(tag); it != free_.end()) {
     auto& free = it->second;
     while (!free.empty()) {
-      GameObject* g = _pooledObjects[*free.begin()].get();
+      size_t i = free.lowest();
+      GameObject* g = _pooledObjects[i].get();
       if (g && !g->destroyed() && !g->activeInHierarchy()) return g;
-      free.erase(free.begin());  // destroyed by mistake: never free again
+      free.erase(i);  // destroyed by mistake: never free again
     }
   }
   for (auto& item : _itemsToPool)

@@ -1,6 +1,5 @@
 #pragma once
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/level/FreeSlots.h"
 
 namespace sw {
 
@@ -49,7 +49,7 @@ class ObjectPooler : public Behaviour {
   std::vector<Ref<GameObject>> _pooledObjects;
   // The free copies of each tag by their index in _pooledObjects, kept up to date as copies come
   // and go: the smallest is the oldest free one, the answer a scan of the whole list would give.
-  std::map<std::string, std::set<size_t>, std::less<>> free_;
+  std::map<std::string, FreeSlots, std::less<>> free_;
   bool filled_ = false;
 };
 

@@ -169,10 +169,11 @@ void WorldOverlay::buildLabels(World& w, const Basis& view, const FontAtlas& fon
   for (TextLabel* l : labels) {
     if (!l->isActiveAndEnabled() || !l->worldSpace || l->text.empty()) continue;
     Color c = l->color * tintOf(l->gameObject());
+    c.a *= l->fade(w.time());
     if (c.a <= 0.002f) continue;
     Vec3 s = l->transform().lossyScale();
     float sx = std::fabs(s.x), sy = std::fabs(s.y);
-    Vec3 o = l->transform().position();
+    Vec3 o = l->transform().position() + l->driftOffset(w.time());
     float size = l->fontSize * sy;
     float depth = Vec3::dot(o - view.eye, view.forward);
     if (depth > 0 && size > 0 && size < view.minTextPerDistance * depth) {
