@@ -94,6 +94,12 @@ class GameObject {
   bool born_ = false;  // the World has run its first activation pass
   Transform transform_;
   std::vector<std::unique_ptr<Behaviour>> components_;
+  // The types of the first few behaviours, kept here so that lookups need not visit each one.
+  static constexpr size_t kQuickTypes = 6;
+  const TypeInfo* quickTypes_[kQuickTypes] = {};
+  // The last type found and where: behaviours only ever join at the end, so a first match stays first.
+  mutable const TypeInfo* lastFound_ = nullptr;
+  mutable size_t lastFoundAt_ = 0;
   std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
   ActivityObserver activityObserver_;
 };
