@@ -18,11 +18,10 @@ void Animation::prefetch(const Entry& e) const {
   // The animator's own fields a frame reads; the transform and the tint are written.
   __builtin_prefetch(&e.animator->controller, 0, 3);
   __builtin_prefetch(&e.animator->speed, 0, 3);
-  // A transform ends with its local position, rotation and scale; only the position is sure to be
-  // written.
-  const char* position = reinterpret_cast<const char*>(e.transform + 1) - 2 * sizeof(Vec3) - sizeof(Quat);
-  fetch(position);
-  fetch(position + sizeof(Vec3) - 1);
+  // The whole transform: a few lines at most, and where its fields sit is its own business.
+  const char* t = reinterpret_cast<const char*>(e.transform);
+  fetch(t);
+  fetch(t + sizeof(Transform) - 1);
   if (e.head.tint) fetch(&e.head.tint->color);
 }
 

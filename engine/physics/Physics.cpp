@@ -26,19 +26,20 @@ void Physics::add(Collider& c) {
   if (id >= byProxy_.size()) {
     byProxy_.resize(id + 1, nullptr);
     synced_.resize(id + 1);
+    receivers_.resize(id + 1);
   }
   byProxy_[id] = &c;
-  // Only what the scene now holds counts as seen; the receivers stay as they are, since a report
-  // may be walking them (a collider switched off and on again within a report keeps its id).
+  // Only what the scene now holds counts as seen. The receivers are worked out again before they
+  // are next told anything; until then they stay as they are, since a report may be walking them
+  // (a collider switched off and on again within a report keeps its id).
   Synced& s = synced_[id];
-  s.chain.clear();
+  s.depth = -1;
   s.body = nullptr;
   s.layer = p.layer;
   s.trigger = p.isTrigger;
   s.moving = p.moving;
   s.group = p.group;
-  s.seen = ~size_t(0);
-  ++s.life;
+  ++receivers_[id].life;
   c.physics_ = this;
   c.proxy_ = id;
   sync(c);
@@ -66,10 +67,10 @@ void Physics::sync(Collider& c) {
   const GameObject& g = c.gameObject();
   // Walk up the chain: the same transforms with the same components keep the body; the same
   // stamps besides keep the placement.
-  bool sameChain = true, placed = true;
-  size_t depth = 0;
-  for (const Transform* t = &c.transform(); t; t = t->parent(), ++depth) {
-    if (depth == s.chain.size()) {
+  bool sameChain = s.depth >= 0, placed = true;
+  int depth = 0;
+  for (const Transform* t = &c.transform(); t && sameChain; t = t->parent(), ++depth) {
+    if (depth == s.depth) {
       sameChain = false;
       break;
     }
@@ -80,13 +81,20 @@ void Physics::sync(Collider& c) {
     }
     if (l.stamp != t->stamp()) placed = false;
   }
-  if (sameChain && depth != s.chain.size()) sameChain = false;
+  if (sameChain && depth != s.depth) sameChain = false;
   if (!sameChain || !placed) {
-    s.chain.clear();
-    for (const Transform* t = &c.transform(); t; t = t->parent())
-      s.chain.push_back({t, t->stamp(), t->gameObject().components().size()});
+    depth = 0;
+    for (const Transform* t = &c.transform(); t && depth >= 0; t = t->parent())
+      if (depth == kChain)
+        depth = -1;
+      else
+        s.chain[depth++] = {t, t->stamp(), static_cast<uint32_t>(t->gameObject().components().size())};
+    s.depth = depth;
   }
-  if (!sameChain) s.body = g.getComponentInParent<PhysicsBody>();
+  if (!sameChain) {
+    s.body = g.getComponentInParent<PhysicsBody>();
+    receivers_[id].count = kStale;
+  }
 
   Vec3 size = c.sizeFields();
   if (!sameChain || !placed || !same(c.center, s.center) || !same(size, s.size)) {
@@ -136,19 +144,24 @@ void Physics::physicsStep(float) {
   std::vector<Pending> pending;
   pending.swap(pending_);
   pending.clear();
-  for (const TriggerEvent& e : events_) pending.push_back({e, synced_[e.a].life, synced_[e.b].life});
+  for (const TriggerEvent& e : events_) pending.push_back({e, receivers_[e.a].life, receivers_[e.b].life});
   for (const Pending& p : pending) report(p);
   pending_.swap(pending);
 }
 
 void Physics::refreshReceivers(uint32_t id) {
-  Synced& s = synced_[id];
-  const auto& comps = byProxy_[id]->gameObject().components();
-  if (s.seen == comps.size()) return;
-  s.receivers.clear();
-  for (const auto& b : comps)
-    if (b->wantsContacts()) s.receivers.push_back(b.get());
-  s.seen = comps.size();
+  Receivers& r = receivers_[id];
+  if (r.count != kStale) return;
+  r.count = 0;
+  r.rest.clear();
+  for (const auto& b : byProxy_[id]->gameObject().components()) {
+    if (!b->wantsContacts()) continue;
+    if (r.count < kInline)
+      r.first[r.count] = b.get();
+    else
+      r.rest.push_back(b.get());
+    ++r.count;
+  }
 }
 
 void Physics::report(const Pending& p) {
@@ -157,15 +170,15 @@ void Physics::report(const Pending& p) {
   for (int side = 0; side < 2; ++side) {
     uint32_t self = side == 0 ? e.a : e.b;
     Collider& other = *byProxy_[side == 0 ? e.b : e.a];
-    // Behaviours added by a report wait for the next step; those that have shown they take no
-    // contact reports are passed over, and dropped from the list at its next refresh.
+    // Those that have shown they take no contact reports are passed over, and dropped from the
+    // list at its next refresh.
     refreshReceivers(self);
-    size_t n = synced_[self].receivers.size();
-    for (size_t i = 0; i < n; ++i) {
+    const uint32_t n = receivers_[self].count;
+    for (uint32_t i = 0; i < n; ++i) {
       // Looked up again each time: a report may add colliders and so move the lists.
-      Behaviour* r = synced_[self].receivers[i];
+      Behaviour* r = receivers_[self].at(i);
       if (!r->wantsContacts()) {
-        synced_[self].seen = ~size_t(0);
+        receivers_[self].count = kStale;
         continue;
       }
       switch (e.phase) {

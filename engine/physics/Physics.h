@@ -72,22 +72,32 @@ class Physics : public Subsystem {
   struct Link {
     const Transform* transform;
     uint32_t stamp;
-    size_t components;
+    uint32_t components;
   };
+  static constexpr int kChain = 4;  // a deeper chain is worked out again at every sync
   // What the last sync of a collider saw and set, by proxy id.
   struct Synced {
-    std::vector<Link> chain;  // from the collider's own transform up to the root
+    Link chain[kChain];  // from the collider's own transform up to the root
+    int depth = -1;      // links in use; -1 when not known
     PhysicsBody* body = nullptr;
     Vec3 center, size;
     int layer = 0;
     bool trigger = false;
     bool moving = false;
     uint64_t group = 0;
-    // The object's behaviours that may take contact reports, as of `seen` components. Components
-    // are only ever added, so the count tells when the list is out of date.
-    std::vector<Behaviour*> receivers;
-    size_t seen = ~size_t(0);
+  };
+  // Who is told of a collider's contacts, by proxy id: the behaviours of its object that may take
+  // contact reports, worked out again after a sync saw the object's components change.
+  // Components are only ever added, and one added after the sync cannot have started before the
+  // step is over, so a list made at the first report of a step holds for the whole step.
+  static constexpr uint32_t kStale = ~0u;
+  static constexpr int kInline = 3;
+  struct Receivers {
     uint32_t life = 0;  // counts the times the id was given to a collider
+    uint32_t count = kStale;
+    Behaviour* first[kInline] = {};
+    std::vector<Behaviour*> rest;  // past the first kInline
+    Behaviour* at(uint32_t i) const { return i < kInline ? first[i] : rest[i - kInline]; }
   };
   struct Pending {
     TriggerEvent event;
@@ -99,12 +109,13 @@ class Physics : public Subsystem {
   void sync(Collider& c);
   void report(const Pending& e);
   // Whether the id still names the collider it named when the step began.
-  bool current(uint32_t id, uint32_t life) const { return byProxy_[id] && synced_[id].life == life; }
+  bool current(uint32_t id, uint32_t life) const { return byProxy_[id] && receivers_[id].life == life; }
   void refreshReceivers(uint32_t id);
 
   PhysicsScene scene_;
   std::vector<Collider*> byProxy_;
   std::vector<Synced> synced_;
+  std::vector<Receivers> receivers_;
   std::vector<TriggerEvent> events_;
   std::vector<Pending> pending_;
   std::vector<std::pair<uint32_t, uint64_t>> fresh_;  // proxy and serial

@@ -61,6 +61,17 @@ TEST_F(PhysicsWorld, EveryChangeAColliderDependsOnReachesTheScene) {
        [](Chain& c) { c.world->reparent(c.probe->transform(), &c.sibling->transform(), false); }},
       {"parent re-parented", nullptr,
        [](Chain& c) { c.holder->transform().setParent(&c.elsewhere->transform(), false); }},
+      // Deeper than the chains a collider remembers.
+      {"ancestor six levels up",
+       [](Chain& c) {
+         Transform* below = &c.base->transform();
+         for (const char* n : {"a3", "a4", "a5"}) {
+           GameObject& up = c.world->createObject(n);
+           below->setParent(&up.transform());
+           below = &up.transform();
+         }
+       },
+       [&](Chain& c) { c.base->transform().root()->setPosition(target); }},
       {"centre", nullptr, [&](Chain& c) { c.sphere->center = target; }},
       {"radius", nullptr, [](Chain& c) { c.sphere->radius = 11; }},
       {"layer",
