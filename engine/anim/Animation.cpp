@@ -1,45 +1,81 @@
 #include "engine/anim/Animation.h"
 
-#include <algorithm>
-
+#include "engine/anim/AnimatedTint.h"
 #include "engine/anim/Animator.h"
+#include "engine/scene/Transform.h"
 
 namespace sw {
 
+namespace {
+// How many animators ahead the pass asks for memory: enough to cover a trip to main memory.
+constexpr std::size_t kAhead = 16;
+
+void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+}  // namespace
+
+void Animation::prefetch(const Entry& e) const {
+  if (!e.animator) return;
+  // The animator's own fields a frame reads; the transform and the tint are written.
+  __builtin_prefetch(&e.animator->controller, 0, 3);
+  __builtin_prefetch(&e.animator->speed, 0, 3);
+  // The whole transform: a few lines at most, and where its fields sit is its own business.
+  const char* t = reinterpret_cast<const char*>(e.transform);
+  fetch(t);
+  fetch(t + sizeof(Transform) - 1);
+  if (e.head.tint) fetch(&e.head.tint->color);
+}
+
 void Animation::update(float dt) {
-  // By index: an animator may add a tint component to its object while it advances.
-  for (size_t i = 0; i < animators_.size(); ++i)
-    if (Animator* a = animators_[i]) a->advance(dt);
-  if (holes_ > animators_.size() / 2) compact();
+  // By index, closing up holes on the way: entries added meanwhile are advanced in this pass too.
+  std::size_t out = 0;
+  holes_ = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i + kAhead < entries_.size()) prefetch(entries_[i + kAhead]);
+    Animator* a = entries_[i].animator;
+    if (!a) continue;
+    if (out != i) {
+      entries_[out] = entries_[i];
+      entries_[i].animator = nullptr;
+      a->slot_ = static_cast<int>(out);
+    }
+    Entry& e = entries_[out++];
+    a->step(dt, e.head, *e.transform);
+  }
+  entries_.resize(out);
 }
 
 void Animation::add(Animator& a) {
   if (a.slot_ >= 0) return;
-  a.slot_ = static_cast<int>(animators_.size());
-  animators_.push_back(&a);
+  a.slot_ = static_cast<int>(entries_.size());
+  entries_.push_back({&a, &a.transform(), a.own_});
 }
 
 void Animation::remove(Animator& a) {
   if (a.slot_ < 0) return;
-  animators_[a.slot_] = nullptr;
+  Entry& e = entries_[a.slot_];
+  a.own_ = e.head;
+  e.animator = nullptr;
   a.slot_ = -1;
   ++holes_;
 }
 
 void Animation::compact() const {
-  size_t out = 0;
-  for (Animator* a : animators_)
-    if (a) {
-      a->slot_ = static_cast<int>(out);
-      animators_[out++] = a;
+  if (holes_ == 0) return;
+  std::size_t out = 0;
+  for (const Entry& e : entries_)
+    if (e.animator) {
+      e.animator->slot_ = static_cast<int>(out);
+      entries_[out++] = e;
     }
-  animators_.resize(out);
+  entries_.resize(out);
   holes_ = 0;
 }
 
 const std::vector<Animator*>& Animation::animators() const {
   compact();
-  return animators_;
+  list_.clear();
+  for (const Entry& e : entries_) list_.push_back(e.animator);
+  return list_;
 }
 
 }  // namespace sw

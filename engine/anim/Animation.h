@@ -2,11 +2,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/anim/AnimatorPlayhead.h"
 #include "engine/scene/Subsystem.h"
 
 namespace sw {
 
 class Animator;
+class Transform;
 
 // Advances every live animator once a frame, in the update hook, by the scaled frame time: at a
 // time scale of 0 animations freeze. Animators go in the order they were enabled (a fixed order
@@ -23,12 +25,23 @@ class Animation : public Subsystem {
   const std::vector<Animator*>& animators() const;
 
  private:
+  friend class Animator;
+  // A live animator's playhead with the transform it moves. Tens of thousands of pooled objects
+  // live far apart in memory: the pass walks these in order and fetches the memory of the
+  // animators ahead while it works on the current one.
+  struct alignas(64) Entry {
+    Animator* animator;  // null: a hole left by a removal
+    Transform* transform;
+    AnimatorPlayhead head;
+  };
+  void prefetch(const Entry& e) const;
   void compact() const;
 
-  // Removal leaves a hole (pooled objects come and go every frame); holes are closed up when they
-  // outnumber the animators.
-  mutable std::vector<Animator*> animators_;
+  // Removal leaves a hole (pooled objects come and go every frame); the frame pass closes them up
+  // as it goes.
+  mutable std::vector<Entry> entries_;
   mutable std::size_t holes_ = 0;
+  mutable std::vector<Animator*> list_;  // what animators() hands out
 };
 
 }  // namespace sw

@@ -6,12 +6,14 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimationPose.h"
+#include "engine/anim/AnimatorPlayhead.h"
 #include "engine/math/Quat.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace sw {
 
 class AnimatedTint;
+class Animation;
 
 // Plays a controller's states on its object. The Animation subsystem advances it every frame by
 // the scaled frame time. Tracks are applied relative to the rest pose: position and rotation as
@@ -34,7 +36,7 @@ class Animator : public Behaviour {
 
   // Empty without a controller.
   const std::string& stateName() const;
-  float stateTime() const { return time_; }
+  float stateTime() const { return head().time; }
   // A non-looping state that has reached its end (and holds its last frame).
   bool stateFinished() const;
 
@@ -54,27 +56,27 @@ class Animator : public Behaviour {
   void onDisable() override;
 
  private:
-  void sync();
-  void enter(int state);
-  bool holds(const AnimationTransition& t) const;
-  void apply(const AnimationPose& p, bool mayAddTint);
+  friend class Animation;
+  // The playhead lives in the Animation subsystem while the animator is live, here otherwise.
+  AnimatorPlayhead& head();
+  const AnimatorPlayhead& head() const;
+  void sync(AnimatorPlayhead& h);
+  static void enter(AnimatorPlayhead& h, int state);
+  bool holds(const AnimatorPlayhead& h, const AnimationTransition& t) const;
+  // The frame step, with the playhead and the transform the Animation subsystem keeps at hand.
+  void step(float dt, AnimatorPlayhead& h, Transform& t);
+  void pose(AnimatorPlayhead& h, const AnimationState& s, Transform& t);
+  void scaleBy(AnimatorPlayhead& h, Vec3 factor, Transform& t);
   void restoreRest();
 
+  AnimatorPlayhead own_;
+  Animation* system_ = nullptr;                       // while registered
+  int slot_ = -1;                                     // place in its list
   std::vector<std::pair<std::string, bool>> params_;  // in the order first set
-  const AnimationController* active_ = nullptr;       // the controller state_ indexes
-  int state_ = -1;
-  float time_ = 0;
-  bool registered_ = false;
-  friend class Animation;
-  int slot_ = -1;  // place in the Animation subsystem's list
-  // What the last pose put on the object, so that the next one replaces it.
-  Vec3 lastOffset_;
+  Vec3 lastEuler_;                                    // the rotation track's value that made lastTurn_
   Quat lastTurn_;
-  bool turning_ = false;
-  bool scaling_ = false;
   Vec3 restScale_ = Vec3::one();
   Vec3 lastScale_ = Vec3::one();
-  AnimatedTint* tint_ = nullptr;
 };
 
 }  // namespace sw

@@ -5,12 +5,11 @@
 namespace sw {
 
 std::vector<GameObject*> ObjectTemplate::build(World& world) const {
-  std::vector<GameObject*> made;
+  InstanceContext ic;
+  std::vector<GameObject*>& made = ic.objects;
   made.reserve(objects_.size());
-  std::vector<std::vector<Behaviour*>> comps(objects_.size());
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    const Object& d = objects_[i];
-    GameObject& g = world.makeObject(d.name);
+  for (const Object& d : objects_) {
+    GameObject& g = world.makeObject(d.name, d.components.size());
     g.setTag(d.tag);
     g.setLayer(d.layer);
     g.setActive(d.active);  // not alive yet: only the flag changes
@@ -22,16 +21,17 @@ std::vector<GameObject*> ObjectTemplate::build(World& world) const {
       auto* b = static_cast<Behaviour*>(c.type->create());
       if (!c.enabled) b->setEnabledBeforeLife(false);
       g.addComponent(std::unique_ptr<Behaviour>(b));
-      comps[i].push_back(b);
     }
     made.push_back(&g);
   }
-  InstanceContext ic{made};
-  for (size_t i = 0; i < objects_.size(); ++i)
+  // Nothing has run on the new objects yet, so their behaviours are still the template's, in order.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    const auto& comps = made[i]->components();
     for (size_t k = 0; k < objects_[i].components.size(); ++k)
       for (auto& [field, apply] : objects_[i].components[k].fields)
-        apply(field->address(static_cast<void*>(comps[i][k])), ic);
-  return made;
+        apply(field->address(static_cast<void*>(comps[k].get())), ic);
+  }
+  return std::move(ic.objects);
 }
 
 }  // namespace sw

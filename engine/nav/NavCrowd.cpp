@@ -439,16 +439,15 @@ void NavCrowd::moveAgent(int id, float dt) {
     // at the start of the frame so the order of agents does not matter.
     Vec3 push;
     const float reachR = pr.radius + maxRadius_;
-    hash_.forEachNear(a.pos, reachR, [&](int k) {
-      const int other = snapshotId_[k];
+    hash_.forEachPlaceNear(a.pos, reachR, [&](int k) {
+      const Standing& o = standing_[k];
+      const int other = o.id;
       if (other == id) return;
-      const Vec3 q = snapshot_[k];
-      const float minSep = pr.radius + agents_[other].params.radius;
-      float dx = a.pos.x - q.x, dz = a.pos.z - q.z;
+      const float minSep = pr.radius + o.radius;
+      float dx = a.pos.x - o.x, dz = a.pos.z - o.z;
       float d2 = dx * dx + dz * dz;
       if (d2 >= minSep * minSep) return;
       const float d = std::sqrt(d2);
-      const Agent& o = agents_[other];
       if (!o.hasDest || o.goalCell != a.goalCell) crossTraffic = true;
       const float w = (minSep - d) / minSep;
       if (d < 1e-4f) {
@@ -543,6 +542,12 @@ void NavCrowd::update(float dt) {
   // Buckets of 2 m or more: fewer to clear each frame, still only a few agents apiece.
   hash_.build(snapshot_, s.min.x, s.min.y, s.max.x, s.max.y,
               std::max({2.0f * maxRadius_, grid_.cellSize(), 2.0f}));
+  standing_.clear();
+  for (int k : hash_.order()) {
+    const Agent& a = agents_[snapshotId_[k]];
+    standing_.push_back(
+        {snapshot_[k].x, snapshot_[k].z, a.params.radius, snapshotId_[k], a.goalCell, a.hasDest});
+  }
   for (int id : order_) moveAgent(id, dt);
 }
 

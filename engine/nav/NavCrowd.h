@@ -124,9 +124,18 @@ class NavCrowd {
   std::vector<int> order_;  // live agents in insertion order
   std::vector<int> freeIds_;
   std::vector<std::unique_ptr<FieldSlot>> slots_;
+  // Where the agents stood when the update began, in the hash's bucket order, with what keeping
+  // apart reads of each, so that a neighbour query walks one array.
+  struct Standing {
+    float x, z, radius;
+    int id;
+    int goalCell;
+    bool hasDest;
+  };
   NavSpatialHash hash_;
   std::vector<Vec3> snapshot_;
   std::vector<int> snapshotId_;
+  std::vector<Standing> standing_;
   std::vector<std::pair<int, int>> byGoal_;
   std::vector<int> lookahead_;
   size_t budgetLeft_ = 0;

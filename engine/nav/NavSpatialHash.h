@@ -23,6 +23,19 @@ class NavSpatialHash {
         for (int k = start_[b]; k < start_[b + 1]; ++k) f(items_[k]);
       }
   }
+  // The same walk, giving each point's place in bucket order instead of its index, for callers
+  // that keep what they need of each point in that order.
+  template <class F>
+  void forEachPlaceNear(Vec3 p, float r, F&& f) const {
+    int x0 = bucketX(p.x - r), x1 = bucketX(p.x + r), z0 = bucketZ(p.z - r), z1 = bucketZ(p.z + r);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        int b = z * w_ + x;
+        for (int k = start_[b]; k < start_[b + 1]; ++k) f(k);
+      }
+  }
+  // The index of the point at each place in bucket order.
+  const std::vector<int>& order() const { return items_; }
 
  private:
   int bucketX(float x) const;

@@ -20,8 +20,9 @@ std::vector<const MethodInfo*> TypeInfo::findMethods(std::string_view n) const {
 }
 
 const MethodInfo* TypeInfo::findMethod(std::string_view n, ArgKind arg) const {
-  for (auto* m : findMethods(n))
-    if (m->arg == arg) return m;
+  for (auto* t = this; t; t = t->base)
+    for (auto& m : t->methods)
+      if (m.arg == arg && m.name == n) return &m;
   return nullptr;
 }
 

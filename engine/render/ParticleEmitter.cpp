@@ -64,6 +64,7 @@ void ParticleEmitter::stop(bool clear) {
 }
 
 void ParticleEmitter::emit(int n) {
+  if (n <= 0 || particleCount() >= maxParticles) return;
   Transform& t = transform();
   Quat rot = worldSpace ? t.rotation() : Quat::identity();
   Vec3 origin = worldSpace ? t.position() : Vec3::zero();
@@ -93,16 +94,23 @@ void ParticleEmitter::emit(int n) {
 
 void ParticleEmitter::simulate(float dt) {
   if (dt <= 0) return;
-  // Age and move the particles there are, then add this frame's new ones at their start.
-  for (auto& p : particles_) p.age += dt;
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  if (!playing_ && particles_.empty()) {
+    if (!finished_) finish();
+    return;
+  }
+  // Age and move the particles there are in one sweep that closes up behind the dead, then add
+  // this frame's new ones at their start.
   Vec3 fall{0, -gravity * dt, 0};
-  for (auto& p : particles_) {
+  Particle* out = particles_.data();
+  for (const Particle& in : particles_) {
+    Particle p = in;
+    p.age += dt;
+    if (p.age >= p.lifetime) continue;
     p.velocity += fall;
     p.position += p.velocity * dt;
+    *out++ = p;
   }
+  particles_.resize(static_cast<std::size_t>(out - particles_.data()));
   if (playing_) {
     if (burstDue_) {
       emit(burst);

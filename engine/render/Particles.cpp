@@ -6,21 +6,80 @@
 
 namespace sw {
 
+std::size_t Particles::find(uint64_t serial) const {
+  return static_cast<std::size_t>(std::lower_bound(serials_.begin(), serials_.end(), serial) -
+                                  serials_.begin());
+}
+
+namespace {
+// Emitters live apart in memory: the pass asks for an emitter's fields a few emitters before it
+// gets there, and for its particles once those fields have come in.
+constexpr std::size_t kEmitterAhead = 8, kParticlesAhead = 4;
+
+void fetchEmitter(const ParticleEmitter* e) {
+  if (!e) return;
+  const char* p = reinterpret_cast<const char*>(e);
+  for (std::size_t at = 0; at < sizeof(ParticleEmitter); at += 64) __builtin_prefetch(p + at, 1, 3);
+}
+
+void fetchParticles(const ParticleEmitter* e) {
+  if (!e || e->particles().empty()) return;
+  const char* p = reinterpret_cast<const char*>(e->particles().data());
+  std::size_t bytes = e->particles().size() * sizeof(Particle);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 1, 3);
+}
+}  // namespace
+
 void Particles::update(float dt) {
-  std::vector<ParticleEmitter*> pass = emitters_;
-  for (auto* e : pass)
-    if (std::find(emitters_.begin(), emitters_.end(), e) != emitters_.end()) e->simulate(dt);
+  // Nothing is inserted or erased while the pass runs, so it goes by index: an emitter that goes
+  // leaves a hole, one that comes back into its own place before the pass gets there is run.
+  passing_ = true;
+  for (std::size_t i = 0; i < emitters_.size(); ++i) {
+    if (i + kEmitterAhead < emitters_.size()) fetchEmitter(emitters_[i + kEmitterAhead]);
+    if (i + kParticlesAhead < emitters_.size()) fetchParticles(emitters_[i + kParticlesAhead]);
+    if (ParticleEmitter* e = emitters_[i]) e->simulate(dt);
+  }
+  passing_ = false;
+  if (holes_) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < emitters_.size(); ++i)
+      if (emitters_[i]) {
+        emitters_[out] = emitters_[i];
+        serials_[out++] = serials_[i];
+      }
+    emitters_.resize(out);
+    serials_.resize(out);
+    holes_ = false;
+  }
+  for (ParticleEmitter* e : arrived_) add(*e);
+  arrived_.clear();
 }
 
 void Particles::add(ParticleEmitter& e) {
-  auto at = std::lower_bound(
-      emitters_.begin(), emitters_.end(), &e,
-      [](const ParticleEmitter* x, const ParticleEmitter* y) { return x->serial() < y->serial(); });
-  if (at == emitters_.end() || *at != &e) emitters_.insert(at, &e);
+  std::size_t at = find(e.serial());
+  bool listed = at < serials_.size() && serials_[at] == e.serial();
+  if (listed) {
+    emitters_[at] = &e;  // back in its place (a hole left during this pass)
+  } else if (passing_) {
+    if (std::find(arrived_.begin(), arrived_.end(), &e) == arrived_.end()) arrived_.push_back(&e);
+  } else {
+    emitters_.insert(emitters_.begin() + static_cast<std::ptrdiff_t>(at), &e);
+    serials_.insert(serials_.begin() + static_cast<std::ptrdiff_t>(at), e.serial());
+  }
 }
 
 void Particles::remove(ParticleEmitter& e) {
-  emitters_.erase(std::remove(emitters_.begin(), emitters_.end(), &e), emitters_.end());
+  std::size_t at = find(e.serial());
+  if (at < serials_.size() && serials_[at] == e.serial() && emitters_[at] == &e) {
+    if (passing_) {
+      emitters_[at] = nullptr;
+      holes_ = true;
+    } else {
+      emitters_.erase(emitters_.begin() + static_cast<std::ptrdiff_t>(at));
+      serials_.erase(serials_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
+  arrived_.erase(std::remove(arrived_.begin(), arrived_.end(), &e), arrived_.end());
 }
 
 }  // namespace sw

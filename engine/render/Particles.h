@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Subsystem.h"
@@ -9,7 +10,7 @@ class ParticleEmitter;
 
 // Simulates every live particle emitter in the update hook, in creation order. An emitter may
 // deactivate or destroy its object when a one-shot effect ends; emitters switched off that way
-// during the pass are skipped.
+// during the pass are skipped, and emitters switched on during it first run on the next frame.
 class Particles : public Subsystem {
  public:
   explicit Particles(World& w) : Subsystem(w) {}
@@ -21,7 +22,13 @@ class Particles : public Subsystem {
   const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
 
  private:
-  std::vector<ParticleEmitter*> emitters_;  // by serial
+  std::size_t find(uint64_t serial) const;
+
+  std::vector<ParticleEmitter*> emitters_;  // by serial; during a pass, null where one went
+  std::vector<uint64_t> serials_;           // of each place in emitters_, holes too
+  std::vector<ParticleEmitter*> arrived_;   // added during a pass, joined after it
+  bool passing_ = false;
+  bool holes_ = false;
 };
 
 }  // namespace sw

@@ -14,9 +14,6 @@ TypeInfo& Behaviour::staticType() {
 }
 [[maybe_unused]] static const TypeInfo& swRegisteredBehaviour = Behaviour::staticType();
 
-Transform& Behaviour::transform() const { return object_->transform(); }
-World& Behaviour::world() const { return object_->world(); }
-
 void Behaviour::setEnabled(bool e) { object_->world().setEnabled(*this, e); }
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {

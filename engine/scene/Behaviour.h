@@ -72,14 +72,15 @@ class Behaviour {
  protected:
   friend class World;
   friend class GameObject;
+  friend class NamedCalls;
 
-  virtual void onCreate() {}      // once, when the object is first active
-  virtual void onEnable() {}      // at every activation while enabled
-  virtual void onStart() {}       // once, before the first frame step
+  virtual void onCreate() {}  // once, when the object is first active
+  virtual void onEnable() {}  // at every activation while enabled
+  virtual void onStart() {}   // once, before the first frame step
   // The frame and contact moments below note when they reach this default, that is when a kind
   // does not use them, so that the world stops calling them on this behaviour.
-  virtual void onUpdate() { unused_ |= kUpdate; }           // every frame
-  virtual void onLateUpdate() { unused_ |= kLateUpdate; }   // after every frame
+  virtual void onUpdate() { unused_ |= kUpdate; }          // every frame
+  virtual void onLateUpdate() { unused_ |= kLateUpdate; }  // after every frame
   virtual void onPhysicsStep() { unused_ |= kPhysicsStep; }
   virtual void onTriggerEnter(Collider&) { unused_ |= kTriggerEnter; }
   virtual void onTriggerStay(Collider&) { unused_ |= kTriggerStay; }
@@ -100,7 +101,8 @@ class Behaviour {
   }
   // Whether this behaviour wants contact reports at all, as far as it has shown so far.
   bool wantsContacts() const {
-    return (unused_ & (kTriggerEnter | kTriggerStay | kTriggerLeave)) != (kTriggerEnter | kTriggerStay | kTriggerLeave);
+    return (unused_ & (kTriggerEnter | kTriggerStay | kTriggerLeave)) !=
+           (kTriggerEnter | kTriggerStay | kTriggerLeave);
   }
   bool started() const { return started_; }
   bool dead() const { return dead_; }
@@ -116,9 +118,9 @@ class Behaviour {
   // How many routines and named calls this behaviour owns, so that stopping and cancelling skip
   // the world's lists when there is nothing to find.
   int routineCount_ = 0;
-  std::vector<void*> invokeSlots_;  // this behaviour's pending named calls (the World's records)
-  bool dead_ = false;               // destroyed; its entry leaves the World's list at the end of the frame
-  bool inRunning_ = false;          // listed among the behaviours that take frame steps
+  uint32_t firstCall_ = 0xffffffffu;  // this behaviour's pending named calls (the World's records)
+  bool dead_ = false;                 // destroyed; its entry leaves the World's list at the end of the frame
+  bool inRunning_ = false;            // listed among the behaviours that take frame steps
   enum : uint8_t {
     kUpdate = 1,
     kLateUpdate = 2,
@@ -138,6 +140,9 @@ std::weak_ptr<const bool> lifeTokenOf(const Behaviour& b);
 #include "engine/scene/GameObject.h"
 
 namespace sw {
+
+inline Transform& Behaviour::transform() const { return object_->transform(); }
+inline World& Behaviour::world() const { return object_->world(); }
 
 template <class T>
 T* Behaviour::getComponent() const {

@@ -6,7 +6,7 @@
 namespace sw {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {}
+    : world_(&world), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -15,9 +15,19 @@ void GameObject::setTag(std::string t) { tag_ = std::move(t); }
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
-  for (auto& c : components_)
-    if (c->type().isA(t)) return c.get();
-  return nullptr;
+  size_t n = components_.size();
+  if (lastFound_ == &t && lastFoundAt_ < n) return components_[lastFoundAt_].get();
+  size_t quick = n < kQuickTypes ? n : kQuickTypes;
+  size_t i = 0;
+  for (; i < quick; ++i)
+    if (quickTypes_[i]->isA(t)) break;
+  if (i == quick)
+    for (; i < n; ++i)
+      if (components_[i]->type().isA(t)) break;
+  if (i == n) return nullptr;
+  lastFound_ = &t;
+  lastFoundAt_ = i;
+  return components_[i].get();
 }
 
 Behaviour* GameObject::getComponentInChildren(const TypeInfo& t, bool includeInactive) const {
@@ -36,6 +46,7 @@ Behaviour* GameObject::getComponentInParent(const TypeInfo& t) const {
 
 Behaviour& GameObject::addComponent(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
+  if (components_.size() < kQuickTypes) quickTypes_[components_.size()] = &ref.type();
   components_.push_back(std::move(b));
   world_->attachComponent(*this, ref);
   return ref;

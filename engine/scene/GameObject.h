@@ -82,20 +82,27 @@ class GameObject {
 
  private:
   friend class World;
+  // What activation walks and lookups touch comes first, so that they read few cache lines.
   World* world_;
-  uint64_t id_ = 0;
-  std::string name_;
-  std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
   bool destroyMarked_ = false;
   bool keptAcrossLoads_ = false;
   bool born_ = false;  // the World has run its first activation pass
-  Transform transform_;
   std::vector<std::unique_ptr<Behaviour>> components_;
-  std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
   ActivityObserver activityObserver_;
+  Transform transform_;
+  // The types of the first few behaviours, kept here so that lookups need not visit each one.
+  static constexpr size_t kQuickTypes = 6;
+  const TypeInfo* quickTypes_[kQuickTypes] = {};
+  // The last type found and where: behaviours only ever join at the end, so a first match stays first.
+  mutable const TypeInfo* lastFound_ = nullptr;
+  mutable size_t lastFoundAt_ = 0;
+  uint64_t id_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 inline std::weak_ptr<const bool> lifeTokenOf(const GameObject& g) { return g.lifeToken(); }

@@ -20,17 +20,6 @@ struct World::RoutineSlot {
   bool done = false;
 };
 
-struct World::InvokeSlot {
-  uint64_t id = 0;
-  Behaviour* owner = nullptr;
-  const MethodInfo* method = nullptr;
-  double due = 0;
-  float rate = 0;
-  bool repeat = false;
-  uint64_t frame = 0;
-  bool cancelled = false;
-};
-
 World::World(Content* content, uint64_t seed) : content_(content), random_(seed) {
   if (content_) layers_ = content_->layers();
 }
@@ -53,6 +42,7 @@ void World::step(float rawDeltaTime) {
   clock_.unscaledTime_ += rawDeltaTime;
   clock_.delta_ = clock_.unscaledDelta_ * clock_.timeScale_;
   clock_.time_ += clock_.delta_;
+  firstCallOfFrame_ = calls_.nextId();
 
   for (auto& s : systems_) s.system->beginFrame();
   runStarts();
@@ -93,11 +83,14 @@ void World::forRunning(F f) {
   if (runningUnsorted_) {
     // Only the entries appended since the last walk can be out of place: sort them and merge.
     auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
-    auto tail = std::is_sorted_until(running_.begin(), running_.end(), bySerial);
+    auto tail = running_.begin() + static_cast<std::ptrdiff_t>(runningSorted_);
     std::sort(tail, running_.end(), bySerial);
-    std::inplace_merge(running_.begin(), tail, running_.end(), bySerial);
+    mergeScratch_.resize(running_.size());
+    std::merge(running_.begin(), tail, tail, running_.end(), mergeScratch_.begin(), bySerial);
+    running_.swap(mergeScratch_);
     runningUnsorted_ = false;
   }
+  runningSorted_ = running_.size();
   // Behaviours that join during the walk wait for the next phase.
   size_t n = running_.size();
   for (size_t i = 0; i < n; ++i)
@@ -105,26 +98,31 @@ void World::forRunning(F f) {
 }
 
 void World::markRunning(Behaviour& b) {
-  if (b.inRunning_) return;
+  // A behaviour that has shown it uses none of the frame moments needs no visits.
+  if (b.inRunning_ || (b.unused_ & Behaviour::kFrameMoments) == Behaviour::kFrameMoments) return;
   b.inRunning_ = true;
   if (!running_.empty() && running_.back()->serial_ > b.serial_) runningUnsorted_ = true;
   running_.push_back(&b);
 }
 
 void World::compactRunning() {
-  size_t out = 0;
-  // A behaviour that has shown it uses none of the frame moments needs no more visits.
-  for (Behaviour* b : running_) {
+  size_t out = 0, sorted = 0;
+  for (size_t i = 0; i < running_.size(); ++i) {
+    Behaviour* b = running_[i];
     if (b->live_ && !b->dead_ && (b->unused_ & Behaviour::kFrameMoments) != Behaviour::kFrameMoments)
       running_[out++] = b;
     else
       b->inRunning_ = false;
+    if (i + 1 == runningSorted_) sorted = out;
   }
   running_.resize(out);
+  // Closing up keeps the order; entries appended since the last walk may still be out of it.
+  runningSorted_ = runningUnsorted_ ? sorted : out;
 }
 
 void World::runStarts() {
-  auto list = std::move(pendingStart_);
+  std::vector<Behaviour*> list = std::move(startScratch_);
+  list.swap(pendingStart_);
   pendingStart_.clear();
   std::sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
   for (auto* b : list) {
@@ -135,52 +133,60 @@ void World::runStarts() {
       if (b->live_) markRunning(*b);
     }
   }
+  list.clear();
+  startScratch_ = std::move(list);
 }
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::makeObject(std::string name) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-  objects_.back()->id_ = nextObjectId_++;
-  return *objects_.back();
+GameObject& World::makeObject(std::string name, size_t behaviourCount) {
+  auto& g = objects_.emplace_back(std::make_unique<GameObject>(*this, std::move(name)));
+  g->id_ = nextObjectId_++;
+  g->components_.reserve(behaviourCount);
+  return *g;
 }
 
 GameObject& World::createObject(std::string name, Transform* parent) {
   GameObject& g = makeObject(std::move(name));
   if (parent) reparent(g.transform(), parent, false);
-  awaken({&g});
+  awakenRoot(g);
   return g;
 }
 
 GameObject& World::instantiate(const ObjectTemplate& t) {
-  auto objs = t.build(*this);
-  awaken({objs.front()});
-  return *objs.front();
-}
-
-GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent) {
-  auto objs = t.build(*this);
-  GameObject& root = *objs.front();
-  if (parent) reparent(root.transform(), parent, false);
-  root.transform().setPosition(position);
-  root.transform().setRotation(rotation);
-  awaken({&root});
+  GameObject& root = *t.build(*this).front();
+  awakenRoot(root);
   return root;
 }
 
+GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent) {
+  GameObject& root = *t.build(*this).front();
+  if (parent) reparent(root.transform(), parent, false);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  awakenRoot(root);
+  return root;
+}
+
+void World::markBorn(GameObject& g) {
+  g.born_ = true;
+  for (auto* c : g.transform().children()) markBorn(c->gameObject());
+}
+
 void World::awaken(const std::vector<GameObject*>& roots) {
-  for (auto* r : roots) {
-    auto mark = [](auto& self, GameObject& g) -> void {
-      g.born_ = true;
-      for (auto* c : g.transform().children()) self(self, c->gameObject());
-    };
-    mark(mark, *r);
-  }
+  for (auto* r : roots) markBorn(*r);
   for (auto* r : roots) {
     Transform* p = r->transform().parent();
     bool parentActive = !p || p->gameObject().activeInHierarchy_;
     if (r->activeSelf_ && parentActive && !r->activeInHierarchy_) activate(*r);
   }
+}
+
+void World::awakenRoot(GameObject& root) {
+  markBorn(root);
+  Transform* p = root.transform().parent();
+  bool parentActive = !p || p->gameObject().activeInHierarchy_;
+  if (root.activeSelf_ && parentActive && !root.activeInHierarchy_) activate(root);
 }
 
 void World::activate(GameObject& o) {
@@ -206,12 +212,17 @@ void World::activate(GameObject& o) {
       b->onEnable();
     }
   }
-  auto children = o.transform().children();
-  for (auto* c : children) {
-    if (!o.activeInHierarchy_) return;
-    GameObject& g = c->gameObject();
+  // The children as they were when the walk reached them: steps may re-parent them.
+  const auto& kids = o.transform().children();
+  if (kids.empty()) return;
+  size_t first = walkStack_.size();
+  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
+  size_t end = walkStack_.size();
+  for (size_t i = first; i < end && o.activeInHierarchy_; ++i) {
+    GameObject& g = walkStack_[i]->gameObject();
     if (g.transform().parent() == &o.transform() && g.activeSelf_ && !g.activeInHierarchy_) activate(g);
   }
+  walkStack_.resize(first);
 }
 
 void World::deactivate(GameObject& o) {
@@ -226,11 +237,16 @@ void World::deactivate(GameObject& o) {
     }
     stopRoutines(*b);
   }
-  auto children = o.transform().children();
-  for (auto* c : children) {
-    GameObject& g = c->gameObject();
+  const auto& kids = o.transform().children();
+  if (kids.empty()) return;
+  size_t first = walkStack_.size();
+  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
+  size_t end = walkStack_.size();
+  for (size_t i = first; i < end; ++i) {
+    GameObject& g = walkStack_[i]->gameObject();
     if (g.transform().parent() == &o.transform() && g.activeInHierarchy_) deactivate(g);
   }
+  walkStack_.resize(first);
 }
 
 void World::setActive(GameObject& obj, bool active) {
@@ -331,14 +347,16 @@ void World::keepAcrossLoads(GameObject& obj) { obj.transform().root()->gameObjec
 
 void World::destroyNow(GameObject& obj) {
   if (obj.activeInHierarchy_) deactivate(obj);
-  // Destruction steps, children first.
-  std::vector<GameObject*> order;
+  // Destruction steps, children first. The objects join the dead list in that order.
+  size_t first = dead_.size();
   auto collect = [&](auto& self, GameObject& g) -> void {
     for (auto* c : g.transform().children()) self(self, c->gameObject());
-    order.push_back(&g);
+    dead_.push_back(&g);
   };
   collect(collect, obj);
-  for (auto* g : order) {
+  size_t end = dead_.size();
+  for (size_t i = first; i < end; ++i) {
+    GameObject* g = dead_[i];
     g->destroyMarked_ = true;
     for (auto& c : g->components_) {
       if (c->created_) c->onDestroy();
@@ -351,43 +369,79 @@ void World::destroyNow(GameObject& obj) {
     sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform()), sib.end());
     obj.transform().parent_ = nullptr;
   }
-  for (auto* g : order) {
+  for (size_t i = first; i < end; ++i) {
+    GameObject* g = dead_[i];
     for (auto& c : g->components_) {
       c->dead_ = true;
       c->live_ = false;
     }
     g->life_.reset();
   }
-  deadObjects_ += order.size();
 }
 
 void World::runDestruction() {
   while (!toDestroy_.empty()) {
-    auto list = std::move(toDestroy_);
-    toDestroy_.clear();
+    std::vector<GameObject*> list = std::move(destroyScratch_);
+    list.swap(toDestroy_);
     for (auto* g : list)
       if (g->life_) destroyNow(*g);
+    list.clear();
+    destroyScratch_ = std::move(list);
   }
   compactRunning();
-  // Destroyed objects stay in memory, marked dead, until they make up a good part of the lists:
-  // closing up the lists after every destruction would cost a pass over every object each frame.
-  if (deadObjects_ > 0 && (deadObjects_ >= 256 || deadObjects_ * 4 >= objects_.size())) collectDead();
+  // Destroyed objects stay in memory, marked dead, until there are enough of them to be worth
+  // closing up the lists for.
+  if (!dead_.empty() && (dead_.size() >= 256 || dead_.size() * 4 >= objects_.size())) collectDead();
 }
 
-void World::collectDead() {
-  {
-    auto dead = [](Behaviour* b) { return b->dead_; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
-    // Objects whose life token is gone are deleted, children with their parents.
-    std::vector<std::unique_ptr<GameObject>> gone;
-    auto it =
-        std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->life_ != nullptr; });
-    for (auto d = it; d != objects_.end(); ++d) gone.push_back(std::move(*d));
-    objects_.erase(it, objects_.end());
-    for (auto& d : gone) d->components_.clear();
-    deadObjects_ = 0;
+namespace {
+// Removes the entries at the given positions (ascending) from v, keeping the order of the rest.
+template <class T>
+void erasePositions(std::vector<T>& v, const std::vector<size_t>& at) {
+  if (at.empty()) return;
+  size_t out = at[0];
+  for (size_t k = 0; k < at.size(); ++k) {
+    size_t from = at[k] + 1, to = k + 1 < at.size() ? at[k + 1] : v.size();
+    for (size_t i = from; i < to; ++i) v[out++] = std::move(v[i]);
   }
+  v.resize(out);
+}
+}  // namespace
+
+void World::collectDead() {
+  // Both lists are in creation order, that is in order of object id and of behaviour serial, so
+  // the dead are found by search without visiting the living.
+  std::sort(dead_.begin(), dead_.end(), [](GameObject* a, GameObject* b) { return a->id_ < b->id_; });
+  std::vector<size_t>& at = positionScratch_;
+  at.clear();
+  for (GameObject* g : dead_)
+    for (auto& c : g->components_) {
+      uint64_t serial = c->serial_;
+      auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), serial,
+                                 [](Behaviour* b, uint64_t s) { return b->serial_ < s; });
+      if (it != behaviours_.end() && *it == c.get())
+        at.push_back(static_cast<size_t>(it - behaviours_.begin()));
+    }
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  erasePositions(behaviours_, at);
+  pendingStart_.erase(
+      std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return b->dead_; }),
+      pendingStart_.end());
+  // The objects are deleted in creation order, children with their parents.
+  at.clear();
+  for (GameObject* g : dead_) {
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), g->id_,
+                               [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id_ < id; });
+    if (it != objects_.end() && it->get() == g) at.push_back(static_cast<size_t>(it - objects_.begin()));
+  }
+  dead_.clear();
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  std::vector<std::unique_ptr<GameObject>> gone;
+  gone.reserve(at.size());
+  for (size_t i : at) gone.push_back(std::move(objects_[i]));
+  erasePositions(objects_, at);
+  for (auto& d : gone) d->components_.clear();
 }
 
 // ---------------------------------------------------------------- lookup
@@ -549,68 +603,35 @@ void World::invoke(Behaviour& owner, std::string_view method, float delay, float
     Log::warning("named call " + std::string(method) + " is not an operation of " + owner.type().name);
     return;
   }
-  auto slot = std::make_unique<InvokeSlot>();
-  slot->id = nextInvokeId_++;
-  slot->owner = &owner;
-  slot->method = m;
-  slot->due = clock_.time_ + std::max(delay, 0.0f);
-  slot->rate = rate;
-  slot->repeat = repeat;
-  slot->frame = clock_.frame_;
-  owner.invokeSlots_.push_back(slot.get());
-  invokes_.push_back(std::move(slot));
-  std::push_heap(invokes_.begin(), invokes_.end(), laterCall);
-}
-
-// Named calls wait in a heap ordered by (due time, scheduling order): the earliest is on top.
-bool World::laterCall(const std::unique_ptr<InvokeSlot>& a, const std::unique_ptr<InvokeSlot>& b) {
-  return a->due != b->due ? a->due > b->due : a->id > b->id;
+  calls_.schedule(owner, *m, clock_.time_, delay, rate, repeat);
 }
 
 void World::runInvokes() {
   // Take every call due this frame first, so that calls scheduled by them wait for a later frame.
-  // A call made this frame is due at the earliest now, after every older call due by now.
-  std::vector<std::unique_ptr<InvokeSlot>> due;
-  while (!invokes_.empty()) {
-    InvokeSlot& top = *invokes_.front();
-    if (!top.cancelled && (top.frame >= clock_.frame_ || top.due > clock_.time_)) break;
-    std::pop_heap(invokes_.begin(), invokes_.end(), laterCall);
-    if (!invokes_.back()->cancelled) due.push_back(std::move(invokes_.back()));
-    else if (cancelledInvokes_ > 0) --cancelledInvokes_;
-    invokes_.pop_back();
+  std::vector<NamedCalls::Ticket> due = std::move(dueCalls_);
+  due.clear();
+  calls_.takeDue(clock_.time_, firstCallOfFrame_, due);
+  static const CallArg kNoArg{};
+  for (const auto& t : due) {
+    NamedCalls::Call* c = calls_.find(t);
+    if (!c) continue;  // cancelled by an earlier call
+    Behaviour* owner = c->owner;
+    const MethodInfo* method = c->method;
+    if (c->repeat)
+      c->due = c->rate > 0 ? c->due + c->rate : clock_.time_;
+    else
+      calls_.release(t.slot);
+    method->call(static_cast<void*>(owner), kNoArg);
   }
-  for (auto& s : due) {
-    if (s->cancelled) continue;
-    if (s->repeat) {
-      s->due = s->rate > 0 ? s->due + s->rate : clock_.time_;
-      s->frame = clock_.frame_;
-    } else {
-      s->cancelled = true;
-      auto& mine = s->owner->invokeSlots_;
-      mine.erase(std::find(mine.begin(), mine.end(), static_cast<void*>(s.get())));
-    }
-    s->method->call(static_cast<void*>(s->owner), CallArg{});
-  }
-  for (auto& s : due)
-    if (!s->cancelled) {
-      invokes_.push_back(std::move(s));
-      std::push_heap(invokes_.begin(), invokes_.end(), laterCall);
-    }
+  for (const auto& t : due)
+    if (NamedCalls::Call* c = calls_.find(t); c && !c->queued) calls_.requeue(t.slot);
+  dueCalls_ = std::move(due);
 }
 
 void World::cancelInvokes(Behaviour& owner) {
-  for (void* p : owner.invokeSlots_) static_cast<InvokeSlot*>(p)->cancelled = true;
-  cancelledInvokes_ += owner.invokeSlots_.size();
-  owner.invokeSlots_.clear();
-  // Cancelled calls wait in the heap until they come up; when they crowd it, sweep them out.
-  if (cancelledInvokes_ > 64 && cancelledInvokes_ * 2 > invokes_.size()) {
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& s) { return s->cancelled; }),
-                   invokes_.end());
-    std::make_heap(invokes_.begin(), invokes_.end(), laterCall);
-    cancelledInvokes_ = 0;
-  }
+  if (owner.firstCall_ != NamedCalls::kNone) calls_.cancelAll(owner);
 }
 
-bool World::isInvoking(const Behaviour& owner) const { return !owner.invokeSlots_.empty(); }
+bool World::isInvoking(const Behaviour& owner) const { return owner.firstCall_ != NamedCalls::kNone; }
 
 }  // namespace sw

@@ -13,6 +13,7 @@
 #include "engine/scene/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/scene/NamedCalls.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Subsystem.h"
 
@@ -110,13 +111,15 @@ class World {
   // Brings freshly built objects to life: runs creation and enabling steps of active ones.
   void awaken(const std::vector<GameObject*>& roots);
 
-  // Called by the loader: the objects of a new scene tree are made but not yet alive.
-  GameObject& makeObject(std::string name);
+  // Called by the loader: the objects of a new scene tree are made but not yet alive. The count
+  // of behaviours the object will get, when known, saves growing its list.
+  GameObject& makeObject(std::string name, size_t behaviourCount = 0);
 
  private:
   struct RoutineSlot;
-  struct InvokeSlot;
 
+  static void markBorn(GameObject& g);
+  void awakenRoot(GameObject& root);
   void runStarts();
   void markRunning(Behaviour& b);
   template <class F>
@@ -124,7 +127,6 @@ class World {
   void compactRunning();
   void runRoutines(WaitKind phase);
   void runInvokes();
-  static bool laterCall(const std::unique_ptr<InvokeSlot>& a, const std::unique_ptr<InvokeSlot>& b);
   void runDestruction();
   void collectDead();
   void unloadScene();
@@ -142,19 +144,25 @@ class World {
   uint64_t nextObjectId_ = 1;
   uint64_t nextSerial_ = 1;
   uint64_t nextRoutineId_ = 1;
-  uint64_t nextInvokeId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order
   // The started, live behaviours: the ones the frame phases visit, in creation order. Entries of
   // behaviours that stopped being live drop out at the end of the frame.
   std::vector<Behaviour*> running_;
   bool runningUnsorted_ = false;
+  size_t runningSorted_ = 0;  // the entries before this one are in creation order
+  std::vector<Behaviour*> mergeScratch_;
   std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> startScratch_;
+  std::vector<Transform*> walkStack_;  // children being visited by activation walks
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
-  std::vector<std::unique_ptr<InvokeSlot>> invokes_;
+  NamedCalls calls_;
+  uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
+  std::vector<NamedCalls::Ticket> dueCalls_;
   std::vector<GameObject*> toDestroy_;
-  size_t deadObjects_ = 0;  // destroyed, not yet taken out of the lists
-  size_t cancelledInvokes_ = 0;  // cancelled named calls still in the heap
+  std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
+  std::vector<GameObject*> destroyScratch_;
+  std::vector<size_t> positionScratch_;
   std::string sceneName_;
   std::string pendingScene_;
   struct SystemEntry {
@@ -189,7 +197,8 @@ T* World::findSystem() const {
 template <class T>
 void World::findAll(std::vector<T*>& out, bool includeInactive) const {
   for (auto* b : behaviours_)
-    if (b && !b->dead() && b->type().isA(T::staticType()) && (includeInactive || b->gameObject().activeInHierarchy()))
+    if (b && !b->dead() && b->type().isA(T::staticType()) &&
+        (includeInactive || b->gameObject().activeInHierarchy()))
       out.push_back(static_cast<T*>(b));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/AnimatedTint.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -22,7 +24,9 @@ const char* kControllers = R"({"assets": [
      {"name": "Fade", "length": 2, "alpha": [{"time": 0, "value": 0}, {"time": 1, "value": 1}, {"time": 2, "value": 0}]},
      {"name": "Run", "loop": true, "length": 0.4,
       "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 1, 0]}, {"time": 0.4, "value": [0, 0, 0]}]},
-     {"name": "Recoil", "length": 0.2, "position": [{"time": 0, "value": [0, 0, -1]}, {"time": 0.2, "value": [0, 0, -1]}]}
+     {"name": "Recoil", "length": 0.2, "position": [{"time": 0, "value": [0, 0, -1]}, {"time": 0.2, "value": [0, 0, -1]}]},
+     {"name": "Lean", "loop": true, "length": 1, "rotation": [{"time": 0, "value": [0, 0, 20]}]},
+     {"name": "Dim", "loop": true, "length": 1, "alpha": [{"time": 0, "value": 0.5}]}
    ],
    "transitions": [
      {"from": "*", "to": "Run", "parameter": "IsRunning", "value": true},
@@ -215,6 +219,83 @@ TEST_F(AnimatorTest, DisablingRestoresRestAndEnablingStartsOver) {
   world.destroy(obj);
   world.step(0.1f);
   EXPECT_TRUE(world.system<Animation>().animators().empty());
+}
+
+TEST_F(AnimatorTest, HeldValuesAreWrittenAgainAfterARestart) {
+  // Constant tracks are put on the object once; disabling takes them off, so the next time the
+  // state plays they must go on again.
+  auto* tint = &obj.addComponent<AnimatedTint>();
+  auto turned = [&] { return Quat::angle(obj.transform().localRotation(), Quat::identity()) > 19.9f; };
+  struct Case {
+    const char* state;
+    std::function<bool()> applied;
+  } cases[] = {
+      {"Lean", turned},
+      {"Dim",
+       [&] {
+         return tint->color == Color{1, 1, 1, 0.5f};
+       }},
+      {"Recoil",
+       [&] {
+         return (pos() - Vec3{5, 0, -1}).magnitude() < 1e-4f;
+       }},
+  };
+  for (auto& c : cases)
+    for (int round = 0; round < 2; ++round) {
+      anim->play(c.state);
+      world.step(0.0625f);
+      world.step(0.0625f);
+      EXPECT_TRUE(c.applied()) << c.state << " " << round;
+      anim->setEnabled(false);
+      EXPECT_FALSE(c.applied()) << c.state << " " << round;
+      EXPECT_EQ(tint->color, Color::white());
+      EXPECT_FALSE(turned());
+      expectNear(pos(), {5, 0, 0});
+      anim->setEnabled(true);
+    }
+}
+
+TEST_F(AnimatorTest, PlayingIntoAStateWhoseWayOutAlreadyHoldsLeavesIt) {
+  anim->setBool("IsRunning", true);
+  world.step(0.1f);
+  ASSERT_EQ(anim->stateName(), "Run");
+  world.step(0.1f);  // nothing changes: Run stays
+  anim->play("Idle");
+  world.step(0.1f);
+  EXPECT_EQ(anim->stateName(), "Run");
+}
+
+TEST_F(AnimatorTest, EachAnimatorKeepsItsOwnStateAsOthersComeAndGo) {
+  // The subsystem keeps live animators' states side by side and closes up the gaps left by those
+  // that go; an animator keeps its state while disabled.
+  std::vector<Animator*> anims{anim};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& g = world.createObject("Other" + std::to_string(i));
+    anims.push_back(&g.addComponent<Animator>());
+    anims.back()->controller = anim->controller;
+  }
+  const char* states[] = {"Shake", "Fade", "Turn", "Shrink"};
+  for (int i = 0; i < 4; ++i) anims[i]->play(states[i]);
+  world.step(0.125f);
+  anims[0]->setEnabled(false);
+  anims[2]->setEnabled(false);
+  EXPECT_EQ(anims[0]->stateName(), "Shake");
+  EXPECT_EQ(anims[0]->stateTime(), 0.125f);
+  world.step(0.125f);
+  EXPECT_EQ(anims[1]->stateName(), "Fade");
+  EXPECT_EQ(anims[1]->stateTime(), 0.25f);
+  EXPECT_EQ(anims[3]->stateName(), "Shrink");
+  EXPECT_EQ(anims[3]->stateTime(), 0.25f);
+  EXPECT_EQ(anims[2]->stateTime(), 0.125f);
+  anims[3]->play("Lean");  // reaches the animator where it now is
+  anims[2]->setEnabled(true);
+  world.step(0.125f);
+  EXPECT_EQ(anims[3]->stateName(), "Lean");
+  EXPECT_EQ(anims[3]->stateTime(), 0.125f);
+  EXPECT_EQ(anims[2]->stateName(), "Idle");
+  EXPECT_EQ(anims[1]->stateTime(), 0.375f);
+  std::vector<Animator*> expect{anims[1], anims[3], anims[2]};
+  EXPECT_EQ(world.system<Animation>().animators(), expect);
 }
 
 TEST(AnimationControllerTest, BadControllersFailToLoadWithTheReason) {

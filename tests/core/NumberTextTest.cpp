@@ -26,6 +26,8 @@ TEST(NumberText, GeneralSinglePrecisionFormat) {
       {20.0f, "20"},
       {-0.25f, "-0.25"},
       {1e7f, "1E+07"},
+      {9999999.0f, "9999999"},
+      {-1234567.0f, "-1234567"},
   };
   for (auto& c : cases) EXPECT_EQ(numberText(c.v), c.text) << c.v;
 }

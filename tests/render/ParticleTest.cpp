@@ -99,6 +99,35 @@ TEST_F(ParticleTest, OneShotEffectsTakeTheirDoneActionWhenTheLastParticleGoes) {
   }
 }
 
+TEST_F(ParticleTest, EmittersSwitchedOffDuringThePassLeaveTheOthersRunningInOrder) {
+  // Three effects in creation order; the middle one ends during the pass and switches its object
+  // off, and comes back later into its old place.
+  std::vector<GameObject*> objs;
+  std::vector<ParticleEmitter*> fx;
+  for (int i = 0; i < 3; ++i) {
+    objs.push_back(&world.createObject("Fx" + std::to_string(i)));
+    auto& e = objs.back()->addComponent<ParticleEmitter>();
+    e.rate = 10;
+    e.lifetime = 10;
+    if (i == 1) {
+      e.looping = false;
+      e.duration = 0.1f;
+      e.rate = 0;
+      e.whenDone = WhenEffectDone::Deactivate;
+    }
+    fx.push_back(&e);
+  }
+  auto& particles = *world.findSystem<Particles>();
+  frames(1);
+  EXPECT_FALSE(objs[1]->activeSelf());
+  EXPECT_EQ(particles.emitters(), (std::vector<ParticleEmitter*>{fx[0], fx[2]}));
+  frames(1);
+  EXPECT_EQ(fx[0]->particleCount(), 2);
+  EXPECT_EQ(fx[2]->particleCount(), 2);  // after the hole, still run every frame
+  objs[1]->setActive(true);
+  EXPECT_EQ(particles.emitters(), fx);
+}
+
 TEST_F(ParticleTest, PauseFreezesParticles) {
   auto& e = emitter([](ParticleEmitter& p) {
     p.rate = 10;

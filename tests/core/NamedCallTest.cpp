@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "Probe.h"
+
+using namespace sw;
+using namespace sw::test;
+
+namespace {
+
+// Notes each run of its named call; `then` lets a case act from inside the call.
+class Caller : public Behaviour {
+  SW_TYPE(Caller)
+ public:
+  std::string label;
+  std::function<void(Caller&)> then;
+  void Run() {
+    journal().push_back(label + "@" + std::to_string(world().clock().frameCount()));
+    if (then) then(*this);
+  }
+};
+SW_REGISTER(Caller, Behaviour) { t.method("Run", &Caller::Run); }
+
+struct NamedCallTest : ::testing::Test {
+  World world{nullptr};
+  std::vector<Caller*> callers;
+  void SetUp() override {
+    journal().clear();
+    for (int i = 0; i < 40; ++i) {
+      auto& c = world.createObject("C").addComponent<Caller>();
+      c.label = std::to_string(i);
+      callers.push_back(&c);
+    }
+    world.step(1.0f / 64);  // frame 1
+    journal().clear();
+  }
+  std::vector<std::string> take() {
+    auto j = journal();
+    journal().clear();
+    return j;
+  }
+};
+
+using V = std::vector<std::string>;
+
+// Calls with few and with many distinct delays, scheduled between and during frames, run by due
+// time and then by scheduling order, never in the frame in which they were made.
+TEST_F(NamedCallTest, MixedDelaysRunByDueTimeThenSchedulingOrder) {
+  struct Pending {
+    std::string label;
+    double due;
+    uint64_t seq;
+    uint64_t frame;
+  };
+  std::vector<Pending> pending;
+  uint64_t seq = 0;
+  Random r(11);
+  auto schedule = [&](Caller& c) {
+    // A few common delays (a negative one runs as 0), or one of many distinct ones.
+    const float common[] = {0, 0.25f, 3.0f / 64, -0.5f};
+    int pick = r.range(0, 5);
+    float delay = pick < 4 ? common[pick] : static_cast<float>(r.range(0, 48)) / 64;
+    pending.push_back({c.label, world.time() + std::max(delay, 0.0f), seq++, world.clock().frameCount()});
+    c.invoke("Run", delay);
+  };
+  // Some calls schedule another from inside their call.
+  for (int i = 0; i < 40; i += 3) callers[i]->then = [&](Caller& c) { schedule(c); };
+  for (int frame = 0; frame < 60; ++frame) {
+    int n = r.range(0, 30);
+    for (int k = 0; k < n; ++k) schedule(*callers[r.range(0, 40)]);
+    world.step(frame % 7 == 0 ? 0.25f : 1.0f / 64);
+    uint64_t now = world.clock().frameCount();
+    // What ran this frame, from the journal, and what should have, from the pending list as it
+    // stood before the frame's calls scheduled more.
+    V got = take();
+    std::vector<Pending> due;
+    for (auto& p : pending)
+      if (p.frame < now && p.due <= world.time()) due.push_back(p);
+    std::sort(due.begin(), due.end(),
+              [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    V want;
+    for (auto& p : due) want.push_back(p.label + "@" + std::to_string(now));
+    ASSERT_EQ(got, want) << "frame " << now;
+    std::erase_if(pending, [&](auto& p) { return p.frame < now && p.due <= world.time(); });
+  }
+  EXPECT_FALSE(pending.empty());
+}
+
+TEST_F(NamedCallTest, CancellingRepeatingAndReschedulingFromInsideCalls) {
+  Caller &a = *callers[0], &b = *callers[1], &c = *callers[2], &d = *callers[3], &e = *callers[4];
+  // a cancels b's call that is due in the same frame; c's repeating call ends itself the second time;
+  // d repeats every frame (rate 0) and makes a call of e each time, which waits for the next frame.
+  a.then = [&](Caller& self) {
+    EXPECT_FALSE(self.isInvoking());  // a one-off call is over once it runs
+    b.cancelInvoke();
+  };
+  int cRuns = 0;
+  c.then = [&](Caller& self) {
+    EXPECT_TRUE(self.isInvoking());
+    if (++cRuns == 2) self.cancelInvoke();
+  };
+  d.then = [&](Caller&) { e.invoke("Run", 0); };
+  a.invoke("Run", 1.0f / 64);
+  b.invoke("Run", 1.0f / 64);
+  c.invokeRepeating("Run", 0, 1.0f / 64);
+  d.invokeRepeating("Run", 1.0f / 64, 0);
+  world.step(1.0f / 64);  // frame 2
+  EXPECT_EQ(take(), (V{"2@2", "0@2", "3@2"}));
+  EXPECT_FALSE(b.isInvoking());
+  world.step(1.0f / 64);
+  EXPECT_EQ(take(), (V{"2@3", "3@3", "4@3"}));
+  world.step(1.0f / 64);
+  EXPECT_EQ(take(), (V{"3@4", "4@4"}));
+  // Re-arming from inside the call: the old call is gone, the new one runs once, later.
+  d.cancelInvoke();
+  world.step(1.0f / 64);
+  EXPECT_EQ(take(), (V{"4@5"}));
+  bool rearmed = false;
+  e.then = [&](Caller& self) {
+    if (std::exchange(rearmed, true)) return;
+    self.cancelInvoke();
+    self.invoke("Run", 2.0f / 64);
+  };
+  e.invokeRepeating("Run", 0, 1.0f / 64);
+  world.step(1.0f / 64);
+  world.step(1.0f / 64);
+  world.step(1.0f / 64);
+  world.step(1.0f / 64);
+  EXPECT_EQ(take(), (V{"4@6", "4@8"}));
+}
+
+// Many cancelled calls are swept out of the queue without disturbing the ones left.
+TEST_F(NamedCallTest, CancelledCallsLeaveTheOthersInOrder) {
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 40; ++i) callers[i]->invoke("Run", static_cast<float>((i * 7) % 5) / 64);
+  for (int i = 0; i < 40; ++i)
+    if (i % 8 != 0) callers[i]->cancelInvoke();
+  world.step(0.25f);
+  // Survivors 0, 8, 16, 24, 32 with delays 0, 1, 2, 3, 4 sixty-fourths, three calls each.
+  EXPECT_EQ(take(), (V{"0@2", "0@2", "0@2", "8@2", "8@2", "8@2", "16@2", "16@2", "16@2", "24@2", "24@2",
+                       "24@2", "32@2", "32@2", "32@2"}));
+  EXPECT_TRUE(!callers[1]->isInvoking() && !callers[8]->isInvoking());
+}
+
+}  // namespace
