@@ -26,7 +26,7 @@ Behaviour* GameObject::getComponent(const TypeInfo& t) const {
       if (components_[i]->type().isA(t)) break;
   if (i == n) return nullptr;
   lastFound_ = &t;
-  lastFoundAt_ = i;
+  lastFoundAt_ = static_cast<uint32_t>(i);
   return components_[i].get();
 }
 

@@ -82,9 +82,12 @@ class GameObject {
 
  private:
   friend class World;
-  // What activation walks and lookups touch comes first, so that they read few cache lines.
+  // What lookups and activation walks touch comes first, so that they read few cache lines.
   World* world_;
+  // The last type found and where: behaviours only ever join at the end, so a first match stays first.
+  mutable const TypeInfo* lastFound_ = nullptr;
   int layer_ = 0;
+  mutable uint32_t lastFoundAt_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
   bool destroyMarked_ = false;
@@ -96,9 +99,6 @@ class GameObject {
   // The types of the first few behaviours, kept here so that lookups need not visit each one.
   static constexpr size_t kQuickTypes = 6;
   const TypeInfo* quickTypes_[kQuickTypes] = {};
-  // The last type found and where: behaviours only ever join at the end, so a first match stays first.
-  mutable const TypeInfo* lastFound_ = nullptr;
-  mutable size_t lastFoundAt_ = 0;
   uint64_t id_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
