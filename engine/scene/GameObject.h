@@ -84,10 +84,13 @@ class GameObject {
   friend class World;
   // What lookups and activation walks touch comes first, so that they read few cache lines.
   World* world_;
-  // The last type found and where: behaviours only ever join at the end, so a first match stays first.
-  mutable const TypeInfo* lastFound_ = nullptr;
+  // The last type looked up and the answer: where it was found, or kMissing with the count of
+  // behaviours then. Behaviours only ever join at the end, so a first match stays first, and a
+  // type missing stays missing until one joins.
+  mutable const TypeInfo* lastLookup_ = nullptr;
   int layer_ = 0;
-  mutable uint32_t lastFoundAt_ = 0;
+  mutable uint32_t lastAnswer_ = 0;
+  static constexpr uint32_t kMissing = 0x80000000u;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
   bool destroyMarked_ = false;
