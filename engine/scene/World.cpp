@@ -124,7 +124,9 @@ void World::runStarts() {
   std::vector<Behaviour*> list = std::move(startScratch_);
   list.swap(pendingStart_);
   pendingStart_.clear();
-  std::sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
+  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+  // Usually already in order: behaviours mostly come to life in the order they were made.
+  if (!std::is_sorted(list.begin(), list.end(), bySerial)) std::sort(list.begin(), list.end(), bySerial);
   for (auto* b : list) {
     b->pendingStart_ = false;
     if (b->live_ && !b->started_) {
