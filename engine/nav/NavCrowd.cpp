@@ -30,7 +30,16 @@ float flatDistance(Vec3 a, Vec3 b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
+float flatDistanceSq(Vec3 a, Vec3 b) {
+  float dx = b.x - a.x, dz = b.z - a.z;
+  return dx * dx + dz * dz;
+}
+
+// Into [-180, 180). Headings are almost always in range or one turn out, and those are exact.
 float wrapDegrees(float d) {
+  if (d >= -180.0f && d < 180.0f) return d;
+  if (d >= 180.0f && d < 540.0f) return d - 360.0f;
+  if (d >= -540.0f && d < -180.0f) return d + 360.0f;
   d = std::fmod(d + 180.0f, 360.0f);
   if (d < 0) d += 360.0f;
   return d - 180.0f;
@@ -108,22 +117,34 @@ float NavCrowd::remainingDistance(int id) const {
       return 0;
     case Mode::Unreachable:
       return kInf;
+    default: {
+      bool finalLeg;
+      const Vec3 target = steeringTarget(a, finalLeg);
+      return remaining(a, target, flatDistance(a.pos, target));
+    }
+  }
+}
+
+float NavCrowd::remaining(const Agent& a, Vec3 target, float toTarget) const {
+  // The steering target is where each route's first leg ends, so its distance is reused.
+  auto from = [&](Vec3 p) { return p.x == target.x && p.z == target.z ? toTarget : flatDistance(a.pos, p); };
+  switch (a.mode) {
     case Mode::Straight:
-      return flatDistance(a.pos, a.goal);
+      return from(a.goal);
     case Mode::Path: {
       if (a.next >= a.path.size()) return 0;
-      float d = flatDistance(a.pos, a.path[a.next]);
+      float d = from(a.path[a.next]);
       for (size_t i = a.next; i + 1 < a.path.size(); ++i) d += flatDistance(a.path[i], a.path[i + 1]);
       return d;
     }
     case Mode::Field: {
-      if (a.waypointIsGoal || a.waypointCell < 0) return flatDistance(a.pos, a.goal);
-      const NavField& f = slots_[a.slot]->field;
-      return flatDistance(a.pos, a.waypoint) + f.metres(a.waypointCell) +
-             flatDistance(grid_.cellCenter(f.root()), a.goal);
+      if (a.waypointIsGoal || a.waypointCell < 0) return from(a.goal);
+      const FieldSlot& slot = *slots_[a.slot];
+      return from(a.waypoint) + slot.field.metres(a.waypointCell) + flatDistance(slot.rootCentre, a.goal);
     }
+    default:
+      return 0;
   }
-  return 0;
 }
 
 void NavCrowd::corners(int id, std::vector<Vec3>& out) const {
@@ -177,6 +198,14 @@ int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
   auto spanTo = [&](int root) {
     return std::max(std::abs(grid_.cellX(root) - gx), std::abs(grid_.cellZ(root) - gz));
   };
+  auto mark = [&](int s) {
+    slots_[s]->lastUsed = tick_;
+    return s;
+  };
+  // Most updates the destination has not left its cell: a finished field rooted there wins over
+  // any other, so the search below would only confirm it.
+  for (size_t s = 0; s < slots_.size(); ++s)
+    if (slots_[s]->field.root() == goalCell && slots_[s]->field.complete()) return mark(static_cast<int>(s));
   // Only a field still in use is worth keeping on for a moved destination.
   auto alive = [&](const FieldSlot& s) { return s.lastUsed + 1 >= tick_; };
   int use = -1, useSpan = kReuseCells + 1, pending = -1, pendingSpan = kReuseCells + 1;
@@ -192,10 +221,6 @@ int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
       bestSpan = span;
     }
   }
-  auto mark = [&](int s) {
-    slots_[s]->lastUsed = tick_;
-    return s;
-  };
   if (use >= 0) return mark(use);
   if (pending < 0) {
     // Build into the field that has gone unused longest, or a new one.
@@ -210,6 +235,7 @@ int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
       pending = static_cast<int>(slots_.size()) - 1;
     }
     slots_[pending]->field.begin(grid_, goalCell);
+    slots_[pending]->rootCentre = grid_.cellCenter(goalCell);
     ++slots_[pending]->gen;
     ++fieldBuilds_;
   }
@@ -348,7 +374,7 @@ void NavCrowd::refreshFieldTarget(Agent& a) {
   a.waypoint = grid_.cellCenter(pick);
 }
 
-Vec3 NavCrowd::steeringTarget(Agent& a, bool& finalLeg) {
+Vec3 NavCrowd::steeringTarget(const Agent& a, bool& finalLeg) const {
   finalLeg = true;
   if (a.mode == Mode::Path) {
     finalLeg = a.next + 1 >= a.path.size();
@@ -362,10 +388,17 @@ Vec3 NavCrowd::steeringTarget(Agent& a, bool& finalLeg) {
 }
 
 Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
-  const float len = std::sqrt(delta.x * delta.x + delta.z * delta.z);
-  if (len <= 0) return from;
-  const int steps = std::max(1, static_cast<int>(std::ceil(len / (grid_.cellSize() * 0.45f))));
-  const float sx = delta.x / steps, sz = delta.z / steps;
+  const float len2 = delta.x * delta.x + delta.z * delta.z;
+  if (len2 <= 0) return from;
+  // Short of half a cell a move is one step, as a frame's walk nearly always is.
+  const float stepMax = grid_.cellSize() * 0.45f;
+  int steps = 1;
+  float sx = delta.x, sz = delta.z;
+  if (len2 > stepMax * stepMax) {
+    steps = std::max(1, static_cast<int>(std::ceil(std::sqrt(len2) / stepMax)));
+    sx = delta.x / steps;
+    sz = delta.z / steps;
+  }
   Vec3 p = from;
   for (int i = 0; i < steps; ++i) {
     if (grid_.walkableAt({p.x + sx, 0, p.z + sz})) {
@@ -386,7 +419,67 @@ Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
   return p;
 }
 
-void NavCrowd::moveAgent(int id, float dt) {
+void NavCrowd::keepApart() {
+  // Each close pair is taken once, from the positions at the start of the update, and what it
+  // gives one agent the other gets reversed, so the order of agents does not matter.
+  const int n = static_cast<int>(order_.size());
+  standX_.resize(n);
+  standZ_.resize(n);
+  separation_.assign(n, Separation{});
+  float maxRadius = 0;
+  for (int k = 0; k < n; ++k) {
+    const Agent& a = agents_[order_[k]];
+    standX_[k] = a.pos.x;
+    standZ_[k] = a.pos.z;
+    maxRadius = std::max(maxRadius, a.params.radius);
+  }
+  if (!(maxRadius > 0)) return;  // discs of no size never overlap
+  // Buckets a little wider than the widest pair of discs: any two that overlap share a bucket or
+  // sit in neighbouring ones, whatever the rounding.
+  buckets_.build(standX_.data(), standZ_.data(), n, 2.0f * maxRadius * 1.01f + 1e-3f);
+  standing_.clear();
+  for (int k : buckets_.order()) {
+    const Agent& a = agents_[order_[k]];
+    standing_.push_back({standX_[k], standZ_[k], a.params.radius, order_[k], k, a.goalCell, a.hasDest});
+  }
+  Separation* out = separation_.data();
+  const Standing* st = standing_.data();
+  buckets_.forEachNearPair([&](int i, int j) {
+    const Standing& p = st[i];
+    const Standing& q = st[j];
+    float dx = p.x - q.x, dz = p.z - q.z;
+    const float minSep = p.radius + q.radius;
+    const float d2 = dx * dx + dz * dz;
+    if (d2 >= minSep * minSep) return;
+    const float d = std::sqrt(d2);
+    Separation& sp = out[p.slot];
+    Separation& sq = out[q.slot];
+    if (!q.hasDest || q.goalCell != p.goalCell) sp.crossTraffic = true;
+    if (!p.hasDest || p.goalCell != q.goalCell) sq.crossTraffic = true;
+    if (d < 1e-4f) {
+      // Same spot: split along a direction fixed by the pair, opposite for each side.
+      const float ang = 2.39996f * static_cast<float>(std::min(p.id, q.id) * 7 + std::max(p.id, q.id));
+      const float s = p.id < q.id ? 1.0f : -1.0f;
+      dx = std::cos(ang) * s;
+      dz = std::sin(ang) * s;
+    } else {
+      const float inv = 1.0f / d;
+      dx *= inv;
+      dz *= inv;
+    }
+    const float w = (minSep - d) / minSep, h = (minSep - d) * 0.5f;
+    sp.pushX += dx * w;
+    sp.pushZ += dz * w;
+    sq.pushX -= dx * w;
+    sq.pushZ -= dz * w;
+    sp.overlapX += dx * h;
+    sp.overlapZ += dz * h;
+    sq.overlapX -= dx * h;
+    sq.overlapZ -= dz * h;
+  });
+}
+
+void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
   Agent& a = agents_[id];
   const Params& pr = a.params;
   const int cell = grid_.cellAt(a.pos);
@@ -411,7 +504,9 @@ void NavCrowd::moveAgent(int id, float dt) {
   }
   a.lastCell = cell;
 
-  Vec3 desired, overlap;
+  // Only x and z move: velocities and steps stay on the ground plane.
+  float desX = 0, desZ = 0;
+  float overlapX = 0, overlapZ = 0;
   bool crossTraffic = false;  // pressed by an agent going somewhere else
   float stepLimit = kInf;
   const bool moving =
@@ -419,67 +514,72 @@ void NavCrowd::moveAgent(int id, float dt) {
   if (moving) {
     const float reach = grid_.cellSize() * 0.25f;
     if (a.mode == Mode::Path)
-      while (a.next + 1 < a.path.size() && flatDistance(a.pos, a.path[a.next]) < reach) ++a.next;
-    if (a.mode == Mode::Field && !a.waypointIsGoal && flatDistance(a.pos, a.waypoint) < grid_.cellSize())
+      while (a.next + 1 < a.path.size() && flatDistanceSq(a.pos, a.path[a.next]) < reach * reach) ++a.next;
+    if (a.mode == Mode::Field && !a.waypointIsGoal &&
+        flatDistanceSq(a.pos, a.waypoint) < grid_.cellSize() * grid_.cellSize())
       refreshFieldTarget(a);
     bool finalLeg = false;
-    Vec3 target = steeringTarget(a, finalLeg);
-    const float rem = remainingDistance(id);
+    const Vec3 target = steeringTarget(a, finalLeg);
+    const float dx = target.x - a.pos.x, dz = target.z - a.pos.z;
+    const float toTarget = std::sqrt(dx * dx + dz * dz);
+    const float rem = remaining(a, target, toTarget);
     const float stopAt = std::max(pr.stoppingDistance, 1e-3f);
     if (rem > stopAt) {
-      Vec3 d{target.x - a.pos.x, 0, target.z - a.pos.z};
-      Vec3 dir = d.normalized();
-      float sp = std::min(pr.speed, std::sqrt(2.0f * pr.acceleration * (rem - stopAt)));
-      desired = dir * sp;
+      // Slows so as to stop where it should at its acceleration; full speed until then.
+      const float brake = 2.0f * pr.acceleration * (rem - stopAt);
+      const float sp = brake >= pr.speed * pr.speed ? pr.speed : std::min(pr.speed, std::sqrt(brake));
+      if (toTarget > 1e-5f) {
+        const float k = sp / toTarget;
+        desX = dx * k;
+        desZ = dz * k;
+      }
       if (finalLeg) stepLimit = rem - (pr.stoppingDistance > 0 ? pr.stoppingDistance : 0);
     }
   }
   if (!a.stopped && a.ghostTime <= 0) {
-    // Keep apart: push away from every agent closer than the sum of radii, using the positions
-    // at the start of the frame so the order of agents does not matter.
-    Vec3 push;
-    const float reachR = pr.radius + maxRadius_;
-    hash_.forEachPlaceNear(a.pos, reachR, [&](int k) {
-      const Standing& o = standing_[k];
-      const int other = o.id;
-      if (other == id) return;
-      const float minSep = pr.radius + o.radius;
-      float dx = a.pos.x - o.x, dz = a.pos.z - o.z;
-      float d2 = dx * dx + dz * dz;
-      if (d2 >= minSep * minSep) return;
-      const float d = std::sqrt(d2);
-      if (!o.hasDest || o.goalCell != a.goalCell) crossTraffic = true;
-      const float w = (minSep - d) / minSep;
-      if (d < 1e-4f) {
-        // Same spot: split along a direction fixed by the pair, opposite for each side.
-        float ang = 2.39996f * static_cast<float>(std::min(id, other) * 7 + std::max(id, other));
-        float s = id < other ? 1.0f : -1.0f;
-        dx = std::cos(ang) * s;
-        dz = std::sin(ang) * s;
-      } else {
-        dx /= d;
-        dz /= d;
-      }
-      push += Vec3{dx, 0, dz} * w;
-      overlap += Vec3{dx, 0, dz} * ((minSep - d) * 0.5f);
-    });
-    if (push.sqrMagnitude() > 0) {
-      desired += push * (pr.speed * kSeparationGain);
+    crossTraffic = sep.crossTraffic;
+    overlapX = sep.overlapX;
+    overlapZ = sep.overlapZ;
+    if (sep.pushX * sep.pushX + sep.pushZ * sep.pushZ > 0) {
+      const float g = pr.speed * kSeparationGain;
+      desX += sep.pushX * g;
+      desZ += sep.pushZ * g;
       stepLimit = kInf;
-      float m = desired.magnitude();
-      if (m > pr.speed) desired = desired * (pr.speed / m);
+      const float m2 = desX * desX + desZ * desZ;
+      if (m2 > pr.speed * pr.speed) {
+        const float k = pr.speed / std::sqrt(m2);
+        desX *= k;
+        desZ *= k;
+      }
     }
   }
-  a.vel = Vec3::moveTowards(a.vel, desired, pr.acceleration * dt);
-  a.vel.y = 0;
+  {
+    // Towards the desired velocity by at most a frame's acceleration.
+    const float maxDelta = pr.acceleration * dt;
+    const float ex = desX - a.vel.x, ez = desZ - a.vel.z;
+    const float e2 = ex * ex + ez * ez;
+    if (e2 <= maxDelta * maxDelta || e2 == 0.0f) {
+      a.vel = {desX, 0, desZ};
+    } else {
+      const float k = maxDelta / std::sqrt(e2);
+      a.vel = {a.vel.x + ex * k, 0, a.vel.z + ez * k};
+    }
+  }
   Vec3 step = a.vel * dt;
-  const float stepLen = step.magnitude();
-  if (stepLen > stepLimit) step = step * (std::max(stepLimit, 0.0f) / stepLen);
+  if (stepLimit < kInf) {
+    const float len2 = step.x * step.x + step.z * step.z;
+    if (len2 > stepLimit * stepLimit) step = step * (std::max(stepLimit, 0.0f) / std::sqrt(len2));
+  }
   // Besides steering apart, half of each overlap is undone directly (the other agent undoes
   // its half), at most a frame's walk, so crowds at a shared goal do not pile up.
-  const float ol = overlap.magnitude(), olMax = pr.speed * dt;
-  if (ol > olMax) overlap = overlap * (olMax / ol);
-  step += overlap;
+  const float ol2 = overlapX * overlapX + overlapZ * overlapZ, olMax = pr.speed * dt;
+  if (ol2 > olMax * olMax) {
+    const float k = olMax / std::sqrt(ol2);
+    overlapX *= k;
+    overlapZ *= k;
+  }
+  step.x += overlapX;
+  step.z += overlapZ;
   const Vec3 before = a.pos;
   a.pos = constrainedMove(a.pos, step, a.vel);
   a.pos.y = grid_.heightOf(grid_.cellAt(a.pos));
@@ -488,10 +588,11 @@ void NavCrowd::moveAgent(int id, float dt) {
   // an agent pressed by others going elsewhere that has wanted to walk but barely moved for a
   // while stops keeping apart for a moment and slips through. A crowd round its own goal never
   // does this, so it does not pile up.
+  const float wantFast = 0.25f * pr.speed, barely = 0.1f * pr.speed * dt;
   if (a.ghostTime > 0) {
     a.ghostTime -= dt;
-  } else if (moving && crossTraffic && desired.magnitude() > 0.25f * pr.speed &&
-             flatDistance(before, a.pos) < 0.1f * pr.speed * dt) {
+  } else if (moving && crossTraffic && (wantFast < 0 || desX * desX + desZ * desZ > wantFast * wantFast) &&
+             barely > 0 && flatDistanceSq(before, a.pos) < barely * barely) {
     a.stuckTime += dt;
     if (a.stuckTime > kStuckSeconds) {
       a.ghostTime = kGhostSeconds;
@@ -501,7 +602,7 @@ void NavCrowd::moveAgent(int id, float dt) {
     a.stuckTime = 0;
   }
 
-  if (a.vel.sqrMagnitude() > 1e-4f) {
+  if (a.vel.x * a.vel.x + a.vel.z * a.vel.z > 1e-4f) {
     const float want = std::atan2(a.vel.x, a.vel.z) * kRad2Deg;
     const float diff = wrapDegrees(want - a.yaw);
     const float turn = pr.angularSpeed * dt;
@@ -530,25 +631,8 @@ void NavCrowd::update(float dt) {
   ++tick_;
   resolveGoals();
   assignFields();
-  snapshot_.clear();
-  snapshotId_.clear();
-  maxRadius_ = 0;
-  for (int id : order_) {
-    snapshot_.push_back(agents_[id].pos);
-    snapshotId_.push_back(id);
-    maxRadius_ = std::max(maxRadius_, agents_[id].params.radius);
-  }
-  const auto& s = grid_.settings();
-  // Buckets of 2 m or more: fewer to clear each frame, still only a few agents apiece.
-  hash_.build(snapshot_, s.min.x, s.min.y, s.max.x, s.max.y,
-              std::max({2.0f * maxRadius_, grid_.cellSize(), 2.0f}));
-  standing_.clear();
-  for (int k : hash_.order()) {
-    const Agent& a = agents_[snapshotId_[k]];
-    standing_.push_back(
-        {snapshot_[k].x, snapshot_[k].z, a.params.radius, snapshotId_[k], a.goalCell, a.hasDest});
-  }
-  for (int id : order_) moveAgent(id, dt);
+  keepApart();
+  for (size_t k = 0; k < order_.size(); ++k) moveAgent(order_[k], dt, separation_[k]);
 }
 
 }  // namespace sw

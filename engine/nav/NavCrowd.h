@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "engine/nav/NavBuckets.h"
 #include "engine/nav/NavField.h"
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/NavPathfinder.h"
-#include "engine/nav/NavSpatialHash.h"
 
 namespace sw {
 
@@ -103,8 +103,15 @@ class NavCrowd {
   };
   struct FieldSlot {
     NavField field;
+    Vec3 rootCentre;
     uint32_t gen = 0;
     uint64_t lastUsed = 0;
+  };
+  // What keeping apart gives an agent this update, summed over every agent it overlaps.
+  struct Separation {
+    float pushX = 0, pushZ = 0;        // away from each, weighted by how deep the overlap is
+    float overlapX = 0, overlapZ = 0;  // half of each overlap, to be undone directly
+    bool crossTraffic = false;         // one of them is going somewhere else
   };
 
   void resolveGoals();
@@ -114,8 +121,11 @@ class NavCrowd {
   int fieldFor(int goalCell, bool& stopGap);
   void planOwnPath(Agent& a, bool reaim);
   void refreshFieldTarget(Agent& a);
-  Vec3 steeringTarget(Agent& a, bool& finalLeg);
-  void moveAgent(int id, float dt);
+  Vec3 steeringTarget(const Agent& a, bool& finalLeg) const;
+  // Distance left along the route, given how far the agent is from its steering target.
+  float remaining(const Agent& a, Vec3 target, float toTarget) const;
+  void keepApart();
+  void moveAgent(int id, float dt, const Separation& sep);
   Vec3 constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const;
 
   const NavGrid& grid_;
@@ -124,18 +134,19 @@ class NavCrowd {
   std::vector<int> order_;  // live agents in insertion order
   std::vector<int> freeIds_;
   std::vector<std::unique_ptr<FieldSlot>> slots_;
-  // Where the agents stood when the update began, in the hash's bucket order, with what keeping
-  // apart reads of each, so that a neighbour query walks one array.
+  // Where the agents stood when the update began, in bucket order, with what keeping apart reads
+  // of each, so that the walk over close pairs reads one array.
   struct Standing {
     float x, z, radius;
     int id;
+    int slot;  // place in order_
     int goalCell;
     bool hasDest;
   };
-  NavSpatialHash hash_;
-  std::vector<Vec3> snapshot_;
-  std::vector<int> snapshotId_;
+  NavBuckets buckets_;
+  std::vector<float> standX_, standZ_;  // in order_
   std::vector<Standing> standing_;
+  std::vector<Separation> separation_;  // in order_
   std::vector<std::pair<int, int>> byGoal_;
   std::vector<int> lookahead_;
   size_t budgetLeft_ = 0;
@@ -144,7 +155,6 @@ class NavCrowd {
   int shareThreshold_ = 3;
   int fieldBuilds_ = 0;
   int pathSearches_ = 0;
-  float maxRadius_ = 0.5f;
 };
 
 }  // namespace sw

@@ -68,10 +68,6 @@ size_t NavField::advance(size_t maxCells) {
   return done;
 }
 
-float NavField::metres(int cell) const {
-  return static_cast<float>(cost_[cell]) / kUnitsPerCell * grid_->cellSize();
-}
-
 int NavField::next(int cell) const {
   // Every cell downhill of a reached cell is reached too.
   if (!reached(cell) || cell == root_) return -1;

@@ -27,7 +27,7 @@ class NavField {
   bool reached(int cell) const { return cell >= 0 && cost_[cell] != kUnreached && cost_[cell] <= settled_; }
   uint32_t cost(int cell) const { return cost_[cell]; }
   // Cost to the root in metres (along grid moves, so a little above the straight-leg length).
-  float metres(int cell) const;
+  float metres(int cell) const { return static_cast<float>(cost_[cell]) / kUnitsPerCell * grid_->cellSize(); }
   // The neighbour one step downhill, or -1 at the root or off the field.
   int next(int cell) const;
 

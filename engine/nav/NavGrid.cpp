@@ -42,6 +42,7 @@ void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
   settings_ = settings;
   ++version_;
   cs_ = settings.cellSize > 1e-3f ? settings.cellSize : 0.5f;
+  inv_ = 1.0f / cs_;
   width_ = std::max(1, static_cast<int>(std::ceil((settings.max.x - settings.min.x) / cs_)));
   depth_ = std::max(1, static_cast<int>(std::ceil((settings.max.y - settings.min.y) / cs_)));
   const int n = width_ * depth_;
@@ -141,21 +142,6 @@ void NavGrid::clear() {
   moves_.clear();
 }
 
-int NavGrid::cellAt(float x, float z) const {
-  int cx = static_cast<int>(std::floor((x - settings_.min.x) / cs_));
-  int cz = static_cast<int>(std::floor((z - settings_.min.y) / cs_));
-  cx = std::clamp(cx, 0, width_ - 1);
-  cz = std::clamp(cz, 0, depth_ - 1);
-  return index(cx, cz);
-}
-
-bool NavGrid::walkableAt(Vec3 p) const {
-  if (!built()) return false;
-  float fx = (p.x - settings_.min.x) / cs_, fz = (p.z - settings_.min.y) / cs_;
-  if (fx < 0 || fz < 0 || fx >= width_ || fz >= depth_) return false;
-  return walk_[index(static_cast<int>(fx), static_cast<int>(fz))] != 0;
-}
-
 Vec3 NavGrid::cellCenter(int i) const {
   return {settings_.min.x + (cellX(i) + 0.5f) * cs_, height_[i], settings_.min.y + (cellZ(i) + 0.5f) * cs_};
 }
@@ -206,8 +192,8 @@ bool NavGrid::nearestWalkablePoint(Vec3 p, Vec3& out) const {
 
 bool NavGrid::lineOfSight(Vec3 a, Vec3 b) const {
   if (!built()) return false;
-  float ax = (a.x - settings_.min.x) / cs_, az = (a.z - settings_.min.y) / cs_;
-  float bx = (b.x - settings_.min.x) / cs_, bz = (b.z - settings_.min.y) / cs_;
+  float ax = (a.x - settings_.min.x) * inv_, az = (a.z - settings_.min.y) * inv_;
+  float bx = (b.x - settings_.min.x) * inv_, bz = (b.z - settings_.min.y) * inv_;
   auto inGrid = [&](float x, float z) { return x >= 0 && z >= 0 && x < width_ && z < depth_; };
   if (!inGrid(ax, az) || !inGrid(bx, bz)) return false;
   int x = static_cast<int>(ax), z = static_cast<int>(az);

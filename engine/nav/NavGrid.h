@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -51,9 +53,18 @@ class NavGrid {
   const uint8_t* moveData() const { return moves_.data(); }
 
   // Cell holding a ground point (clamped to the grid).
-  int cellAt(float x, float z) const;
+  int cellAt(float x, float z) const {
+    const int cx = static_cast<int>(std::floor((x - settings_.min.x) * inv_));
+    const int cz = static_cast<int>(std::floor((z - settings_.min.y) * inv_));
+    return index(std::clamp(cx, 0, width_ - 1), std::clamp(cz, 0, depth_ - 1));
+  }
   int cellAt(Vec3 p) const { return cellAt(p.x, p.z); }
-  bool walkableAt(Vec3 p) const;
+  bool walkableAt(Vec3 p) const {
+    const float fx = (p.x - settings_.min.x) * inv_, fz = (p.z - settings_.min.y) * inv_;
+    // Also false before a build, when the grid has no cells.
+    if (!(fx >= 0 && fz >= 0 && fx < width_ && fz < depth_)) return false;
+    return walk_[index(static_cast<int>(fx), static_cast<int>(fz))] != 0;
+  }
   Vec3 cellCenter(int i) const;
   float heightOf(int i) const { return height_[i]; }
 
@@ -69,6 +80,7 @@ class NavGrid {
   Settings settings_;
   int width_ = 0, depth_ = 0;
   float cs_ = 0.5f;
+  float inv_ = 2.0f;  // cells per metre: every point-to-cell mapping multiplies by it
   std::vector<uint8_t> walk_;
   std::vector<float> height_;
   std::vector<uint8_t> moves_;

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace sw {
+
+// Points of the ground plane sorted into square buckets, row by row (z) and along each row by
+// column (x), each bucket keeping its points in index order. Built from scratch each frame by two
+// counting sorts over the rows and columns the points span, so nothing is kept per bucket of the
+// whole map. With buckets at least as wide as the largest distance of interest, every pair of
+// points nearer than that shares a bucket or sits in neighbouring ones.
+class NavBuckets {
+ public:
+  // Sorts n points (x[i], z[i]).
+  void build(const float* x, const float* z, int n, float bucketSize);
+  // The index of the point at each place in bucket order.
+  const std::vector<int>& order() const { return items_; }
+  int size() const { return static_cast<int>(items_.size()); }
+
+  // Calls f(i, j) once for every pair of places i < j in the same or in touching buckets
+  // (corners too), bucket by bucket in row order: first the bucket's own pairs, then those with
+  // the bucket after it in its row, then those with the three above it.
+  template <class F>
+  void forEachNearPair(F&& f) const {
+    const int* col = col_.data();
+    for (size_t row = 0; row + 1 < rowStart_.size(); ++row) {
+      const int rowEnd = rowStart_[row + 1];
+      const bool hasAbove = row + 2 < rowStart_.size();
+      const int aboveEnd = hasAbove ? rowStart_[row + 2] : rowEnd;
+      int lo = rowEnd, hi = rowEnd;  // the run of the row above within a column of this bucket
+      for (int s = rowStart_[row]; s < rowEnd;) {
+        const int c = col[s];
+        int e = s + 1;
+        while (e < rowEnd && col[e] == c) ++e;
+        for (int i = s; i < e; ++i)
+          for (int j = i + 1; j < e; ++j) f(i, j);
+        if (e < rowEnd && col[e] == c + 1) {
+          int e2 = e + 1;
+          while (e2 < rowEnd && col[e2] == c + 1) ++e2;
+          for (int i = s; i < e; ++i)
+            for (int j = e; j < e2; ++j) f(i, j);
+        }
+        if (hasAbove) {
+          while (lo < aboveEnd && col[lo] < c - 1) ++lo;
+          if (hi < lo) hi = lo;
+          while (hi < aboveEnd && col[hi] <= c + 1) ++hi;
+          for (int i = s; i < e; ++i)
+            for (int j = lo; j < hi; ++j) f(i, j);
+        }
+        s = e;
+      }
+    }
+  }
+
+ private:
+  std::vector<int> items_;     // point index at each place
+  std::vector<int> col_;       // bucket column at each place
+  std::vector<int> rowStart_;  // first place of each row the points span, and the end
+  std::vector<int> bx_, bz_, tmp_, count_;
+};
+
+}  // namespace sw
