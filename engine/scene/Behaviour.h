@@ -118,8 +118,8 @@ class Behaviour {
   // How many routines and named calls this behaviour owns, so that stopping and cancelling skip
   // the world's lists when there is nothing to find.
   int routineCount_ = 0;
-  uint32_t firstCall_ = 0xffffffffu;  // this behaviour's pending named calls (the World's records)
-  bool dead_ = false;                 // destroyed; its entry leaves the World's list at the end of the frame
+  uint32_t firstCall_ = 0xffffffffu;  // the first of this behaviour's pending named calls, if any
+  bool dead_ = false;                 // destroyed; its entry leaves the World's list when that closes up
   uint8_t inPhases_ = 0;              // the frame moments whose lists hold this behaviour
   enum : uint8_t {
     kUpdate = 1,
