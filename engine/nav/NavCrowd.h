@@ -50,6 +50,8 @@ class NavCrowd {
   void warp(int id, Vec3 p);
   // Facing in degrees about +y, 0 along +z.
   float yaw(int id) const { return agents_[id].yaw; }
+  // The facing of ground direction (x, z) in the same measure, in [-180, 180]; 0 for no direction.
+  static float headingOf(float x, float z);
   void setYaw(int id, float degrees) { agents_[id].yaw = degrees; }
 
   void setDestination(int id, Vec3 d);
