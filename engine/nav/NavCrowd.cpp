@@ -437,9 +437,9 @@ Vec3 NavCrowd::steeringTarget(const Agent& a, bool& finalLeg) const {
   return a.goal;
 }
 
-Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
+int NavCrowd::constrainedMove(Vec3& p, Vec3 delta, Vec3& vel, int cell) const {
   const float len2 = delta.x * delta.x + delta.z * delta.z;
-  if (len2 <= 0) return from;
+  if (len2 <= 0) return cell;
   // Short of half a cell a move is one step, as a frame's walk nearly always is.
   const float stepMax = grid_.cellSize() * 0.45f;
   int steps = 1;
@@ -449,24 +449,25 @@ Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
     sx = delta.x / steps;
     sz = delta.z / steps;
   }
-  Vec3 p = from;
   for (int i = 0; i < steps; ++i) {
-    if (grid_.walkableAt({p.x + sx, 0, p.z + sz})) {
+    int c = grid_.walkableCell(p.x + sx, p.z + sz);
+    if (c >= 0) {
       p.x += sx;
       p.z += sz;
-    } else if (sx != 0 && grid_.walkableAt({p.x + sx, 0, p.z})) {
+    } else if (sx != 0 && (c = grid_.walkableCell(p.x + sx, p.z)) >= 0) {
       // Slide along the blocked side.
       p.x += sx;
       vel.z = 0;
-    } else if (sz != 0 && grid_.walkableAt({p.x, 0, p.z + sz})) {
+    } else if (sz != 0 && (c = grid_.walkableCell(p.x, p.z + sz)) >= 0) {
       p.z += sz;
       vel.x = 0;
     } else {
       vel = {};
       break;
     }
+    cell = c;
   }
-  return p;
+  return cell;
 }
 
 void NavCrowd::keepApart() {
@@ -618,7 +619,8 @@ void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
     const Vec3 target = steeringTarget(a, finalLeg);
     const float dx = target.x - a.pos.x, dz = target.z - a.pos.z;
     const float toTarget = std::sqrt(dx * dx + dz * dz);
-    const float rem = remaining(a, target, toTarget);
+    // Walking straight for the goal, the distance left is the distance to it.
+    const float rem = a.mode == Mode::Straight ? toTarget : remaining(a, target, toTarget);
     const float stopAt = std::max(pr.stoppingDistance, 1e-3f);
     if (rem > stopAt) {
       // Slows so as to stop where it should at its acceleration; full speed until then.
@@ -677,8 +679,8 @@ void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
   step.x += overlapX;
   step.z += overlapZ;
   const Vec3 before = a.pos;
-  a.pos = constrainedMove(a.pos, step, a.vel);
-  a.pos.y = grid_.heightOf(grid_.cellAt(a.pos));
+  const int endCell = constrainedMove(a.pos, step, a.vel, cell);
+  a.pos.y = grid_.heightOf(endCell);
 
   // Two files meeting head-on in a passage one agent wide never get past each other by pushing:
   // an agent pressed by others going elsewhere that has wanted to walk but barely moved for a

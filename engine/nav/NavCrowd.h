@@ -130,7 +130,9 @@ class NavCrowd {
   float remaining(const Agent& a, Vec3 target, float toTarget) const;
   void keepApart();
   void moveAgent(int id, float dt, const Separation& sep);
-  Vec3 constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const;
+  // Walks p by delta over walkable cells, sliding along blocked sides, and gives the cell it ends
+  // in; `cell` is the one it starts in.
+  int constrainedMove(Vec3& p, Vec3 delta, Vec3& vel, int cell) const;
 
   const NavGrid& grid_;
   NavPathfinder pathfinder_;
