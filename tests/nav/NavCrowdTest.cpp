@@ -164,6 +164,28 @@ TEST(NavCrowd, AgentsKeepApart) {
   for (int id : ids) EXPECT_TRUE(lv.grid.walkableAt(crowd.position(id)));
 }
 
+TEST(NavCrowd, SmallAgentsKeepClearOfABigOne) {
+  // Eight small agents make for the spot where a big one stands: they end round it, not in it.
+  WallLevel lv;
+  NavCrowd crowd(lv.grid);
+  NavCrowd::Params big;
+  big.radius = 1.5f;
+  const int giant = crowd.addAgent({5, 0, 0}, big);
+  std::vector<int> small;
+  for (int i = 0; i < 8; ++i) {
+    small.push_back(crowd.addAgent({2.0f + (i % 4) * 2.0f, 0, i < 4 ? -8.0f : 8.0f}));
+    crowd.setDestination(small.back(), {5, 0, 0});
+  }
+  for (int f = 0; f < 60 * 8; ++f) crowd.update(1.0f / 60);
+  for (int id : small) {
+    EXPECT_GT(flat(crowd.position(id), crowd.position(giant)), 0.8f * 2.0f) << id;
+    for (int other : small) {
+      if (other == id) continue;
+      EXPECT_GT(flat(crowd.position(id), crowd.position(other)), 0.8f) << id << " " << other;
+    }
+  }
+}
+
 TEST(NavCrowd, PausedFramesChangeNothingAndRunsRepeatExactly) {
   auto run = [](bool pauseMidway) {
     WallLevel lv;
