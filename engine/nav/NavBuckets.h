@@ -17,39 +17,44 @@ class NavBuckets {
   const std::vector<int>& order() const { return items_; }
   int size() const { return static_cast<int>(items_.size()); }
 
-  // Calls f(i, j) once for every pair of places i < j in the same or in touching buckets
-  // (corners too), bucket by bucket in row order: first the bucket's own pairs, then those with
-  // the bucket after it in its row, then those with the three above it.
+  // Calls f(i, begin, end) for runs of places after i in the same or in touching buckets
+  // (corners too), so that every pair of places i < j in such buckets is in exactly one run. Goes
+  // bucket by bucket in row order; for each place of the bucket, the rest of its own bucket, then
+  // the bucket after it in its row, then the three above it in one run.
   template <class F>
-  void forEachNearPair(F&& f) const {
+  void forEachNearRun(F&& f) const {
     const int* col = col_.data();
     for (size_t row = 0; row + 1 < rowStart_.size(); ++row) {
       const int rowEnd = rowStart_[row + 1];
       const bool hasAbove = row + 2 < rowStart_.size();
       const int aboveEnd = hasAbove ? rowStart_[row + 2] : rowEnd;
-      int lo = rowEnd, hi = rowEnd;  // the run of the row above within a column of this bucket
+      int lo = rowEnd, hi = rowEnd;  // the places of the row above within a column of this bucket
       for (int s = rowStart_[row]; s < rowEnd;) {
         const int c = col[s];
         int e = s + 1;
         while (e < rowEnd && col[e] == c) ++e;
-        for (int i = s; i < e; ++i)
-          for (int j = i + 1; j < e; ++j) f(i, j);
-        if (e < rowEnd && col[e] == c + 1) {
-          int e2 = e + 1;
-          while (e2 < rowEnd && col[e2] == c + 1) ++e2;
-          for (int i = s; i < e; ++i)
-            for (int j = e; j < e2; ++j) f(i, j);
-        }
+        int e2 = e;
+        while (e2 < rowEnd && col[e2] == c + 1) ++e2;
         if (hasAbove) {
           while (lo < aboveEnd && col[lo] < c - 1) ++lo;
           if (hi < lo) hi = lo;
           while (hi < aboveEnd && col[hi] <= c + 1) ++hi;
-          for (int i = s; i < e; ++i)
-            for (int j = lo; j < hi; ++j) f(i, j);
+        }
+        for (int i = s; i < e; ++i) {
+          // The rest of this bucket and the next one along are one run of places.
+          if (i + 1 < e2) f(i, i + 1, e2);
+          if (lo < hi) f(i, lo, hi);
         }
         s = e;
       }
     }
+  }
+  // The same pairs one at a time: f(i, j).
+  template <class F>
+  void forEachNearPair(F&& f) const {
+    forEachNearRun([&](int i, int b, int e) {
+      for (int j = b; j < e; ++j) f(i, j);
+    });
   }
 
  private:

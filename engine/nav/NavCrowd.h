@@ -88,6 +88,7 @@ class NavCrowd {
     bool alive = true, hasDest = false, dirty = false, stopped = false, goalMoved = false;
     Mode mode = Mode::Idle;
     int lastCell = -1;
+    uint64_t listed = 0;                 // the update that last listed it by goal
     float stuckTime = 0, ghostTime = 0;  // seconds
     // Field following.
     int slot = -1;
@@ -116,6 +117,7 @@ class NavCrowd {
 
   void resolveGoals();
   void assignFields();
+  static void sortNearlySorted(std::vector<std::pair<int, int>>& v);
   // The field agents going to goalCell follow this update; stopGap when it is a finished field
   // for somewhere near standing in while the goal's own is built.
   int fieldFor(int goalCell, bool& stopGap);
@@ -134,20 +136,19 @@ class NavCrowd {
   std::vector<int> order_;  // live agents in insertion order
   std::vector<int> freeIds_;
   std::vector<std::unique_ptr<FieldSlot>> slots_;
-  // Where the agents stood when the update began, in bucket order, with what keeping apart reads
-  // of each, so that the walk over close pairs reads one array.
-  struct Standing {
-    float x, z, radius;
-    int id;
-    int slot;  // place in order_
-    int goalCell;
-    bool hasDest;
-  };
+  std::vector<int> slotRoots_;  // each slot's field root, to look through without visiting the slots
+  // Where the agents stood when the update began and what keeping apart reads of each, one array
+  // a field, in bucket order (place), so that the walk over close pairs reads along them.
   NavBuckets buckets_;
-  std::vector<float> standX_, standZ_;  // in order_
-  std::vector<Standing> standing_;
-  std::vector<Separation> separation_;  // in order_
-  std::vector<std::pair<int, int>> byGoal_;
+  std::vector<float> standX_, standZ_, standRadius_;  // in order_, to sort
+  std::vector<int> standGoal_, standKey_;
+  std::vector<float> placeX_, placeZ_, placeRadius_;
+  std::vector<int> placeId_;
+  std::vector<int> placeGoal_;          // the goal cell
+  std::vector<int> placeKey_;           // the goal cell, or kNoGoal without a destination
+  std::vector<int> placeOf_;            // place of each agent in order_
+  std::vector<Separation> separation_;  // by place
+  std::vector<std::pair<int, int>> byGoal_, lastByGoal_;
   std::vector<int> lookahead_;
   size_t budgetLeft_ = 0;
   uint64_t tick_ = 0;

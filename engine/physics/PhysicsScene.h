@@ -74,7 +74,7 @@ class PhysicsScene {
     uint8_t flags = 0;
   };
   static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
-  static constexpr float kMargin = 0.4f;
+  static constexpr float kMargin = 0.2f;
   // A pair that may be in contact: both enabled, of different groups, with a trigger and a moving
   // side among them and overlapping wide bounds. The list of them is kept in serial order from
   // step to step and renewed only for the proxies that changed since (see markChanged): a step
