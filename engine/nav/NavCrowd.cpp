@@ -496,16 +496,30 @@ void NavCrowd::keepApart() {
   const float *px = placeX_.data(), *pz = placeZ_.data(), *pr = placeRadius_.data();
   const int *goal = placeGoal_.data(), *key = placeKey_.data(), *ids = placeId_.data();
   Separation* out = separation_.data();
-  buckets_.forEachNearRun([&](int i, int begin, int end) {
+  hits_.resize(n);
+  int* hits = hits_.data();
+  buckets_.forEachNearRun([&](int i, int begin, int end, int begin2, int end2) {
     const float xi = px[i], zi = pz[i], ri = pr[i];
+    // Candidates are as often apart as overlapping: the overlapping ones are picked out first
+    // without a branch on each, then worked out.
+    int m = 0;
+    auto pick = [&](int b, int e) {
+      for (int j = b; j < e; ++j) {
+        const float dx = xi - px[j], dz = zi - pz[j], minSep = ri + pr[j];
+        hits[m] = j;
+        m += dx * dx + dz * dz < minSep * minSep;
+      }
+    };
+    pick(begin, end);
+    pick(begin2, end2);
+    if (m == 0) return;
     const int goalI = goal[i], keyI = key[i];
     Separation mine;
-    for (int j = begin; j < end; ++j) {
+    for (int t = 0; t < m; ++t) {
+      const int j = hits[t];
       float dx = xi - px[j], dz = zi - pz[j];
       const float minSep = ri + pr[j];
-      const float d2 = dx * dx + dz * dz;
-      if (d2 >= minSep * minSep) continue;
-      const float d = std::sqrt(d2);
+      const float d = std::sqrt(dx * dx + dz * dz);
       Separation& theirs = out[j];
       // Pressed by one going somewhere else (a goal cell never equals kNoGoal).
       mine.crossTraffic |= key[j] != goalI;

@@ -106,6 +106,7 @@ void NamedCalls::push(const Entry& e, uint64_t key) {
 }
 
 void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& out) {
+  size_t first = out.size();
   for (;;) {
     const Entry* best = nullptr;
     size_t where = 0;
@@ -122,11 +123,9 @@ void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& o
       best = &heap_.front();
       where = lanes_.size();
     }
-    if (!best) return;
-    const Entry e = *best;
-    const bool live = calls_[e.slot].id == e.id;
     // A call made this frame is due at the earliest now, after every older call due by now.
-    if (live && (e.id >= madeBefore || e.due > now)) return;
+    if (!best || best->id >= madeBefore || best->due > now) break;
+    out.push_back({best->slot, best->id});
     if (where == lanes_.size()) {
       std::pop_heap(heap_.begin(), heap_.end(), kHeapOrder);
       heap_.pop_back();
@@ -141,13 +140,20 @@ void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& o
       }
     }
     --queued_;
-    if (!live) {
+  }
+  // Cancelled calls are dropped only now: looking at the records one by one while choosing would
+  // wait on each in turn.
+  size_t kept = first;
+  for (size_t i = first; i < out.size(); ++i) {
+    Call& c = calls_[out[i].slot];
+    if (c.id != out[i].id) {
       --stale_;
       continue;
     }
-    calls_[e.slot].queued = false;
-    out.push_back({e.slot, e.id});
+    c.queued = false;
+    out[kept++] = out[i];
   }
+  out.resize(kept);
 }
 
 void NamedCalls::sweep() {
