@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/FloatBits.h"
 #include "engine/physics/Overlap.h"
 #include "engine/physics/RayTests.h"
 
@@ -189,8 +190,8 @@ uint64_t PhysicsScene::versionOf(LayerMask layers) const {
 void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
                                  std::vector<uint32_t>& out) const {
   uint64_t version = versionOf(layers);
-  uint32_t h = std::bit_cast<uint32_t>(center.x) * 0x9E3779B1u ^ std::bit_cast<uint32_t>(center.y) * 0x85EBCA77u ^
-               std::bit_cast<uint32_t>(center.z) * 0xC2B2AE3Du ^ std::bit_cast<uint32_t>(radius) ^ layers.bits;
+  uint32_t h = floatBits(center.x) * 0x9E3779B1u ^ floatBits(center.y) * 0x85EBCA77u ^
+               floatBits(center.z) * 0xC2B2AE3Du ^ floatBits(radius) ^ layers.bits;
   QueryMemo& m = memo_[(h ^ (h >> 16)) % memo_.size()];
   if (m.version == version && m.radius == radius && m.center == center && m.layers == layers.bits &&
       m.hitTriggers == queriesHitTriggers) {
