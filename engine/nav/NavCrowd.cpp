@@ -49,6 +49,26 @@ float wrapDegrees(float d) {
 
 }  // namespace
 
+float NavCrowd::headingOf(float x, float z) {
+  // The smaller part over the larger gives a ratio in [0, 1], whose arctangent (in degrees) is a
+  // polynomial in its square; the octant is then put back. Every agent turns every update, and
+  // this is quicker than the library's arctangent, with a few roundings of error like it.
+  const float ax = std::fabs(x), az = std::fabs(z);
+  const bool steep = ax > az;  // nearer the x axis than the z axis
+  const float big = steep ? ax : az;
+  if (!(big > 0)) return 0;
+  const float t = (steep ? az : ax) / big, t2 = t * t;
+  const float t4 = t2 * t2, t8 = t4 * t4, t16 = t8 * t8;
+  // Pairs of terms first, so the sum is a shallow tree rather than one long chain.
+  const float p01 = 57.29578f - 19.098562f * t2, p23 = 11.458075f - 8.170605f * t2;
+  const float p45 = 6.264855f - 4.787102f * t2, p67 = 3.2760842f - 1.7439868f * t2;
+  const float p89 = 0.60350114f - 0.098040953f * t2;
+  float deg = t * ((p01 + p23 * t4) + (p45 + p67 * t4) * t8 + p89 * t16);
+  if (steep) deg = 90.0f - deg;
+  if (z < 0) deg = 180.0f - deg;
+  return x < 0 ? -deg : deg;
+}
+
 NavCrowd::NavCrowd(const NavGrid& grid) : grid_(grid), pathfinder_(grid), gridVersion_(grid.version()) {}
 NavCrowd::~NavCrowd() = default;
 
@@ -417,9 +437,9 @@ Vec3 NavCrowd::steeringTarget(const Agent& a, bool& finalLeg) const {
   return a.goal;
 }
 
-Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
+int NavCrowd::constrainedMove(Vec3& p, Vec3 delta, Vec3& vel, int cell) const {
   const float len2 = delta.x * delta.x + delta.z * delta.z;
-  if (len2 <= 0) return from;
+  if (len2 <= 0) return cell;
   // Short of half a cell a move is one step, as a frame's walk nearly always is.
   const float stepMax = grid_.cellSize() * 0.45f;
   int steps = 1;
@@ -429,24 +449,25 @@ Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
     sx = delta.x / steps;
     sz = delta.z / steps;
   }
-  Vec3 p = from;
   for (int i = 0; i < steps; ++i) {
-    if (grid_.walkableAt({p.x + sx, 0, p.z + sz})) {
+    int c = grid_.walkableCell(p.x + sx, p.z + sz);
+    if (c >= 0) {
       p.x += sx;
       p.z += sz;
-    } else if (sx != 0 && grid_.walkableAt({p.x + sx, 0, p.z})) {
+    } else if (sx != 0 && (c = grid_.walkableCell(p.x + sx, p.z)) >= 0) {
       // Slide along the blocked side.
       p.x += sx;
       vel.z = 0;
-    } else if (sz != 0 && grid_.walkableAt({p.x, 0, p.z + sz})) {
+    } else if (sz != 0 && (c = grid_.walkableCell(p.x, p.z + sz)) >= 0) {
       p.z += sz;
       vel.x = 0;
     } else {
       vel = {};
       break;
     }
+    cell = c;
   }
-  return p;
+  return cell;
 }
 
 void NavCrowd::keepApart() {
@@ -598,7 +619,8 @@ void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
     const Vec3 target = steeringTarget(a, finalLeg);
     const float dx = target.x - a.pos.x, dz = target.z - a.pos.z;
     const float toTarget = std::sqrt(dx * dx + dz * dz);
-    const float rem = remaining(a, target, toTarget);
+    // Walking straight for the goal, the distance left is the distance to it.
+    const float rem = a.mode == Mode::Straight ? toTarget : remaining(a, target, toTarget);
     const float stopAt = std::max(pr.stoppingDistance, 1e-3f);
     if (rem > stopAt) {
       // Slows so as to stop where it should at its acceleration; full speed until then.
@@ -657,8 +679,8 @@ void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
   step.x += overlapX;
   step.z += overlapZ;
   const Vec3 before = a.pos;
-  a.pos = constrainedMove(a.pos, step, a.vel);
-  a.pos.y = grid_.heightOf(grid_.cellAt(a.pos));
+  const int endCell = constrainedMove(a.pos, step, a.vel, cell);
+  a.pos.y = grid_.heightOf(endCell);
 
   // Two files meeting head-on in a passage one agent wide never get past each other by pushing:
   // an agent pressed by others going elsewhere that has wanted to walk but barely moved for a
@@ -679,7 +701,7 @@ void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
   }
 
   if (a.vel.x * a.vel.x + a.vel.z * a.vel.z > 1e-4f) {
-    const float want = std::atan2(a.vel.x, a.vel.z) * kRad2Deg;
+    const float want = headingOf(a.vel.x, a.vel.z);
     const float diff = wrapDegrees(want - a.yaw);
     const float turn = pr.angularSpeed * dt;
     a.yaw = wrapDegrees(a.yaw + std::clamp(diff, -turn, turn));

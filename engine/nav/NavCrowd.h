@@ -50,6 +50,8 @@ class NavCrowd {
   void warp(int id, Vec3 p);
   // Facing in degrees about +y, 0 along +z.
   float yaw(int id) const { return agents_[id].yaw; }
+  // The facing of ground direction (x, z) in the same measure, in [-180, 180]; 0 for no direction.
+  static float headingOf(float x, float z);
   void setYaw(int id, float degrees) { agents_[id].yaw = degrees; }
 
   void setDestination(int id, Vec3 d);
@@ -128,7 +130,9 @@ class NavCrowd {
   float remaining(const Agent& a, Vec3 target, float toTarget) const;
   void keepApart();
   void moveAgent(int id, float dt, const Separation& sep);
-  Vec3 constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const;
+  // Walks p by delta over walkable cells, sliding along blocked sides, and gives the cell it ends
+  // in; `cell` is the one it starts in.
+  int constrainedMove(Vec3& p, Vec3 delta, Vec3& vel, int cell) const;
 
   const NavGrid& grid_;
   NavPathfinder pathfinder_;
