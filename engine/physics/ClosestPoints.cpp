@@ -6,13 +6,6 @@
 
 namespace sw {
 
-float closestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
-  Vec3 ab = b - a;
-  float len2 = ab.sqrMagnitude();
-  if (len2 <= 1e-12f) return 0.0f;
-  return std::clamp(Vec3::dot(p - a, ab) / len2, 0.0f, 1.0f);
-}
-
 float closestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t) {
   constexpr float kEps = 1e-12f;
   Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;

@@ -1,11 +1,18 @@
 #pragma once
+#include <algorithm>
+
 #include "engine/math/Vec3.h"
 #include "engine/physics/OrientedBox.h"
 
 namespace sw {
 
 // Parameter t in [0, 1] of the point of segment a-b closest to p.
-float closestOnSegment(Vec3 p, Vec3 a, Vec3 b);
+inline float closestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
+  Vec3 ab = b - a;
+  float len2 = ab.sqrMagnitude();
+  if (len2 <= 1e-12f) return 0.0f;
+  return std::clamp(Vec3::dot(p - a, ab) / len2, 0.0f, 1.0f);
+}
 
 // Closest points between segments p1-q1 and p2-q2, as parameters s (first) and t (second) in [0, 1].
 // Returns the squared distance.

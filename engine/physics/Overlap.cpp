@@ -6,20 +6,8 @@
 
 namespace sw {
 
-bool overlapSphereSphere(const Sphere& a, const Sphere& b) {
-  float r = a.radius + b.radius;
-  return (a.center - b.center).sqrMagnitude() <= r * r;
-}
-
 bool overlapSphereBox(const Sphere& s, const OrientedBox& b) {
   return (closestOnBox(b, s.center) - s.center).sqrMagnitude() <= s.radius * s.radius;
-}
-
-bool overlapSphereCapsule(const Sphere& s, const Capsule& c) {
-  float t = closestOnSegment(s.center, c.a, c.b);
-  Vec3 p = c.a + (c.b - c.a) * t;
-  float r = s.radius + c.radius;
-  return (p - s.center).sqrMagnitude() <= r * r;
 }
 
 bool overlapBoxBox(const OrientedBox& a, const OrientedBox& b) {

@@ -40,6 +40,7 @@ void Physics::add(Collider& c) {
   s.moving = p.moving;
   s.group = p.group;
   ++receivers_[id].life;
+  ++churn_;
   c.physics_ = this;
   c.proxy_ = id;
   sync(c);
@@ -52,6 +53,7 @@ void Physics::remove(Collider& c) {
   scene_.remove(c.proxy_);
   byProxy_[c.proxy_] = nullptr;
   synced_[c.proxy_].body = nullptr;
+  ++churn_;
   c.physics_ = nullptr;
 }
 
@@ -145,13 +147,13 @@ void Physics::physicsStep(float) {
   pending.swap(pending_);
   pending.clear();
   for (const TriggerEvent& e : events_) pending.push_back({e, receivers_[e.a].life, receivers_[e.b].life});
+  reportChurn_ = churn_;
   for (const Pending& p : pending) report(p);
   pending_.swap(pending);
 }
 
-void Physics::refreshReceivers(uint32_t id) {
+void Physics::listReceivers(uint32_t id) {
   Receivers& r = receivers_[id];
-  if (r.count != kStale) return;
   r.count = 0;
   r.rest.clear();
   for (const auto& b : byProxy_[id]->gameObject().components()) {
@@ -166,7 +168,7 @@ void Physics::refreshReceivers(uint32_t id) {
 
 void Physics::report(const Pending& p) {
   const TriggerEvent& e = p.event;
-  if (!current(e.a, p.lifeA) || !current(e.b, p.lifeB)) return;
+  if (!bothCurrent(p)) return;
   for (int side = 0; side < 2; ++side) {
     uint32_t self = side == 0 ? e.a : e.b;
     Collider& other = *byProxy_[side == 0 ? e.b : e.a];
@@ -193,7 +195,7 @@ void Physics::report(const Pending& p) {
           break;
       }
       // A report may have switched either collider off: then the pair says no more.
-      if (!current(e.a, p.lifeA) || !current(e.b, p.lifeB)) return;
+      if (!bothCurrent(p)) return;
     }
   }
 }

@@ -20,13 +20,13 @@ class Transform;
 //
 // Colliders are synced from their transforms (and their fields and layer) at the start of every
 // physics step and in beginFrame; syncTransforms() does it on demand, for code that moves things
-// and queries within one frame. A sync costs little for a collider that has not changed: its shape
-// is worked out again only when a transform from its own up to the root was set or re-parented
-// since, or its centre or size fields changed; its body is looked up again only when that chain
-// of transforms or the number of components on it changed (a body enabled or disabled counts at
-// once, as its enabled flag is read at every sync). A newly enabled collider is inserted at once at its
-// current transform, and synced again before the next query or move, so that fields set right after adding it
-// (radius, isTrigger) count from the start.
+// and queries within one frame. A sync costs little for a collider that has not changed: its
+// shape is worked out again only when a transform from its own up to the root was set or
+// re-parented since, or its centre or size fields changed; its body is looked up again only when
+// that chain of transforms or the number of components on it changed (a body enabled or disabled
+// counts at once, as its enabled flag is read at every sync). A newly enabled collider is
+// inserted at once at its current transform, and synced again before the next query or move, so
+// that fields set right after adding it (radius, isTrigger) count from the start.
 //
 // Each physics step, after the other subsystems with lower priority, trigger contacts are worked
 // out (see PhysicsScene::stepTriggers for which pairs count and the order) and reported to every
@@ -110,7 +110,15 @@ class Physics : public Subsystem {
   void report(const Pending& e);
   // Whether the id still names the collider it named when the step began.
   bool current(uint32_t id, uint32_t life) const { return byProxy_[id] && receivers_[id].life == life; }
-  void refreshReceivers(uint32_t id);
+  // Both sides still the colliders they were: certain while no collider came or went since the
+  // reports began.
+  bool bothCurrent(const Pending& p) const {
+    return churn_ == reportChurn_ || (current(p.event.a, p.lifeA) && current(p.event.b, p.lifeB));
+  }
+  void refreshReceivers(uint32_t id) {
+    if (receivers_[id].count == kStale) listReceivers(id);
+  }
+  void listReceivers(uint32_t id);
 
   PhysicsScene scene_;
   std::vector<Collider*> byProxy_;
@@ -120,6 +128,8 @@ class Physics : public Subsystem {
   std::vector<Pending> pending_;
   std::vector<std::pair<uint32_t, uint64_t>> fresh_;  // proxy and serial
   std::vector<uint32_t> ids_;
+  uint64_t churn_ = 0;        // colliders added and removed so far
+  uint64_t reportChurn_ = 0;  // as the reports of the step began
 };
 
 }  // namespace sw

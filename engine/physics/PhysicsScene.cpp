@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/FloatBits.h"
 #include "engine/physics/Overlap.h"
 #include "engine/physics/RayTests.h"
 
@@ -17,9 +18,11 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   } else {
     id = static_cast<uint32_t>(proxies_.size());
     proxies_.emplace_back();
-    hot_.emplace_back();
+    near_.emplace_back();
+    wide_.emplace_back();
+    meta_.emplace_back();
     live_.push_back(0);
-    era_.push_back(0);
+    ended_.push_back(0);
     changed_.push_back(0);
     rank_.push_back(0);
   }
@@ -27,25 +30,26 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   q = p;
   q.bounds = boundsOf(p.shape);
   live_[id] = 1;
-  ++era_[id];
-  Hot& h = hot_[id];
-  h.bounds = q.bounds;
-  h.group = q.group;
-  h.kind = static_cast<uint8_t>(q.shape.index());
-  h.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
+  Meta& m = meta_[id];
+  m.group = q.group;
+  m.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
+  near_[id].moving = q.moving;
+  place(id);
   widen(id);
-  markChanged(id);
+  endContacts(id);  // whatever this id had before
   auto at = std::lower_bound(order_.begin(), order_.end(), q.serial,
                              [this](uint32_t o, uint64_t s) { return proxies_[o].serial < s; });
   order_.insert(at, id);
   ranksStale_ = true;
   ++count_;
-  if (q.enabled) grid_.insert(id, h.wide, kindOf(q));
+  touchLayer(q.layer);
+  if (q.enabled) grid_.insert(id, wide_[id], kindOf(q));
   return id;
 }
 
 void PhysicsScene::remove(uint32_t id) {
   if (!valid(id)) return;
+  touchLayer(proxies_[id].layer);
   grid_.remove(id);
   uint64_t serial = proxies_[id].serial;
   auto at = std::lower_bound(order_.begin(), order_.end(), serial,
@@ -53,10 +57,9 @@ void PhysicsScene::remove(uint32_t id) {
   while (at != order_.end() && *at != id) ++at;
   if (at != order_.end()) order_.erase(at);
   ranksStale_ = true;
-  ++era_[id];
-  markChanged(id);
+  endContacts(id);
   live_[id] = 0;
-  hot_[id].flags = 0;
+  meta_[id].flags = 0;
   proxies_[id].user = nullptr;
   --count_;
   free_.push_back(id);
@@ -65,46 +68,50 @@ void PhysicsScene::remove(uint32_t id) {
 void PhysicsScene::clear() {
   grid_.clear();
   proxies_.clear();
-  hot_.clear();
+  near_.clear();
+  wide_.clear();
+  meta_.clear();
   live_.clear();
-  era_.clear();
+  ended_.clear();
   free_.clear();
   order_.clear();
   rank_.clear();
   changed_.clear();
   changedList_.clear();
   candidates_.clear();
-  contacts_.clear();
   count_ = 0;
+  for (auto& v : layerVersion_) ++v;
 }
 
 void PhysicsScene::widen(uint32_t id) {
-  Hot& h = hot_[id];
-  if (h.flags & kMoving) {
+  if (meta_[id].flags & kMoving) {
     Vec3 m{kMargin, kMargin, kMargin};
-    h.wide = {h.bounds.min - m, h.bounds.max + m};
+    wide_[id] = {near_[id].box.min - m, near_[id].box.max + m};
   } else {
-    h.wide = h.bounds;
+    wide_[id] = near_[id].box;
   }
 }
 
 void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   ColliderProxy& p = proxies_[id];
-  Hot& h = hot_[id];
+  touchLayer(p.layer);
   p.shape = s;
   p.bounds = boundsOf(s);
-  h.bounds = p.bounds;
-  h.kind = static_cast<uint8_t>(s.index());
+  place(id);
   const Aabb& b = p.bounds;
-  if (b.min.x >= h.wide.min.x && b.min.y >= h.wide.min.y && b.min.z >= h.wide.min.z &&
-      b.max.x <= h.wide.max.x && b.max.y <= h.wide.max.y && b.max.z <= h.wide.max.z)
+  const Aabb& w = wide_[id];
+  if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
+      b.max.y <= w.max.y && b.max.z <= w.max.z)
     return;
   widen(id);
-  if (p.enabled) grid_.update(id, h.wide);
+  if (p.enabled) grid_.update(id, wide_[id]);
   markChanged(id);
 }
 
 void PhysicsScene::setLayer(uint32_t id, int layer) {
+  if (proxies_[id].layer == layer) return;
+  touchLayer(proxies_[id].layer);
+  touchLayer(layer);
   proxies_[id].layer = layer;
   grid_.setKind(id, kindOf(proxies_[id]));
 }
@@ -112,10 +119,10 @@ void PhysicsScene::setLayer(uint32_t id, int layer) {
 void PhysicsScene::setTrigger(uint32_t id, bool t) {
   if (proxies_[id].isTrigger == t) return;
   proxies_[id].isTrigger = t;
+  touchLayer(proxies_[id].layer);
   grid_.setKind(id, kindOf(proxies_[id]));
   setFlag(id, kTrigger, t);
-  ++era_[id];
-  markChanged(id);
+  endContacts(id);
 }
 
 void PhysicsScene::setMoving(uint32_t id, bool m) {
@@ -123,14 +130,14 @@ void PhysicsScene::setMoving(uint32_t id, bool m) {
   proxies_[id].moving = m;
   setFlag(id, kMoving, m);
   widen(id);
-  if (proxies_[id].enabled) grid_.update(id, hot_[id].wide);
+  if (proxies_[id].enabled) grid_.update(id, wide_[id]);
   markChanged(id);
 }
 
 void PhysicsScene::setGroup(uint32_t id, uint64_t g) {
   if (proxies_[id].group == g) return;
   proxies_[id].group = g;
-  hot_[id].group = g;
+  meta_[id].group = g;
   markChanged(id);
 }
 
@@ -138,29 +145,30 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
   ColliderProxy& p = proxies_[id];
   if (p.enabled == e) return;
   p.enabled = e;
+  touchLayer(p.layer);
   setFlag(id, kEnabled, e);
-  markChanged(id);
   if (e) {
-    grid_.insert(id, hot_[id].wide, kindOf(p));
+    markChanged(id);
+    grid_.insert(id, wide_[id], kindOf(p));
   } else {
+    endContacts(id);
     grid_.remove(id);
-    ++era_[id];
   }
 }
 
 std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   std::vector<Contact> out;
-  for (const Tracked& c : contacts_)
-    if (holds(c)) out.push_back({proxies_[c.a].serial, proxies_[c.b].serial, c.a, c.b});
+  for (const Candidate& c : candidates_)
+    if (c.touching() && holds(c)) out.push_back({proxies_[c.a].serial, proxies_[c.b()].serial, c.a, c.b()});
   return out;
 }
 
-PhysicsScene::QueryKinds PhysicsScene::queryKinds(LayerMask layers) const {
+uint64_t PhysicsScene::queryKinds(LayerMask layers) const {
   // Layer n's solid kind is bit 2n, its trigger kind bit 2n + 1.
   uint64_t solid = 0;
   for (int l = 0; l < 32; ++l)
     if (layers.contains(l)) solid |= uint64_t(1) << (2 * l);
-  return {queriesHitTriggers ? solid | (solid << 1) : solid};
+  return queriesHitTriggers ? solid | (solid << 1) : solid;
 }
 
 void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
@@ -173,8 +181,23 @@ void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
   for (size_t i = 0; i < s.size(); ++i) ids[i] = s[i].second;
 }
 
+uint64_t PhysicsScene::versionOf(LayerMask layers) const {
+  uint64_t sum = 0;  // versions only grow, so an unchanged sum means no layer changed
+  for (uint32_t b = layers.bits; b; b &= b - 1) sum += layerVersion_[std::countr_zero(b)];
+  return sum;
+}
+
 void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
                                  std::vector<uint32_t>& out) const {
+  uint64_t version = versionOf(layers);
+  uint32_t h = floatBits(center.x) * 0x9E3779B1u ^ floatBits(center.y) * 0x85EBCA77u ^
+               floatBits(center.z) * 0xC2B2AE3Du ^ floatBits(radius) ^ layers.bits;
+  QueryMemo& m = memo_[(h ^ (h >> 16)) % memo_.size()];
+  if (m.version == version && m.radius == radius && m.center == center && m.layers == layers.bits &&
+      m.hitTriggers == queriesHitTriggers) {
+    out.assign(m.ids.begin(), m.ids.end());
+    return;
+  }
   out.clear();
   Sphere s{center, radius};
   grid_.query(s.bounds(), queryKinds(layers), [&](uint32_t id) {
@@ -193,6 +216,12 @@ void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
     if (hit) out.push_back(id);
   });
   sortBySerial(out);
+  m.center = center;
+  m.radius = radius;
+  m.layers = layers.bits;
+  m.hitTriggers = queriesHitTriggers;
+  m.version = version;
+  m.ids.assign(out.begin(), out.end());
 }
 
 void PhysicsScene::overlapShape(const Shape& s, LayerMask layers, std::vector<uint32_t>& out) const {
@@ -250,31 +279,55 @@ void PhysicsScene::rankBySerial() {
   ranksStale_ = false;
 }
 
-bool PhysicsScene::touching(uint32_t a, uint32_t b) const {
-  // The crowd's usual pairs, spheres against spheres and capsules, without the double dispatch.
-  const Shape& x = proxies_[a].shape;
-  const Shape& y = proxies_[b].shape;
-  switch (hot_[a].kind * 3 + hot_[b].kind) {
-    case 0:
-      return overlapSphereSphere(*std::get_if<Sphere>(&x), *std::get_if<Sphere>(&y));
-    case 2:
-      return overlapSphereCapsule(*std::get_if<Sphere>(&x), *std::get_if<Capsule>(&y));
-    case 6:
-      return overlapSphereCapsule(*std::get_if<Sphere>(&y), *std::get_if<Capsule>(&x));
-    default:
-      return overlaps(x, y);
+void PhysicsScene::place(uint32_t id) {
+  const ColliderProxy& p = proxies_[id];
+  Near& n = near_[id];
+  n.box = p.bounds;
+  n.kind = static_cast<uint8_t>(p.shape.index());
+  if (auto* sp = std::get_if<Sphere>(&p.shape)) {
+    n.p = n.q = sp->center;
+    n.radius = sp->radius;
+  } else if (auto* c = std::get_if<Capsule>(&p.shape)) {
+    n.p = c->a;
+    n.q = c->b;
+    n.radius = c->radius;
   }
 }
 
-// Least significant digit first, a counting pass per digit of up to 11 bits.
+bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
+  const Near& x = near_[a];
+  const Near& y = near_[b];
+  if (!meet(x.box, y.box)) return false;
+  const bool aFirst = x.moving;
+  const Near& f = aFirst ? x : y;
+  const Near& s = aFirst ? y : x;
+  constexpr uint8_t kSphere = 0, kBox = 1;
+  if (f.kind == kBox || s.kind == kBox || (f.kind != kSphere && s.kind != kSphere))
+    return aFirst ? overlaps(proxies_[a].shape, proxies_[b].shape)
+                  : overlaps(proxies_[b].shape, proxies_[a].shape);
+  // The crowd's usual pairs, a sphere against a sphere or a capsule, from the packed shapes and
+  // without branches: overlapSphereCapsule, with a sphere on the other side standing for a
+  // capsule of no length, which gives exactly what overlapSphereSphere gives.
+  const Near& sp = f.kind == kSphere ? f : s;
+  const Near& c = f.kind == kSphere ? s : f;
+  Vec3 ab = c.q - c.p;
+  float len2 = ab.sqrMagnitude();
+  float t = len2 <= 1e-12f ? 0.0f : std::clamp(Vec3::dot(sp.p - c.p, ab) / len2, 0.0f, 1.0f);
+  Vec3 at = c.p + ab * t;
+  float r = sp.radius + c.radius;
+  return (at - sp.p).sqrMagnitude() <= r * r;
+}
+
+// Least significant digit first, a counting pass per digit of up to 8 bits: the counts stay small
+// next to the few thousand keys of a step.
 void PhysicsScene::radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits) {
   if (keys.size() < 64) {
     std::sort(keys.begin(), keys.end());
     return;
   }
-  int passes = std::max(1, (bits + 10) / 11);
+  int passes = std::max(1, (bits + 7) / 8);
   int digit = (bits + passes - 1) / passes;
-  uint32_t count[1u << 11];
+  uint32_t count[1u << 8];
   const uint64_t mask = (uint64_t(1) << digit) - 1;
   tmp.resize(keys.size());
   for (int pass = 0, shift = 0; pass < passes; ++pass, shift += digit) {
@@ -291,79 +344,72 @@ void PhysicsScene::radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>&
   }
 }
 
-void PhysicsScene::renewCandidates() {
-  // The changed proxies lose their candidates and find them again below, if they still count.
-  size_t kept = 0;
-  for (const Candidate& c : candidates_)
-    if (!changed_[c.a] && !changed_[c.b]) candidates_[kept++] = c;
-  candidates_.resize(kept);
-  // Each new pair becomes one key, (lower rank, higher rank): sorted, they are in serial order.
-  const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));
-  const uint64_t low = (uint64_t(1) << bits) - 1;
+void PhysicsScene::findNewPairs(int bits) {
   keys_.clear();
   for (uint32_t id : changedList_) {
-    const Hot& p = hot_[id];
-    if (!valid(id) || !(p.flags & kEnabled)) continue;
+    if (!valid(id) || !(meta_[id].flags & kEnabled)) continue;
+    const Meta& p = meta_[id];
+    const Aabb& pw = wide_[id];
     const uint64_t pr = rank_[id];
     // A solid proxy needs a trigger on the other side.
     const bool trigger = p.flags & kTrigger;
-    auto accept = [trigger](uint32_t kind) { return trigger || (kind & 1); };
-    grid_.visitNear(id, accept, [&](uint32_t other) {
-      const Hot& q = hot_[other];
+    const uint64_t kinds = trigger ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;  // odd: triggers
+    grid_.visitNear(id, kinds, [&](uint32_t other) {
+      const Meta& q = meta_[other];
       const uint64_t qr = rank_[other];
       // Two changed proxies meet from both sides; keep the meeting from the lower serial.
       if (changed_[other] && qr < pr) return;
       uint8_t either = p.flags | q.flags;
       if (!(q.flags & kEnabled) || !(either & kTrigger) || !(either & kMoving) || p.group == q.group) return;
-      if (!p.wide.overlaps(q.wide)) return;
+      if (!meet(pw, wide_[other])) return;
       keys_.push_back(pr < qr ? (pr << bits) | qr : (qr << bits) | pr);
     });
   }
-  for (uint32_t id : changedList_) changed_[id] = 0;
-  changedList_.clear();
   radixSort(keys_, keysTmp_, 2 * bits);
-  fresh_.clear();
-  for (uint64_t k : keys_) fresh_.push_back({order_[k >> bits], order_[k & low]});
-  merged_.resize(candidates_.size() + fresh_.size());
-  std::merge(candidates_.begin(), candidates_.end(), fresh_.begin(), fresh_.end(), merged_.begin(),
-             [this](const Candidate& x, const Candidate& y) { return earlier(x, y); });
-  candidates_.swap(merged_);
 }
 
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
   out.clear();
   rankBySerial();
-  if (!changedList_.empty()) renewCandidates();
-  found_.clear();
+  // Pairs are named by keys (lower rank, higher rank): in key order they are in serial order.
+  const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));
+  const uint64_t low = (uint64_t(1) << bits) - 1;
+  findNewPairs(bits);
+  next_.clear();
+  auto test = [&](uint32_t a, uint32_t b, bool before) {
+    bool now = inContact(a, b);
+    if (now) {
+      if (!before) out.push_back({TriggerPhase::Enter, a, b});
+      out.push_back({TriggerPhase::Stay, a, b});
+    } else if (before) {
+      out.push_back({TriggerPhase::Leave, a, b});
+    }
+    next_.push_back({a, b | (now ? Candidate::kTouching : 0)});
+  };
+  auto testNew = [&](uint64_t key, bool before) { test(order_[key >> bits], order_[key & low], before); };
+  // The kept candidates and the new pairs, merged in key order. A pair of the last list with a
+  // changed side is dropped; if it was in contact and neither side ended it, the contact goes on
+  // in the same pair found again, or is over.
+  size_t j = 0;
+  const size_t nj = keys_.size();
   for (const Candidate& c : candidates_) {
-    const Hot& x = hot_[c.a];
-    const Hot& y = hot_[c.b];
-    if (!x.bounds.overlaps(y.bounds)) continue;
-    // The exact test takes the moving side first, the older of two moving ones.
-    if (!((x.flags & kMoving) ? touching(c.a, c.b) : touching(c.b, c.a))) continue;
-    found_.push_back({c.a, c.b, era_[c.a], era_[c.b]});
-  }
-  // The last step's contacts that still hold are between live proxies, in the same serial order.
-  auto before = [this](const Tracked& x, const Tracked& y) { return earlier(x, y); };
-  size_t i = 0, j = 0;
-  const size_t ni = found_.size(), nj = contacts_.size();
-  for (;;) {
-    while (j < nj && !holds(contacts_[j])) ++j;  // ended silently since the last step
-    if (i == ni && j == nj) break;
-    if (j == nj || (i < ni && before(found_[i], contacts_[j]))) {
-      out.push_back({TriggerPhase::Enter, found_[i].a, found_[i].b});
-      out.push_back({TriggerPhase::Stay, found_[i].a, found_[i].b});
-      ++i;
-    } else if (i == ni || before(contacts_[j], found_[i])) {
-      out.push_back({TriggerPhase::Leave, contacts_[j].a, contacts_[j].b});
-      ++j;
+    const uint32_t b = c.b();
+    bool dropped = changed_[c.a] || changed_[b];
+    if (dropped && !(c.touching() && holds(c))) continue;
+    const uint64_t key = (uint64_t(rank_[c.a]) << bits) | rank_[b];
+    while (j < nj && keys_[j] < key) testNew(keys_[j++], false);
+    if (!dropped) {
+      test(c.a, b, c.touching());
+    } else if (j < nj && keys_[j] == key) {
+      testNew(keys_[j++], true);
     } else {
-      out.push_back({TriggerPhase::Stay, found_[i].a, found_[i].b});
-      ++i;
-      ++j;
+      out.push_back({TriggerPhase::Leave, c.a, b});
     }
   }
-  contacts_.swap(found_);
+  while (j < nj) testNew(keys_[j++], false);
+  candidates_.swap(next_);
+  for (uint32_t id : changedList_) changed_[id] = ended_[id] = 0;
+  changedList_.clear();
 }
 
 }  // namespace sw

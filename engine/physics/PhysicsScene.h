@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -38,6 +39,8 @@ class PhysicsScene {
   void setEnabled(uint32_t id, bool e);
 
   // Proxies on `layers` overlapping the sphere, sorted by serial (creation order of the colliders).
+  // Towers ask the same question many times in one step (once per collider that walks in): an
+  // answer is kept and given again while nothing on the asked layers has changed.
   void overlapSphere(Vec3 center, float radius, LayerMask layers, std::vector<uint32_t>& out) const;
   // Same for any shape.
   void overlapShape(const Shape& s, LayerMask layers, std::vector<uint32_t>& out) const;
@@ -68,31 +71,38 @@ class PhysicsScene {
   const SpatialHash& grid() const { return grid_; }
 
  private:
-  // What the contact search reads of every proxy, packed close together.
-  struct Hot {
-    Aabb bounds;
-    // The bounds the broadphase holds: for a moving proxy widened by kMargin, so that it can move
-    // a little without being placed and paired again. It never shrinks to less than the bounds.
-    Aabb wide;
+  // Bumped by every change a query on the layer could see (shape, flags, coming and going).
+  void touchLayer(int layer) { ++layerVersion_[static_cast<unsigned>(layer) & 31u]; }
+  uint64_t versionOf(LayerMask layers) const;
+  std::array<uint64_t, 32> layerVersion_{};
+  struct QueryMemo {
+    Vec3 center;
+    float radius = -1;
+    uint32_t layers = 0;
+    bool hitTriggers = false;
+    uint64_t version = 0;
+    std::vector<uint32_t> ids;
+  };
+  mutable std::array<QueryMemo, 64> memo_;
+
+  // What the contact search reads of every proxy besides its bounds, packed close together.
+  struct Meta {
     uint64_t group = 0;
     uint8_t flags = 0;
-    uint8_t kind = 0;  // index of the shape's alternative
   };
   static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
-  static constexpr float kMargin = 0.4f;
+  static constexpr float kMargin = 0.2f;
   // A pair that may be in contact: both enabled, of different groups, with a trigger and a moving
   // side among them and overlapping wide bounds. The list of them is kept in serial order from
-  // step to step and renewed only for the proxies that changed since (see markChanged), so a step
-  // tests the candidates in order and needs no search and no sort.
+  // step to step and renewed only for the proxies that changed since (see markChanged): a step
+  // walks it once, merging in the new pairs of the changed proxies, and needs no other search and
+  // no sort but that of the new pairs.
   struct Candidate {
-    uint32_t a, b;  // a is the older
-  };
-  // A contact as tracked between steps. It holds while both sides keep the era they had when it
-  // was made: removal, disabling and a change of trigger flag start a new era for the proxy, which
-  // ends its contacts without a word and without a pass over them.
-  struct Tracked {
-    uint32_t a, b;  // a is the older
-    uint32_t ea, eb;
+    uint32_t a;     // the older
+    uint32_t bits;  // the younger, and whether they were in contact after the last step
+    static constexpr uint32_t kTouching = 1u << 31;
+    uint32_t b() const { return bits & ~kTouching; }
+    bool touching() const { return bits & kTouching; }
   };
 
   bool seenByQueries(const ColliderProxy& p, LayerMask layers) const {
@@ -103,17 +113,35 @@ class PhysicsScene {
   static uint32_t kindOf(const ColliderProxy& p) {
     return (p.layer >= 0 && p.layer < 32 ? uint32_t(p.layer) : 32u) * 2 + (p.isTrigger ? 1 : 0);
   }
-  // Takes the kinds that seenByQueries may take.
-  struct QueryKinds {
-    uint64_t mask;
-    bool operator()(uint32_t kind) const { return kind < 64 && ((mask >> kind) & 1); }
-  };
-  QueryKinds queryKinds(LayerMask layers) const;
-  bool holds(const Tracked& c) const { return era_[c.a] == c.ea && era_[c.b] == c.eb; }
-  void setFlag(uint32_t id, uint8_t flag, bool on) {
-    hot_[id].flags = on ? (hot_[id].flags | flag) : (hot_[id].flags & ~flag);
+  // The kinds that seenByQueries may take (and those of layers out of range, which it turns down).
+  uint64_t queryKinds(LayerMask layers) const;
+  // Removal, disabling and a change of trigger flag end a proxy's contacts without a word.
+  bool holds(const Candidate& c) const { return !ended_[c.a] && !ended_[c.b()]; }
+  void endContacts(uint32_t id) {
+    ended_[id] = 1;
+    markChanged(id);
   }
-  bool touching(uint32_t a, uint32_t b) const;
+  void setFlag(uint32_t id, uint8_t flag, bool on) {
+    meta_[id].flags = on ? (meta_[id].flags | flag) : (meta_[id].flags & ~flag);
+    near_[id].moving = meta_[id].flags & kMoving;
+  }
+  // What the exact test of a candidate reads of each side, in one place: the bounds, and the shape
+  // itself when it is a sphere (p, radius) or a capsule (p to q, radius).
+  struct Near {
+    Aabb box;
+    Vec3 p, q;
+    float radius = 0;
+    uint8_t kind = 0;  // index of the shape's alternative
+    bool moving = false;
+  };
+  void place(uint32_t id);
+  // The exact test of a candidate: the moving side first, the older of two moving ones.
+  bool inContact(uint32_t a, uint32_t b) const;
+  // Aabb::overlaps without a branch per axis: in the contact search the answer is a toss-up.
+  static bool meet(const Aabb& x, const Aabb& y) {
+    return (x.min.x <= y.max.x) & (x.max.x >= y.min.x) & (x.min.y <= y.max.y) & (x.max.y >= y.min.y) &
+           (x.min.z <= y.max.z) & (x.max.z >= y.min.z);
+  }
   // The proxy's candidates are out of date: its bounds left its wide bounds, or a flag, its group
   // or its presence changed.
   void markChanged(uint32_t id) {
@@ -122,21 +150,22 @@ class PhysicsScene {
     changedList_.push_back(id);
   }
   void widen(uint32_t id);
-  void renewCandidates();
+  // The pairs the changed proxies make now, as sorted keys (lower rank, higher rank) of `bits`
+  // bits a side.
+  void findNewPairs(int bits);
   void rankBySerial();
-  // Serial order of two pairs of live proxies, through their ranks.
-  template <class P>
-  bool earlier(const P& x, const P& y) const {
-    return rank_[x.a] != rank_[y.a] ? rank_[x.a] < rank_[y.a] : rank_[x.b] < rank_[y.b];
-  }
   void sortBySerial(std::vector<uint32_t>& ids) const;
   static void radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits);
 
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
-  std::vector<Hot> hot_;
+  std::vector<Near> near_;
+  // The bounds the broadphase holds: for a moving proxy widened by kMargin, so that it can move
+  // a little without being placed and paired again. It never shrinks to less than the bounds.
+  std::vector<Aabb> wide_;
+  std::vector<Meta> meta_;
   std::vector<char> live_;
-  std::vector<uint32_t> era_;
+  std::vector<char> ended_;  // since the last step; always changed too
   std::vector<uint32_t> free_;
   int count_ = 0;
   std::vector<uint32_t> order_;  // live proxies by serial
@@ -144,9 +173,7 @@ class PhysicsScene {
   bool ranksStale_ = false;
   std::vector<char> changed_;
   std::vector<uint32_t> changedList_;
-  std::vector<Candidate> candidates_, fresh_, merged_;
-  std::vector<Tracked> contacts_;
-  std::vector<Tracked> found_;
+  std::vector<Candidate> candidates_, next_;
   std::vector<uint64_t> keys_, keysTmp_;
   mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
 };

@@ -29,6 +29,7 @@ int SpatialHash::makeCell(int x, int y, int z) {
   keys_[i] = k;
   slots_[i] = static_cast<int>(cells_.size());
   cells_.emplace_back();
+  cellKinds_.push_back(0);
   return slots_[i];
 }
 
@@ -56,6 +57,7 @@ void SpatialHash::addTo(uint32_t id, const Range& r) {
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
         int c = makeCell(x, y, z);
         cells_[c].push_back(it);
+        cellKinds_[c] |= bitOf(entries_[id].kind);
         mine.push_back(c);
       }
   if (occupied_.lo[0] > occupied_.hi[0]) {
@@ -77,6 +79,7 @@ void SpatialHash::removeFrom(uint32_t id) {
       *it = list.back();
       list.pop_back();
     }
+    recountKinds(c);
   }
   entries_[id].cells.clear();
 }
@@ -117,10 +120,18 @@ void SpatialHash::setKind(uint32_t id, uint32_t kind) {
   Entry& e = entries_[id];
   if (e.kind == kind) return;
   const uint64_t was = item(id, e.kind), now = item(id, kind);
-  for (int c : e.cells)
+  e.kind = kind;
+  for (int c : e.cells) {
     for (uint64_t& it : cells_[c])
       if (it == was) it = now;
-  e.kind = kind;
+    recountKinds(c);
+  }
+}
+
+void SpatialHash::recountKinds(int cell) {
+  uint64_t k = 0;
+  for (uint64_t it : cells_[cell]) k |= bitOf(kindOf(it));
+  cellKinds_[cell] = k;
 }
 
 void SpatialHash::remove(uint32_t id) {
@@ -135,6 +146,7 @@ void SpatialHash::clear() {
   std::fill(keys_.begin(), keys_.end(), kEmpty);
   std::fill(slots_.begin(), slots_.end(), -1);
   cells_.clear();
+  cellKinds_.clear();
   entries_.clear();
   stamps_.clear();
   liveCount_ = 0;

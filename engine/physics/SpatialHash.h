@@ -14,9 +14,10 @@ namespace sw {
 // that what stands on it shares one layer of cells with it. Entries are small integer ids chosen
 // by the owner, each with a kind (any number the owner likes, such as a layer) that the cells
 // keep beside the id, so that a query can pass over the kinds it does not want without looking
-// anything up. Cells are made on first use and kept (empty) afterwards, so memory follows the
-// area the scene has ever covered. Visiting order inside a query is unspecified: callers that
-// need an order sort what they collect. Not for use from several threads.
+// anything up, and over cells holding none of them. Queries name the kinds they want as a mask:
+// bit k for kind k, bit 63 for kind 63 and every kind above it. Cells are made on first use and kept (empty)
+// afterwards, so memory follows the area the scene has ever covered. Visiting order inside a query is
+// unspecified: callers that need an order sort what they collect. Not for use from several threads.
 class SpatialHash {
  public:
   // A height of 0 makes cubic cells.
@@ -32,32 +33,32 @@ class SpatialHash {
   bool contains(uint32_t id) const { return id < entries_.size() && entries_[id].live; }
   void clear();
 
+  static constexpr uint64_t kAllKinds = ~0ull;
+
   // Calls visit(id) once for every entry whose cells touch `bounds` (a superset of the entries
-  // whose bounds overlap it) and whose kind `accept(kind)` takes.
+  // whose bounds overlap it) and whose kind is in `kinds`.
   template <class F>
   void query(const Aabb& bounds, F&& visit) const {
-    query(
-        bounds, [](uint32_t) { return true; }, visit);
+    query(bounds, kAllKinds, visit);
   }
-  template <class A, class F>
-  void query(const Aabb& bounds, A&& accept, F&& visit) const;
+  template <class F>
+  void query(const Aabb& bounds, uint64_t kinds, F&& visit) const;
 
-  // Calls visit(other) once for every other entry sharing a cell with entry `id` whose kind
-  // `accept` takes: what query() with the entry's own bounds finds, less the entry itself,
-  // without working out its cells.
-  template <class A, class F>
-  void visitNear(uint32_t id, A&& accept, F&& visit) const;
+  // Calls visit(other) once for every other entry sharing a cell with entry `id` whose kind is in
+  // `kinds`: what query() with the entry's own bounds finds, less the entry itself, without
+  // working out its cells.
+  template <class F>
+  void visitNear(uint32_t id, uint64_t kinds, F&& visit) const;
 
   // Walks the cells crossed by the ray in order. visit(id) is called once per entry met whose
-  // kind `accept` takes, and returns the distance of the nearest hit found so far (or a value
+  // kind is in `kinds`, and returns the distance of the nearest hit found so far (or a value
   // > maxDistance). The walk stops once that distance is within the cells already walked.
   template <class F>
   void walkRay(Vec3 origin, Vec3 dir, float maxDistance, F&& visit) const {
-    walkRay(
-        origin, dir, maxDistance, [](uint32_t) { return true; }, visit);
+    walkRay(origin, dir, maxDistance, kAllKinds, visit);
   }
-  template <class A, class F>
-  void walkRay(Vec3 origin, Vec3 dir, float maxDistance, A&& accept, F&& visit) const;
+  template <class F>
+  void walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kinds, F&& visit) const;
 
  private:
   struct Range {
@@ -75,6 +76,9 @@ class SpatialHash {
   static uint64_t item(uint32_t id, uint32_t kind) { return (uint64_t(kind) << 32) | id; }
   static uint32_t idOf(uint64_t item) { return static_cast<uint32_t>(item); }
   static uint32_t kindOf(uint64_t item) { return static_cast<uint32_t>(item >> 32); }
+  static uint64_t bitOf(uint32_t kind) { return uint64_t(1) << std::min(kind, 63u); }
+  static bool wanted(uint64_t item, uint64_t kinds) { return kinds & bitOf(kindOf(item)); }
+  void recountKinds(int cell);
 
   static constexpr uint64_t kEmpty = ~0ull;
   static constexpr int kBias = 1 << 20;
@@ -112,6 +116,7 @@ class SpatialHash {
   std::vector<uint64_t> keys_;  // open addressing, power-of-two size
   std::vector<int> slots_;      // cell index per key slot
   std::vector<std::vector<uint64_t>> cells_;
+  std::vector<uint64_t> cellKinds_;  // per cell, the bits of the kinds it lists
   std::vector<Entry> entries_;
   int liveCount_ = 0;
   Range occupied_{{0, 0, 0}, {-1, -1, -1}};  // cells ever used; rays are clipped to them
@@ -141,8 +146,8 @@ inline bool SpatialHash::fresh(uint32_t id) const {
   return true;
 }
 
-template <class A, class F>
-void SpatialHash::query(const Aabb& bounds, A&& accept, F&& visit) const {
+template <class F>
+void SpatialHash::query(const Aabb& bounds, uint64_t kinds, F&& visit) const {
   if (liveCount_ == 0) return;
   Range r = rangeOf(bounds);
   for (int i = 0; i < 3; ++i) {
@@ -155,24 +160,26 @@ void SpatialHash::query(const Aabb& bounds, A&& accept, F&& visit) const {
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
         int c = findCell(x, y, z);
-        if (c < 0) continue;
+        if (c < 0 || !(cellKinds_[c] & kinds)) continue;
         for (uint64_t it : cells_[c])
-          if (accept(kindOf(it)) && fresh(idOf(it))) visit(idOf(it));
+          if (wanted(it, kinds) && fresh(idOf(it))) visit(idOf(it));
       }
 }
 
-template <class A, class F>
-void SpatialHash::visitNear(uint32_t id, A&& accept, F&& visit) const {
+template <class F>
+void SpatialHash::visitNear(uint32_t id, uint64_t kinds, F&& visit) const {
   if (!contains(id)) return;
   nextStamp();
   stamps_[id] = stamp_;
-  for (int c : entries_[id].cells)
+  for (int c : entries_[id].cells) {
+    if (!(cellKinds_[c] & kinds)) continue;
     for (uint64_t it : cells_[c])
-      if (accept(kindOf(it)) && fresh(idOf(it))) visit(idOf(it));
+      if (wanted(it, kinds) && fresh(idOf(it))) visit(idOf(it));
+  }
 }
 
-template <class A, class F>
-void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, A&& accept, F&& visit) const {
+template <class F>
+void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kinds, F&& visit) const {
   if (liveCount_ == 0) return;
   // Clip the ray to the occupied cells so that an endless ray ends.
   float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
@@ -213,9 +220,9 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, A&& accept, 
   float best = INFINITY;
   for (;;) {
     int c = findCell(cell[0], cell[1], cell[2]);
-    if (c >= 0)
+    if (c >= 0 && (cellKinds_[c] & kinds))
       for (uint64_t it : cells_[c])
-        if (accept(kindOf(it)) && fresh(idOf(it))) best = std::min(best, visit(idOf(it)));
+        if (wanted(it, kinds) && fresh(idOf(it))) best = std::min(best, visit(idOf(it)));
     int k = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
     float exit = tNext[k];
     if (best <= exit || exit > t1) return;

@@ -120,7 +120,7 @@ class Behaviour {
   int routineCount_ = 0;
   uint32_t firstCall_ = 0xffffffffu;  // this behaviour's pending named calls (the World's records)
   bool dead_ = false;                 // destroyed; its entry leaves the World's list at the end of the frame
-  bool inRunning_ = false;            // listed among the behaviours that take frame steps
+  uint8_t inPhases_ = 0;              // the frame moments whose lists hold this behaviour
   enum : uint8_t {
     kUpdate = 1,
     kLateUpdate = 2,
@@ -128,7 +128,6 @@ class Behaviour {
     kTriggerEnter = 8,
     kTriggerStay = 16,
     kTriggerLeave = 32,
-    kFrameMoments = kUpdate | kLateUpdate | kPhysicsStep
   };
   uint8_t unused_ = 0;
 };

@@ -16,7 +16,10 @@ void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
   size_t n = components_.size();
-  if (lastFound_ == &t && lastFoundAt_ < n) return components_[lastFoundAt_].get();
+  if (lastLookup_ == &t) {
+    if (!(lastAnswer_ & kMissing) && lastAnswer_ < n) return components_[lastAnswer_].get();
+    if (lastAnswer_ == (kMissing | n)) return nullptr;
+  }
   size_t quick = n < kQuickTypes ? n : kQuickTypes;
   size_t i = 0;
   for (; i < quick; ++i)
@@ -24,10 +27,9 @@ Behaviour* GameObject::getComponent(const TypeInfo& t) const {
   if (i == quick)
     for (; i < n; ++i)
       if (components_[i]->type().isA(t)) break;
-  if (i == n) return nullptr;
-  lastFound_ = &t;
-  lastFoundAt_ = i;
-  return components_[i].get();
+  lastLookup_ = &t;
+  lastAnswer_ = static_cast<uint32_t>(i == n ? (kMissing | n) : i);
+  return i == n ? nullptr : components_[i].get();
 }
 
 Behaviour* GameObject::getComponentInChildren(const TypeInfo& t, bool includeInactive) const {

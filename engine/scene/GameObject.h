@@ -82,9 +82,15 @@ class GameObject {
 
  private:
   friend class World;
-  // What activation walks and lookups touch comes first, so that they read few cache lines.
+  // What lookups and activation walks touch comes first, so that they read few cache lines.
   World* world_;
+  // The last type looked up and the answer: where it was found, or kMissing with the count of
+  // behaviours then. Behaviours only ever join at the end, so a first match stays first, and a
+  // type missing stays missing until one joins.
+  mutable const TypeInfo* lastLookup_ = nullptr;
   int layer_ = 0;
+  mutable uint32_t lastAnswer_ = 0;
+  static constexpr uint32_t kMissing = 0x80000000u;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
   bool destroyMarked_ = false;
@@ -96,9 +102,6 @@ class GameObject {
   // The types of the first few behaviours, kept here so that lookups need not visit each one.
   static constexpr size_t kQuickTypes = 6;
   const TypeInfo* quickTypes_[kQuickTypes] = {};
-  // The last type found and where: behaviours only ever join at the end, so a first match stays first.
-  mutable const TypeInfo* lastFound_ = nullptr;
-  mutable size_t lastFoundAt_ = 0;
   uint64_t id_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/FloatBits.h"
 #include "engine/scene/Behaviour.h"
 
 namespace sw {
@@ -38,7 +39,7 @@ void NamedCalls::schedule(Behaviour& owner, const MethodInfo& method, double now
   c.next = owner.firstCall_;
   if (c.next != kNone) calls_[c.next].prev = slot;
   owner.firstCall_ = slot;
-  push({c.due, c.id, slot}, std::bit_cast<uint32_t>(delay));
+  push({c.due, c.id, slot}, floatBits(delay));
 }
 
 void NamedCalls::free(uint32_t slot) {
@@ -74,7 +75,7 @@ void NamedCalls::release(uint32_t slot) {
 void NamedCalls::requeue(uint32_t slot) {
   Call& c = calls_[slot];
   c.queued = true;
-  push({c.due, c.id, slot}, kRepeatLane | std::bit_cast<uint32_t>(c.rate));
+  push({c.due, c.id, slot}, kRepeatLane | floatBits(c.rate));
 }
 
 void NamedCalls::push(const Entry& e, uint64_t key) {
@@ -106,6 +107,7 @@ void NamedCalls::push(const Entry& e, uint64_t key) {
 }
 
 void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& out) {
+  size_t first = out.size();
   for (;;) {
     const Entry* best = nullptr;
     size_t where = 0;
@@ -122,11 +124,9 @@ void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& o
       best = &heap_.front();
       where = lanes_.size();
     }
-    if (!best) return;
-    const Entry e = *best;
-    const bool live = calls_[e.slot].id == e.id;
     // A call made this frame is due at the earliest now, after every older call due by now.
-    if (live && (e.id >= madeBefore || e.due > now)) return;
+    if (!best || best->id >= madeBefore || best->due > now) break;
+    out.push_back({best->slot, best->id});
     if (where == lanes_.size()) {
       std::pop_heap(heap_.begin(), heap_.end(), kHeapOrder);
       heap_.pop_back();
@@ -141,13 +141,20 @@ void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& o
       }
     }
     --queued_;
-    if (!live) {
+  }
+  // Cancelled calls are dropped only now: looking at the records one by one while choosing would
+  // wait on each in turn.
+  size_t kept = first;
+  for (size_t i = first; i < out.size(); ++i) {
+    Call& c = calls_[out[i].slot];
+    if (c.id != out[i].id) {
       --stale_;
       continue;
     }
-    calls_[e.slot].queued = false;
-    out.push_back({e.slot, e.id});
+    c.queued = false;
+    out[kept++] = out[i];
   }
+  out.resize(kept);
 }
 
 void NamedCalls::sweep() {

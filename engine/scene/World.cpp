@@ -51,20 +51,20 @@ void World::step(float rawDeltaTime) {
   while (clock_.physicsAccumulator_ >= Clock::kFixedDeltaTime && clock_.delta_ > 0) {
     clock_.physicsAccumulator_ -= Clock::kFixedDeltaTime;
     clock_.inPhysics_ = true;
-    forRunning([](Behaviour& b) {
+    forRunning(physicsPhase_, [](Behaviour& b) {
       if (!(b.unused_ & Behaviour::kPhysicsStep)) b.onPhysicsStep();
     });
     for (auto& s : systems_) s.system->physicsStep(Clock::kFixedDeltaTime);
     clock_.inPhysics_ = false;
   }
 
-  forRunning([](Behaviour& b) {
+  forRunning(updatePhase_, [](Behaviour& b) {
     if (!(b.unused_ & Behaviour::kUpdate)) b.onUpdate();
   });
   runRoutines(WaitKind::Frame);
   runInvokes();
   for (auto& s : systems_) s.system->update(clock_.delta_);
-  forRunning([](Behaviour& b) {
+  forRunning(latePhase_, [](Behaviour& b) {
     if (!(b.unused_ & Behaviour::kLateUpdate)) b.onLateUpdate();
   });
   for (auto& s : systems_) s.system->lateUpdate(clock_.delta_);
@@ -79,52 +79,60 @@ void World::step(float rawDeltaTime) {
 }
 
 template <class F>
-void World::forRunning(F f) {
-  if (runningUnsorted_) {
+void World::forRunning(Phase& phase, F f) {
+  auto& list = phase.list;
+  if (phase.unsorted) {
     // Only the entries appended since the last walk can be out of place: sort them and merge.
     auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
-    auto tail = running_.begin() + static_cast<std::ptrdiff_t>(runningSorted_);
-    std::sort(tail, running_.end(), bySerial);
-    mergeScratch_.resize(running_.size());
-    std::merge(running_.begin(), tail, tail, running_.end(), mergeScratch_.begin(), bySerial);
-    running_.swap(mergeScratch_);
-    runningUnsorted_ = false;
+    auto tail = list.begin() + static_cast<std::ptrdiff_t>(phase.sorted);
+    std::sort(tail, list.end(), bySerial);
+    mergeScratch_.resize(list.size());
+    std::merge(list.begin(), tail, tail, list.end(), mergeScratch_.begin(), bySerial);
+    list.swap(mergeScratch_);
+    phase.unsorted = false;
   }
-  runningSorted_ = running_.size();
+  phase.sorted = list.size();
   // Behaviours that join during the walk wait for the next phase.
-  size_t n = running_.size();
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i)
-    if (Behaviour* b = running_[i]; b->live_) f(*b);
+    if (Behaviour* b = list[i]; b->live_) f(*b);
 }
 
 void World::markRunning(Behaviour& b) {
-  // A behaviour that has shown it uses none of the frame moments needs no visits.
-  if (b.inRunning_ || (b.unused_ & Behaviour::kFrameMoments) == Behaviour::kFrameMoments) return;
-  b.inRunning_ = true;
-  if (!running_.empty() && running_.back()->serial_ > b.serial_) runningUnsorted_ = true;
-  running_.push_back(&b);
+  // Each phase lists the behaviours that have not shown they leave its moment unused.
+  for (Phase* p : {&physicsPhase_, &updatePhase_, &latePhase_}) {
+    if ((b.unused_ & p->moment) || (b.inPhases_ & p->moment)) continue;
+    b.inPhases_ |= p->moment;
+    if (!p->list.empty() && p->list.back()->serial_ > b.serial_) p->unsorted = true;
+    p->list.push_back(&b);
+  }
 }
 
 void World::compactRunning() {
-  size_t out = 0, sorted = 0;
-  for (size_t i = 0; i < running_.size(); ++i) {
-    Behaviour* b = running_[i];
-    if (b->live_ && !b->dead_ && (b->unused_ & Behaviour::kFrameMoments) != Behaviour::kFrameMoments)
-      running_[out++] = b;
-    else
-      b->inRunning_ = false;
-    if (i + 1 == runningSorted_) sorted = out;
+  for (Phase* p : {&physicsPhase_, &updatePhase_, &latePhase_}) {
+    auto& list = p->list;
+    size_t out = 0, sorted = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Behaviour* b = list[i];
+      if (b->live_ && !b->dead_ && !(b->unused_ & p->moment))
+        list[out++] = b;
+      else
+        b->inPhases_ &= static_cast<uint8_t>(~p->moment);
+      if (i + 1 == p->sorted) sorted = out;
+    }
+    list.resize(out);
+    // Closing up keeps the order; entries appended since the last walk may still be out of it.
+    p->sorted = p->unsorted ? sorted : out;
   }
-  running_.resize(out);
-  // Closing up keeps the order; entries appended since the last walk may still be out of it.
-  runningSorted_ = runningUnsorted_ ? sorted : out;
 }
 
 void World::runStarts() {
   std::vector<Behaviour*> list = std::move(startScratch_);
   list.swap(pendingStart_);
   pendingStart_.clear();
-  std::sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
+  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+  // Usually already in order: behaviours mostly come to life in the order they were made.
+  if (!std::is_sorted(list.begin(), list.end(), bySerial)) std::sort(list.begin(), list.end(), bySerial);
   for (auto* b : list) {
     b->pendingStart_ = false;
     if (b->live_ && !b->started_) {

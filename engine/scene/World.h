@@ -122,8 +122,18 @@ class World {
   void awakenRoot(GameObject& root);
   void runStarts();
   void markRunning(Behaviour& b);
+  // The started, live behaviours that one frame moment visits, in creation order. Entries of
+  // behaviours that stopped being live, or showed they leave the moment unused, drop out at the
+  // end of the frame.
+  struct Phase {
+    explicit Phase(uint8_t m) : moment(m) {}
+    uint8_t moment;
+    std::vector<Behaviour*> list;
+    bool unsorted = false;  // entries appended since the last walk are out of order
+    size_t sorted = 0;      // the entries before this one are in creation order
+  };
   template <class F>
-  void forRunning(F f);
+  void forRunning(Phase& phase, F f);
   void compactRunning();
   void runRoutines(WaitKind phase);
   void runInvokes();
@@ -146,11 +156,9 @@ class World {
   uint64_t nextRoutineId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order
-  // The started, live behaviours: the ones the frame phases visit, in creation order. Entries of
-  // behaviours that stopped being live drop out at the end of the frame.
-  std::vector<Behaviour*> running_;
-  bool runningUnsorted_ = false;
-  size_t runningSorted_ = 0;  // the entries before this one are in creation order
+  Phase physicsPhase_{Behaviour::kPhysicsStep};
+  Phase updatePhase_{Behaviour::kUpdate};
+  Phase latePhase_{Behaviour::kLateUpdate};
   std::vector<Behaviour*> mergeScratch_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;

@@ -51,4 +51,54 @@ TEST(FrameOrder, OneFrameRunsItsPhasesInTheDocumentedOrder) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"update", "routine", "late", "end of frame", "destroy"}));
 }
 
+// Uses only some of the frame moments, noting the ones it gets.
+class Partial : public Behaviour {
+  SW_TYPE(Partial)
+ public:
+  std::string label;
+  bool update = false, late = false;
+
+ protected:
+  void onUpdate() override {
+    if (!update) return Behaviour::onUpdate();
+    journal().push_back(label + ".update");
+  }
+  void onLateUpdate() override {
+    if (!late) return Behaviour::onLateUpdate();
+    journal().push_back(label + ".late");
+  }
+};
+SW_REGISTER(Partial, Behaviour) {}
+
+TEST(FrameOrder, EachMomentVisitsItsUsersInCreationOrderAcrossReactivation) {
+  World w(nullptr);
+  auto make = [&](const char* label, bool update, bool late) -> GameObject& {
+    auto& g = w.createObject(label);
+    auto& p = g.addComponent<Partial>();
+    p.label = label;
+    p.update = update;
+    p.late = late;
+    return g;
+  };
+  make("a", true, true);
+  GameObject& b = make("b", false, true);
+  GameObject& c = make("c", true, false);
+  make("d", false, false);
+  using V = std::vector<std::string>;
+  journal().clear();
+  w.step(0.01f);
+  EXPECT_EQ(journal(), (V{"a.update", "c.update", "a.late", "b.late"}));
+  for (int frame = 0; frame < 3; ++frame) {
+    // Back from the pool in the other order: the walks still go by creation.
+    b.setActive(false);
+    c.setActive(false);
+    w.step(0.01f);
+    c.setActive(true);
+    b.setActive(true);
+    journal().clear();
+    w.step(0.01f);
+    EXPECT_EQ(journal(), (V{"a.update", "c.update", "a.late", "b.late"}));
+  }
+}
+
 }  // namespace

@@ -11,15 +11,21 @@ using namespace sw::test;
 
 namespace {
 
-// Notes each run of its named call; `then` lets a case act from inside the call.
+// Notes each run of its named call; `then` lets a case act from inside the call, `onFrame` from
+// inside its frame step.
 class Caller : public Behaviour {
   SW_TYPE(Caller)
  public:
   std::string label;
-  std::function<void(Caller&)> then;
+  std::function<void(Caller&)> then, onFrame;
   void Run() {
     journal().push_back(label + "@" + std::to_string(world().clock().frameCount()));
     if (then) then(*this);
+  }
+
+ protected:
+  void onUpdate() override {
+    if (onFrame) onFrame(*this);
   }
 };
 SW_REGISTER(Caller, Behaviour) { t.method("Run", &Caller::Run); }
@@ -46,46 +52,71 @@ struct NamedCallTest : ::testing::Test {
 
 using V = std::vector<std::string>;
 
-// Calls with few and with many distinct delays, scheduled between and during frames, run by due
-// time and then by scheduling order, never in the frame in which they were made.
+// Calls with few and with many distinct delays, one-off and repeating, scheduled between and
+// during frames and cancelled between them, run by due time and then by scheduling order, never in
+// the frame in which they were made or last ran.
 TEST_F(NamedCallTest, MixedDelaysRunByDueTimeThenSchedulingOrder) {
   struct Pending {
     std::string label;
     double due;
     uint64_t seq;
     uint64_t frame;
+    bool repeat;
+    float rate;
   };
   std::vector<Pending> pending;
   uint64_t seq = 0;
+  size_t runs = 0;
   Random r(11);
-  auto schedule = [&](Caller& c) {
+  auto schedule = [&](Caller& c, bool mayRepeat) {
     // A few common delays (a negative one runs as 0), or one of many distinct ones.
     const float common[] = {0, 0.25f, 3.0f / 64, -0.5f};
     int pick = r.range(0, 5);
     float delay = pick < 4 ? common[pick] : static_cast<float>(r.range(0, 48)) / 64;
-    pending.push_back({c.label, world.time() + std::max(delay, 0.0f), seq++, world.clock().frameCount()});
-    c.invoke("Run", delay);
+    // Repeats at short rates fall behind after a long frame and come back in line out of order.
+    bool repeat = mayRepeat && r.range(0, 4) == 0;
+    const float rates[] = {0, 1.0f / 64, 1.0f / 16};
+    float rate = rates[r.range(0, 3)];
+    pending.push_back(
+        {c.label, world.time() + std::max(delay, 0.0f), seq++, world.clock().frameCount(), repeat, rate});
+    if (repeat)
+      c.invokeRepeating("Run", delay, rate);
+    else
+      c.invoke("Run", delay);
   };
-  // Some calls schedule another from inside their call.
-  for (int i = 0; i < 40; i += 3) callers[i]->then = [&](Caller& c) { schedule(c); };
-  for (int frame = 0; frame < 60; ++frame) {
+  // Some calls schedule a one-off call from inside their call.
+  for (int i = 0; i < 40; i += 3) callers[i]->then = [&](Caller& c) { schedule(c, false); };
+  for (int frame = 0; frame < 80; ++frame) {
     int n = r.range(0, 30);
-    for (int k = 0; k < n; ++k) schedule(*callers[r.range(0, 40)]);
+    for (int k = 0; k < n; ++k) schedule(*callers[r.range(0, 40)], true);
+    for (int k = r.range(0, 3); k > 0; --k) {
+      Caller& c = *callers[r.range(0, 40)];
+      c.cancelInvoke();
+      std::erase_if(pending, [&](auto& p) { return p.label == c.label; });
+    }
     world.step(frame % 7 == 0 ? 0.25f : 1.0f / 64);
     uint64_t now = world.clock().frameCount();
     // What ran this frame, from the journal, and what should have, from the pending list as it
     // stood before the frame's calls scheduled more.
-    V got = take();
-    std::vector<Pending> due;
+    auto isDue = [&](const Pending& p) { return p.frame < now && p.due <= world.time(); };
+    std::vector<Pending*> due;
     for (auto& p : pending)
-      if (p.frame < now && p.due <= world.time()) due.push_back(p);
+      if (isDue(p)) due.push_back(&p);
     std::sort(due.begin(), due.end(),
-              [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+              [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     V want;
-    for (auto& p : due) want.push_back(p.label + "@" + std::to_string(now));
-    ASSERT_EQ(got, want) << "frame " << now;
-    std::erase_if(pending, [&](auto& p) { return p.frame < now && p.due <= world.time(); });
+    for (auto* p : due) {
+      want.push_back(p->label + "@" + std::to_string(now));
+      if (p->repeat) {
+        p->due = p->rate > 0 ? p->due + p->rate : world.time();
+        p->frame = now;
+      }
+    }
+    ASSERT_EQ(take(), want) << "frame " << now;
+    runs += want.size();
+    std::erase_if(pending, [&](auto& p) { return !p.repeat && isDue(p); });
   }
+  EXPECT_GT(runs, 500u);
   EXPECT_FALSE(pending.empty());
 }
 
@@ -130,6 +161,20 @@ TEST_F(NamedCallTest, CancellingRepeatingAndReschedulingFromInsideCalls) {
   world.step(1.0f / 64);
   world.step(1.0f / 64);
   EXPECT_EQ(take(), (V{"4@6", "4@8"}));
+}
+
+// A call made in a frame step, due at once, still waits for the next frame, behind older calls.
+TEST_F(NamedCallTest, CallsMadeBeforeTheCallPhaseWaitForTheNextFrame) {
+  Caller &a = *callers[0], &b = *callers[1];
+  b.invoke("Run", 1.0f / 64);  // due in frame 2
+  bool made = false;
+  a.onFrame = [&](Caller& self) {
+    if (!std::exchange(made, true)) self.invoke("Run", 0);
+  };
+  world.step(1.0f / 64);
+  EXPECT_EQ(take(), (V{"1@2"}));
+  world.step(1.0f / 64);
+  EXPECT_EQ(take(), (V{"0@3"}));
 }
 
 // Many cancelled calls are swept out of the queue without disturbing the ones left.
