@@ -11,6 +11,8 @@ namespace sw {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
+// Stands for the goal of an agent without a destination: no goal cell is ever this.
+constexpr int kNoGoal = std::numeric_limits<int>::min();
 // Steps a field agent looks down its field for a visible cell to aim at.
 constexpr int kLookahead = 16;
 // A field stays in use for a destination that moved to a cell this many cells from its root
@@ -46,6 +48,26 @@ float wrapDegrees(float d) {
 }
 
 }  // namespace
+
+float NavCrowd::headingOf(float x, float z) {
+  // The smaller part over the larger gives a ratio in [0, 1], whose arctangent (in degrees) is a
+  // polynomial in its square; the octant is then put back. Every agent turns every update, and
+  // this is quicker than the library's arctangent, with a few roundings of error like it.
+  const float ax = std::fabs(x), az = std::fabs(z);
+  const bool steep = ax > az;  // nearer the x axis than the z axis
+  const float big = steep ? ax : az;
+  if (!(big > 0)) return 0;
+  const float t = (steep ? az : ax) / big, t2 = t * t;
+  const float t4 = t2 * t2, t8 = t4 * t4, t16 = t8 * t8;
+  // Pairs of terms first, so the sum is a shallow tree rather than one long chain.
+  const float p01 = 57.29578f - 19.098562f * t2, p23 = 11.458075f - 8.170605f * t2;
+  const float p45 = 6.264855f - 4.787102f * t2, p67 = 3.2760842f - 1.7439868f * t2;
+  const float p89 = 0.60350114f - 0.098040953f * t2;
+  float deg = t * ((p01 + p23 * t4) + (p45 + p67 * t4) * t8 + p89 * t16);
+  if (steep) deg = 90.0f - deg;
+  if (z < 0) deg = 180.0f - deg;
+  return x < 0 ? -deg : deg;
+}
 
 NavCrowd::NavCrowd(const NavGrid& grid) : grid_(grid), pathfinder_(grid), gridVersion_(grid.version()) {}
 NavCrowd::~NavCrowd() = default;
@@ -192,6 +214,25 @@ void NavCrowd::resolveGoals() {
   }
 }
 
+void NavCrowd::sortNearlySorted(std::vector<std::pair<int, int>>& v) {
+  // Insertion sort while it has little to do, the full sort once it would have much.
+  size_t moves = 0;
+  const size_t budget = 8 * v.size() + 64;
+  for (size_t i = 1; i < v.size(); ++i) {
+    const auto x = v[i];
+    size_t j = i;
+    for (; j > 0 && x < v[j - 1]; --j) {
+      v[j] = v[j - 1];
+      if (++moves > budget) {
+        v[j - 1] = x;
+        std::sort(v.begin(), v.end());
+        return;
+      }
+    }
+    v[j] = x;
+  }
+}
+
 int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
   stopGap = false;
   const int gx = grid_.cellX(goalCell), gz = grid_.cellZ(goalCell);
@@ -204,8 +245,8 @@ int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
   };
   // Most updates the destination has not left its cell: a finished field rooted there wins over
   // any other, so the search below would only confirm it.
-  for (size_t s = 0; s < slots_.size(); ++s)
-    if (slots_[s]->field.root() == goalCell && slots_[s]->field.complete()) return mark(static_cast<int>(s));
+  for (size_t s = 0; s < slotRoots_.size(); ++s)
+    if (slotRoots_[s] == goalCell && slots_[s]->field.complete()) return mark(static_cast<int>(s));
   // Only a field still in use is worth keeping on for a moved destination.
   auto alive = [&](const FieldSlot& s) { return s.lastUsed + 1 >= tick_; };
   int use = -1, useSpan = kReuseCells + 1, pending = -1, pendingSpan = kReuseCells + 1;
@@ -232,10 +273,12 @@ int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
       }
     if (pending < 0) {
       slots_.push_back(std::make_unique<FieldSlot>());
+      slotRoots_.push_back(-1);
       pending = static_cast<int>(slots_.size()) - 1;
     }
     slots_[pending]->field.begin(grid_, goalCell);
     slots_[pending]->rootCentre = grid_.cellCenter(goalCell);
+    slotRoots_[pending] = slots_[pending]->field.root();
     ++slots_[pending]->gen;
     ++fieldBuilds_;
   }
@@ -264,14 +307,21 @@ int NavCrowd::fieldFor(int goalCell, bool& stopGap) {
 
 void NavCrowd::assignFields() {
   budgetLeft_ = kBuildBudget;
+  // By goal cell, then by id. Agents are listed as the last update sorted them, then any others:
+  // goal cells seldom change from one update to the next, so the list is nearly in order.
+  lastByGoal_.swap(byGoal_);
   byGoal_.clear();
-  for (int id : order_) {
+  auto list = [&](int id) {
     Agent& a = agents_[id];
-    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable))
+    if (!a.alive || a.listed == tick_) return;
+    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable)) {
+      a.listed = tick_;
       byGoal_.push_back({a.goalCell, id});
-  }
-  // By goal cell, then by id.
-  std::sort(byGoal_.begin(), byGoal_.end());
+    }
+  };
+  for (const auto& e : lastByGoal_) list(e.second);
+  for (int id : order_) list(id);
+  sortNearlySorted(byGoal_);
   for (size_t i = 0; i < byGoal_.size();) {
     size_t j = i;
     while (j < byGoal_.size() && byGoal_[j].first == byGoal_[i].first) ++j;
@@ -387,9 +437,9 @@ Vec3 NavCrowd::steeringTarget(const Agent& a, bool& finalLeg) const {
   return a.goal;
 }
 
-Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
+int NavCrowd::constrainedMove(Vec3& p, Vec3 delta, Vec3& vel, int cell) const {
   const float len2 = delta.x * delta.x + delta.z * delta.z;
-  if (len2 <= 0) return from;
+  if (len2 <= 0) return cell;
   // Short of half a cell a move is one step, as a frame's walk nearly always is.
   const float stepMax = grid_.cellSize() * 0.45f;
   int steps = 1;
@@ -399,24 +449,25 @@ Vec3 NavCrowd::constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const {
     sx = delta.x / steps;
     sz = delta.z / steps;
   }
-  Vec3 p = from;
   for (int i = 0; i < steps; ++i) {
-    if (grid_.walkableAt({p.x + sx, 0, p.z + sz})) {
+    int c = grid_.walkableCell(p.x + sx, p.z + sz);
+    if (c >= 0) {
       p.x += sx;
       p.z += sz;
-    } else if (sx != 0 && grid_.walkableAt({p.x + sx, 0, p.z})) {
+    } else if (sx != 0 && (c = grid_.walkableCell(p.x + sx, p.z)) >= 0) {
       // Slide along the blocked side.
       p.x += sx;
       vel.z = 0;
-    } else if (sz != 0 && grid_.walkableAt({p.x, 0, p.z + sz})) {
+    } else if (sz != 0 && (c = grid_.walkableCell(p.x, p.z + sz)) >= 0) {
       p.z += sz;
       vel.x = 0;
     } else {
       vel = {};
       break;
     }
+    cell = c;
   }
-  return p;
+  return cell;
 }
 
 void NavCrowd::keepApart() {
@@ -425,57 +476,103 @@ void NavCrowd::keepApart() {
   const int n = static_cast<int>(order_.size());
   standX_.resize(n);
   standZ_.resize(n);
-  separation_.assign(n, Separation{});
+  standRadius_.resize(n);
+  standGoal_.resize(n);
+  standKey_.resize(n);
   float maxRadius = 0;
   for (int k = 0; k < n; ++k) {
     const Agent& a = agents_[order_[k]];
     standX_[k] = a.pos.x;
     standZ_[k] = a.pos.z;
+    standRadius_[k] = a.params.radius;
+    standGoal_[k] = a.goalCell;
+    standKey_[k] = a.hasDest ? a.goalCell : kNoGoal;
     maxRadius = std::max(maxRadius, a.params.radius);
   }
-  if (!(maxRadius > 0)) return;  // discs of no size never overlap
+  separation_.assign(n, Separation{});
+  placeOf_.resize(n);
+  if (!(maxRadius > 0)) {  // discs of no size never overlap
+    for (int k = 0; k < n; ++k) placeOf_[k] = k;
+    return;
+  }
   // Buckets a little wider than the widest pair of discs: any two that overlap share a bucket or
   // sit in neighbouring ones, whatever the rounding.
   buckets_.build(standX_.data(), standZ_.data(), n, 2.0f * maxRadius * 1.01f + 1e-3f);
-  standing_.clear();
-  for (int k : buckets_.order()) {
-    const Agent& a = agents_[order_[k]];
-    standing_.push_back({standX_[k], standZ_[k], a.params.radius, order_[k], k, a.goalCell, a.hasDest});
+  placeX_.resize(n);
+  placeZ_.resize(n);
+  placeRadius_.resize(n);
+  placeId_.resize(n);
+  placeGoal_.resize(n);
+  placeKey_.resize(n);
+  for (int i = 0; i < n; ++i) {
+    const int k = buckets_.order()[i];
+    placeOf_[k] = i;
+    placeX_[i] = standX_[k];
+    placeZ_[i] = standZ_[k];
+    placeRadius_[i] = standRadius_[k];
+    placeId_[i] = order_[k];
+    placeGoal_[i] = standGoal_[k];
+    placeKey_[i] = standKey_[k];
   }
+  const float *px = placeX_.data(), *pz = placeZ_.data(), *pr = placeRadius_.data();
+  const int *goal = placeGoal_.data(), *key = placeKey_.data(), *ids = placeId_.data();
   Separation* out = separation_.data();
-  const Standing* st = standing_.data();
-  buckets_.forEachNearPair([&](int i, int j) {
-    const Standing& p = st[i];
-    const Standing& q = st[j];
-    float dx = p.x - q.x, dz = p.z - q.z;
-    const float minSep = p.radius + q.radius;
-    const float d2 = dx * dx + dz * dz;
-    if (d2 >= minSep * minSep) return;
-    const float d = std::sqrt(d2);
-    Separation& sp = out[p.slot];
-    Separation& sq = out[q.slot];
-    if (!q.hasDest || q.goalCell != p.goalCell) sp.crossTraffic = true;
-    if (!p.hasDest || p.goalCell != q.goalCell) sq.crossTraffic = true;
-    if (d < 1e-4f) {
-      // Same spot: split along a direction fixed by the pair, opposite for each side.
-      const float ang = 2.39996f * static_cast<float>(std::min(p.id, q.id) * 7 + std::max(p.id, q.id));
-      const float s = p.id < q.id ? 1.0f : -1.0f;
-      dx = std::cos(ang) * s;
-      dz = std::sin(ang) * s;
-    } else {
-      const float inv = 1.0f / d;
-      dx *= inv;
-      dz *= inv;
+  hits_.resize(n);
+  int* hits = hits_.data();
+  buckets_.forEachNearRun([&](int i, int begin, int end, int begin2, int end2) {
+    const float xi = px[i], zi = pz[i], ri = pr[i];
+    // Candidates are as often apart as overlapping: the overlapping ones are picked out first
+    // without a branch on each, then worked out.
+    int m = 0;
+    auto pick = [&](int b, int e) {
+      for (int j = b; j < e; ++j) {
+        const float dx = xi - px[j], dz = zi - pz[j], minSep = ri + pr[j];
+        hits[m] = j;
+        m += dx * dx + dz * dz < minSep * minSep;
+      }
+    };
+    pick(begin, end);
+    pick(begin2, end2);
+    if (m == 0) return;
+    const int goalI = goal[i], keyI = key[i];
+    Separation mine;
+    for (int t = 0; t < m; ++t) {
+      const int j = hits[t];
+      float dx = xi - px[j], dz = zi - pz[j];
+      const float minSep = ri + pr[j];
+      const float d = std::sqrt(dx * dx + dz * dz);
+      Separation& theirs = out[j];
+      // Pressed by one going somewhere else (a goal cell never equals kNoGoal).
+      mine.crossTraffic |= key[j] != goalI;
+      theirs.crossTraffic |= keyI != goal[j];
+      if (d < 1e-4f) {
+        // Same spot: split along a direction fixed by the pair, opposite for each side.
+        const int a = ids[i], b = ids[j];
+        const float ang = 2.39996f * static_cast<float>(std::min(a, b) * 7 + std::max(a, b));
+        const float s = a < b ? 1.0f : -1.0f;
+        dx = std::cos(ang) * s;
+        dz = std::sin(ang) * s;
+      } else {
+        const float inv = 1.0f / d;
+        dx *= inv;
+        dz *= inv;
+      }
+      const float w = (minSep - d) / minSep, h = (minSep - d) * 0.5f;
+      mine.pushX += dx * w;
+      mine.pushZ += dz * w;
+      mine.overlapX += dx * h;
+      mine.overlapZ += dz * h;
+      theirs.pushX -= dx * w;
+      theirs.pushZ -= dz * w;
+      theirs.overlapX -= dx * h;
+      theirs.overlapZ -= dz * h;
     }
-    const float w = (minSep - d) / minSep, h = (minSep - d) * 0.5f;
-    sp.pushX += dx * w;
-    sp.pushZ += dz * w;
-    sq.pushX -= dx * w;
-    sq.pushZ -= dz * w;
-    sp.overlapX += dx * h;
-    sp.overlapZ += dz * h;
-    sq.overlapX -= dx * h;
-    sq.overlapZ -= dz * h;
+    Separation& o = out[i];
+    o.pushX += mine.pushX;
+    o.pushZ += mine.pushZ;
+    o.overlapX += mine.overlapX;
+    o.overlapZ += mine.overlapZ;
+    o.crossTraffic |= mine.crossTraffic;
   });
 }
 
@@ -522,7 +619,8 @@ void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
     const Vec3 target = steeringTarget(a, finalLeg);
     const float dx = target.x - a.pos.x, dz = target.z - a.pos.z;
     const float toTarget = std::sqrt(dx * dx + dz * dz);
-    const float rem = remaining(a, target, toTarget);
+    // Walking straight for the goal, the distance left is the distance to it.
+    const float rem = a.mode == Mode::Straight ? toTarget : remaining(a, target, toTarget);
     const float stopAt = std::max(pr.stoppingDistance, 1e-3f);
     if (rem > stopAt) {
       // Slows so as to stop where it should at its acceleration; full speed until then.
@@ -581,8 +679,8 @@ void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
   step.x += overlapX;
   step.z += overlapZ;
   const Vec3 before = a.pos;
-  a.pos = constrainedMove(a.pos, step, a.vel);
-  a.pos.y = grid_.heightOf(grid_.cellAt(a.pos));
+  const int endCell = constrainedMove(a.pos, step, a.vel, cell);
+  a.pos.y = grid_.heightOf(endCell);
 
   // Two files meeting head-on in a passage one agent wide never get past each other by pushing:
   // an agent pressed by others going elsewhere that has wanted to walk but barely moved for a
@@ -603,7 +701,7 @@ void NavCrowd::moveAgent(int id, float dt, const Separation& sep) {
   }
 
   if (a.vel.x * a.vel.x + a.vel.z * a.vel.z > 1e-4f) {
-    const float want = std::atan2(a.vel.x, a.vel.z) * kRad2Deg;
+    const float want = headingOf(a.vel.x, a.vel.z);
     const float diff = wrapDegrees(want - a.yaw);
     const float turn = pr.angularSpeed * dt;
     a.yaw = wrapDegrees(a.yaw + std::clamp(diff, -turn, turn));
@@ -616,6 +714,7 @@ void NavCrowd::update(float dt) {
     // New ground: every field and route is stale.
     gridVersion_ = grid_.version();
     slots_.clear();
+    slotRoots_.clear();
     pathfinder_.prepare();
     for (int id : order_) {
       Agent& a = agents_[id];
@@ -632,7 +731,7 @@ void NavCrowd::update(float dt) {
   resolveGoals();
   assignFields();
   keepApart();
-  for (size_t k = 0; k < order_.size(); ++k) moveAgent(order_[k], dt, separation_[k]);
+  for (size_t k = 0; k < order_.size(); ++k) moveAgent(order_[k], dt, separation_[placeOf_[k]]);
 }
 
 }  // namespace sw

@@ -50,6 +50,8 @@ class NavCrowd {
   void warp(int id, Vec3 p);
   // Facing in degrees about +y, 0 along +z.
   float yaw(int id) const { return agents_[id].yaw; }
+  // The facing of ground direction (x, z) in the same measure, in [-180, 180]; 0 for no direction.
+  static float headingOf(float x, float z);
   void setYaw(int id, float degrees) { agents_[id].yaw = degrees; }
 
   void setDestination(int id, Vec3 d);
@@ -88,6 +90,7 @@ class NavCrowd {
     bool alive = true, hasDest = false, dirty = false, stopped = false, goalMoved = false;
     Mode mode = Mode::Idle;
     int lastCell = -1;
+    uint64_t listed = 0;                 // the update that last listed it by goal
     float stuckTime = 0, ghostTime = 0;  // seconds
     // Field following.
     int slot = -1;
@@ -116,6 +119,7 @@ class NavCrowd {
 
   void resolveGoals();
   void assignFields();
+  static void sortNearlySorted(std::vector<std::pair<int, int>>& v);
   // The field agents going to goalCell follow this update; stopGap when it is a finished field
   // for somewhere near standing in while the goal's own is built.
   int fieldFor(int goalCell, bool& stopGap);
@@ -126,7 +130,9 @@ class NavCrowd {
   float remaining(const Agent& a, Vec3 target, float toTarget) const;
   void keepApart();
   void moveAgent(int id, float dt, const Separation& sep);
-  Vec3 constrainedMove(Vec3 from, Vec3 delta, Vec3& vel) const;
+  // Walks p by delta over walkable cells, sliding along blocked sides, and gives the cell it ends
+  // in; `cell` is the one it starts in.
+  int constrainedMove(Vec3& p, Vec3 delta, Vec3& vel, int cell) const;
 
   const NavGrid& grid_;
   NavPathfinder pathfinder_;
@@ -134,20 +140,20 @@ class NavCrowd {
   std::vector<int> order_;  // live agents in insertion order
   std::vector<int> freeIds_;
   std::vector<std::unique_ptr<FieldSlot>> slots_;
-  // Where the agents stood when the update began, in bucket order, with what keeping apart reads
-  // of each, so that the walk over close pairs reads one array.
-  struct Standing {
-    float x, z, radius;
-    int id;
-    int slot;  // place in order_
-    int goalCell;
-    bool hasDest;
-  };
+  std::vector<int> slotRoots_;  // each slot's field root, to look through without visiting the slots
+  // Where the agents stood when the update began and what keeping apart reads of each, one array
+  // a field, in bucket order (place), so that the walk over close pairs reads along them.
   NavBuckets buckets_;
-  std::vector<float> standX_, standZ_;  // in order_
-  std::vector<Standing> standing_;
-  std::vector<Separation> separation_;  // in order_
-  std::vector<std::pair<int, int>> byGoal_;
+  std::vector<float> standX_, standZ_, standRadius_;  // in order_, to sort
+  std::vector<int> standGoal_, standKey_;
+  std::vector<float> placeX_, placeZ_, placeRadius_;
+  std::vector<int> placeId_;
+  std::vector<int> placeGoal_;          // the goal cell
+  std::vector<int> placeKey_;           // the goal cell, or kNoGoal without a destination
+  std::vector<int> placeOf_;            // place of each agent in order_
+  std::vector<Separation> separation_;  // by place
+  std::vector<int> hits_;
+  std::vector<std::pair<int, int>> byGoal_, lastByGoal_;
   std::vector<int> lookahead_;
   size_t budgetLeft_ = 0;
   uint64_t tick_ = 0;

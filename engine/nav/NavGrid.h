@@ -59,11 +59,14 @@ class NavGrid {
     return index(std::clamp(cx, 0, width_ - 1), std::clamp(cz, 0, depth_ - 1));
   }
   int cellAt(Vec3 p) const { return cellAt(p.x, p.z); }
-  bool walkableAt(Vec3 p) const {
-    const float fx = (p.x - settings_.min.x) * inv_, fz = (p.z - settings_.min.y) * inv_;
-    // Also false before a build, when the grid has no cells.
-    if (!(fx >= 0 && fz >= 0 && fx < width_ && fz < depth_)) return false;
-    return walk_[index(static_cast<int>(fx), static_cast<int>(fz))] != 0;
+  bool walkableAt(Vec3 p) const { return walkableCell(p.x, p.z) >= 0; }
+  // The walkable cell holding a ground point, or -1 when it is not on walkable ground.
+  int walkableCell(float x, float z) const {
+    const float fx = (x - settings_.min.x) * inv_, fz = (z - settings_.min.y) * inv_;
+    // Also none before a build, when the grid has no cells.
+    if (!(fx >= 0 && fz >= 0 && fx < width_ && fz < depth_)) return -1;
+    const int i = index(static_cast<int>(fx), static_cast<int>(fz));
+    return walk_[i] ? i : -1;
   }
   Vec3 cellCenter(int i) const;
   float heightOf(int i) const { return height_[i]; }

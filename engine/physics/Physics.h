@@ -20,13 +20,13 @@ class Transform;
 //
 // Colliders are synced from their transforms (and their fields and layer) at the start of every
 // physics step and in beginFrame; syncTransforms() does it on demand, for code that moves things
-// and queries within one frame. A sync costs little for a collider that has not changed: its shape
-// is worked out again only when a transform from its own up to the root was set or re-parented
-// since, or its centre or size fields changed; its body is looked up again only when that chain
-// of transforms or the number of components on it changed (a body enabled or disabled counts at
-// once, as its enabled flag is read at every sync). A newly enabled collider is inserted at once at its
-// current transform, and synced again before the next query or move, so that fields set right after adding it
-// (radius, isTrigger) count from the start.
+// and queries within one frame. A sync costs little for a collider that has not changed: its
+// shape is worked out again only when a transform from its own up to the root was set or
+// re-parented since, or its centre or size fields changed; its body is looked up again only when
+// that chain of transforms or the number of components on it changed (a body enabled or disabled
+// counts at once, as its enabled flag is read at every sync). A newly enabled collider is
+// inserted at once at its current transform, and synced again before the next query or move, so
+// that fields set right after adding it (radius, isTrigger) count from the start.
 //
 // Each physics step, after the other subsystems with lower priority, trigger contacts are worked
 // out (see PhysicsScene::stepTriggers for which pairs count and the order) and reported to every

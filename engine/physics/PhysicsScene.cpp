@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/FloatBits.h"
 #include "engine/physics/Overlap.h"
 #include "engine/physics/RayTests.h"
 
@@ -41,12 +42,14 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   order_.insert(at, id);
   ranksStale_ = true;
   ++count_;
+  touchLayer(q.layer);
   if (q.enabled) grid_.insert(id, wide_[id], kindOf(q));
   return id;
 }
 
 void PhysicsScene::remove(uint32_t id) {
   if (!valid(id)) return;
+  touchLayer(proxies_[id].layer);
   grid_.remove(id);
   uint64_t serial = proxies_[id].serial;
   auto at = std::lower_bound(order_.begin(), order_.end(), serial,
@@ -77,6 +80,7 @@ void PhysicsScene::clear() {
   changedList_.clear();
   candidates_.clear();
   count_ = 0;
+  for (auto& v : layerVersion_) ++v;
 }
 
 void PhysicsScene::widen(uint32_t id) {
@@ -90,6 +94,7 @@ void PhysicsScene::widen(uint32_t id) {
 
 void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   ColliderProxy& p = proxies_[id];
+  touchLayer(p.layer);
   p.shape = s;
   p.bounds = boundsOf(s);
   place(id);
@@ -104,6 +109,9 @@ void PhysicsScene::setShape(uint32_t id, const Shape& s) {
 }
 
 void PhysicsScene::setLayer(uint32_t id, int layer) {
+  if (proxies_[id].layer == layer) return;
+  touchLayer(proxies_[id].layer);
+  touchLayer(layer);
   proxies_[id].layer = layer;
   grid_.setKind(id, kindOf(proxies_[id]));
 }
@@ -111,6 +119,7 @@ void PhysicsScene::setLayer(uint32_t id, int layer) {
 void PhysicsScene::setTrigger(uint32_t id, bool t) {
   if (proxies_[id].isTrigger == t) return;
   proxies_[id].isTrigger = t;
+  touchLayer(proxies_[id].layer);
   grid_.setKind(id, kindOf(proxies_[id]));
   setFlag(id, kTrigger, t);
   endContacts(id);
@@ -136,6 +145,7 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
   ColliderProxy& p = proxies_[id];
   if (p.enabled == e) return;
   p.enabled = e;
+  touchLayer(p.layer);
   setFlag(id, kEnabled, e);
   if (e) {
     markChanged(id);
@@ -171,8 +181,23 @@ void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
   for (size_t i = 0; i < s.size(); ++i) ids[i] = s[i].second;
 }
 
+uint64_t PhysicsScene::versionOf(LayerMask layers) const {
+  uint64_t sum = 0;  // versions only grow, so an unchanged sum means no layer changed
+  for (uint32_t b = layers.bits; b; b &= b - 1) sum += layerVersion_[std::countr_zero(b)];
+  return sum;
+}
+
 void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
                                  std::vector<uint32_t>& out) const {
+  uint64_t version = versionOf(layers);
+  uint32_t h = floatBits(center.x) * 0x9E3779B1u ^ floatBits(center.y) * 0x85EBCA77u ^
+               floatBits(center.z) * 0xC2B2AE3Du ^ floatBits(radius) ^ layers.bits;
+  QueryMemo& m = memo_[(h ^ (h >> 16)) % memo_.size()];
+  if (m.version == version && m.radius == radius && m.center == center && m.layers == layers.bits &&
+      m.hitTriggers == queriesHitTriggers) {
+    out.assign(m.ids.begin(), m.ids.end());
+    return;
+  }
   out.clear();
   Sphere s{center, radius};
   grid_.query(s.bounds(), queryKinds(layers), [&](uint32_t id) {
@@ -191,6 +216,12 @@ void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
     if (hit) out.push_back(id);
   });
   sortBySerial(out);
+  m.center = center;
+  m.radius = radius;
+  m.layers = layers.bits;
+  m.hitTriggers = queriesHitTriggers;
+  m.version = version;
+  m.ids.assign(out.begin(), out.end());
 }
 
 void PhysicsScene::overlapShape(const Shape& s, LayerMask layers, std::vector<uint32_t>& out) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -38,6 +39,8 @@ class PhysicsScene {
   void setEnabled(uint32_t id, bool e);
 
   // Proxies on `layers` overlapping the sphere, sorted by serial (creation order of the colliders).
+  // Towers ask the same question many times in one step (once per collider that walks in): an
+  // answer is kept and given again while nothing on the asked layers has changed.
   void overlapSphere(Vec3 center, float radius, LayerMask layers, std::vector<uint32_t>& out) const;
   // Same for any shape.
   void overlapShape(const Shape& s, LayerMask layers, std::vector<uint32_t>& out) const;
@@ -68,13 +71,27 @@ class PhysicsScene {
   const SpatialHash& grid() const { return grid_; }
 
  private:
+  // Bumped by every change a query on the layer could see (shape, flags, coming and going).
+  void touchLayer(int layer) { ++layerVersion_[static_cast<unsigned>(layer) & 31u]; }
+  uint64_t versionOf(LayerMask layers) const;
+  std::array<uint64_t, 32> layerVersion_{};
+  struct QueryMemo {
+    Vec3 center;
+    float radius = -1;
+    uint32_t layers = 0;
+    bool hitTriggers = false;
+    uint64_t version = 0;
+    std::vector<uint32_t> ids;
+  };
+  mutable std::array<QueryMemo, 64> memo_;
+
   // What the contact search reads of every proxy besides its bounds, packed close together.
   struct Meta {
     uint64_t group = 0;
     uint8_t flags = 0;
   };
   static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
-  static constexpr float kMargin = 0.4f;
+  static constexpr float kMargin = 0.2f;
   // A pair that may be in contact: both enabled, of different groups, with a trigger and a moving
   // side among them and overlapping wide bounds. The list of them is kept in serial order from
   // step to step and renewed only for the proxies that changed since (see markChanged): a step

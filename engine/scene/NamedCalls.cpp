@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/FloatBits.h"
 #include "engine/scene/Behaviour.h"
 
 namespace sw {
@@ -38,7 +39,7 @@ void NamedCalls::schedule(Behaviour& owner, const MethodInfo& method, double now
   c.next = owner.firstCall_;
   if (c.next != kNone) calls_[c.next].prev = slot;
   owner.firstCall_ = slot;
-  push({c.due, c.id, slot}, std::bit_cast<uint32_t>(delay));
+  push({c.due, c.id, slot}, floatBits(delay));
 }
 
 void NamedCalls::free(uint32_t slot) {
@@ -74,7 +75,7 @@ void NamedCalls::release(uint32_t slot) {
 void NamedCalls::requeue(uint32_t slot) {
   Call& c = calls_[slot];
   c.queued = true;
-  push({c.due, c.id, slot}, kRepeatLane | std::bit_cast<uint32_t>(c.rate));
+  push({c.due, c.id, slot}, kRepeatLane | floatBits(c.rate));
 }
 
 void NamedCalls::push(const Entry& e, uint64_t key) {

@@ -34,9 +34,10 @@ class Transform {
     localScale_ = s;
     ++stamp_;
   }
-  // Changes whenever the local placement or the parent is set, so that whoever caches something
-  // worked out from the placement can tell cheaply whether it still holds. It says nothing of the
-  // parents: a cache of a world placement checks every transform up the chain.
+  // Changes whenever the local placement is set or setParent is called, so that whoever keeps
+  // something worked out from the placement can tell cheaply whether it still holds. It says
+  // nothing of the parents, nor of the world's own re-parenting of new objects: a cache of a
+  // world placement checks the parent links and the stamps all the way up.
   uint32_t stamp() const { return stamp_; }
 
   Vec3 position() const;

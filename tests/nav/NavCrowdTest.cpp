@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/nav/NavCrowd.h"
@@ -163,6 +164,28 @@ TEST(NavCrowd, AgentsKeepApart) {
   for (int id : ids) EXPECT_TRUE(lv.grid.walkableAt(crowd.position(id)));
 }
 
+TEST(NavCrowd, SmallAgentsKeepClearOfABigOne) {
+  // Eight small agents make for the spot where a big one stands: they end round it, not in it.
+  WallLevel lv;
+  NavCrowd crowd(lv.grid);
+  NavCrowd::Params big;
+  big.radius = 1.5f;
+  const int giant = crowd.addAgent({5, 0, 0}, big);
+  std::vector<int> small;
+  for (int i = 0; i < 8; ++i) {
+    small.push_back(crowd.addAgent({2.0f + (i % 4) * 2.0f, 0, i < 4 ? -8.0f : 8.0f}));
+    crowd.setDestination(small.back(), {5, 0, 0});
+  }
+  for (int f = 0; f < 60 * 8; ++f) crowd.update(1.0f / 60);
+  for (int id : small) {
+    EXPECT_GT(flat(crowd.position(id), crowd.position(giant)), 0.8f * 2.0f) << id;
+    for (int other : small) {
+      if (other == id) continue;
+      EXPECT_GT(flat(crowd.position(id), crowd.position(other)), 0.8f) << id << " " << other;
+    }
+  }
+}
+
 TEST(NavCrowd, PausedFramesChangeNothingAndRunsRepeatExactly) {
   auto run = [](bool pauseMidway) {
     WallLevel lv;
@@ -207,6 +230,24 @@ TEST(NavCrowd, TurnsTowardsItsHeadingAtItsAngularSpeed) {
   EXPECT_NEAR(crowd.yaw(a), 45.0f, 1e-3f);
   crowd.update(0.5f);
   EXPECT_NEAR(crowd.yaw(a), 90.0f, 1e-3f);
+}
+
+TEST(NavCrowd, HeadingOfADirectionIsItsArctangentInDegrees) {
+  // Within a few float roundings everywhere round the circle and at any length; exact on the axes.
+  float worst = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double th = (i + 0.5) * 2 * M_PI / 200000 - M_PI;
+    for (double r : {0.011, 1.0, 37.0}) {
+      const float x = static_cast<float>(r * std::sin(th)), z = static_cast<float>(r * std::cos(th));
+      const double want = std::atan2(double(x), double(z)) * 180.0 / M_PI;
+      const float ulp = std::nextafter(std::fabs(float(want)), 1e9f) - std::fabs(float(want));
+      worst = std::max(worst, static_cast<float>(std::fabs(NavCrowd::headingOf(x, z) - want) / ulp));
+    }
+  }
+  EXPECT_LE(worst, 4.0f);
+  const float axes[][3] = {{0, 1, 0}, {2, 0, 90}, {0, -3, 180}, {-1, 0, -90}};
+  for (auto& a : axes) EXPECT_EQ(NavCrowd::headingOf(a[0], a[1]), a[2]) << a[0] << " " << a[1];
+  EXPECT_EQ(NavCrowd::headingOf(0, 0), 0.0f);
 }
 
 TEST(NavCrowd, FieldsBuiltOverSeveralFramesStillBringAgentsHome) {

@@ -53,6 +53,40 @@ TEST(PhysicsSceneQuery, OverlapSortedBySerialFilteredByLayerAndTriggers) {
   EXPECT_EQ(serialsOf(scene, out), (std::vector<uint64_t>{5, 7, 10, 20, 30}));
 }
 
+// The same question asked again must see every change made in between, and only changes on other
+// layers may leave the kept answer standing.
+TEST(PhysicsSceneQuery, RepeatedOverlapSeesEveryChangeInBetween) {
+  PhysicsScene scene;
+  uint32_t a = scene.add(proxyOf(Sphere{{1, 0, 0}, 0.5f}, 1, 10));
+  uint32_t b = scene.add(proxyOf(Sphere{{-1, 0, 0}, 0.5f}, 2, 10));
+  uint32_t other = scene.add(proxyOf(Sphere{{0, 0, 1}, 0.5f}, 3, 4));
+  std::vector<uint32_t> out;
+  auto ask = [&] {
+    scene.overlapSphere({0, 0, 0}, 1.0f, LayerMask::of(10), out);
+    return serialsOf(scene, out);
+  };
+  using S = std::vector<uint64_t>;
+  EXPECT_EQ(ask(), (S{1, 2}));
+  scene.setShape(a, Sphere{{5, 0, 0}, 0.5f});
+  EXPECT_EQ(ask(), (S{2})) << "moved away";
+  scene.setShape(a, Sphere{{1, 0, 0}, 0.5f});
+  scene.setEnabled(b, false);
+  EXPECT_EQ(ask(), (S{1})) << "disabled";
+  scene.setEnabled(b, true);
+  scene.setLayer(other, 10);
+  EXPECT_EQ(ask(), (S{1, 2, 3})) << "joined the layer";
+  scene.setTrigger(b, true);
+  EXPECT_EQ(ask(), (S{1, 3})) << "became a trigger";
+  scene.queriesHitTriggers = true;
+  EXPECT_EQ(ask(), (S{1, 2, 3})) << "queries see triggers";
+  scene.remove(a);
+  uint32_t c = scene.add(proxyOf(Sphere{{0, 1, 0}, 0.5f}, 9, 10));
+  EXPECT_EQ(c, a) << "the id is reused";
+  EXPECT_EQ(ask(), (S{2, 3, 9})) << "removed, and another came in its id";
+  scene.add(proxyOf(Sphere{{0, 0, 0}, 0.5f}, 11, 5));
+  EXPECT_EQ(ask(), (S{2, 3, 9})) << "a change on another layer";
+}
+
 TEST(PhysicsSceneQuery, RaySkipsWhatItStartsInAndTriggers) {
   PhysicsScene scene;
   scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 1));                               // around the origin
