@@ -7,7 +7,7 @@ namespace sw {
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->position() + parent_->rotation() * Vec3::scale(parent_->lossyScale(), localPosition_);
+  return parent_->transformPoint(localPosition_);
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -51,12 +51,18 @@ void Transform::worldPlacement(Vec3& position, Quat& rotation, Vec3& scale) cons
 }
 
 Vec3 Transform::transformPoint(Vec3 p) const {
-  return position() + rotation() * Vec3::scale(lossyScale(), p);
+  // One walk up the chain instead of one for each of position, rotation and scale.
+  Vec3 pos, scale;
+  Quat rot;
+  worldPlacement(pos, rot, scale);
+  return pos + rot * Vec3::scale(scale, p);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 p) const {
-  Vec3 local = rotation().inverse() * (p - position());
-  Vec3 s = lossyScale();
+  Vec3 pos, s;
+  Quat rot;
+  worldPlacement(pos, rot, s);
+  Vec3 local = rot.inverse() * (p - pos);
   auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
   return {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
 }
