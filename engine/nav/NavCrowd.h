@@ -152,7 +152,7 @@ class NavCrowd {
   std::vector<int> placeKey_;           // the goal cell, or kNoGoal without a destination
   std::vector<int> placeOf_;            // place of each agent in order_
   std::vector<Separation> separation_;  // by place
-  std::vector<int> hits_;
+  std::vector<int> hits_;               // the overlapping candidates of the agent being worked out
   std::vector<std::pair<int, int>> byGoal_, lastByGoal_;
   std::vector<int> lookahead_;
   size_t budgetLeft_ = 0;
