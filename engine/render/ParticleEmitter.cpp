@@ -65,9 +65,12 @@ void ParticleEmitter::stop(bool clear) {
 
 void ParticleEmitter::emit(int n) {
   if (n <= 0 || particleCount() >= maxParticles) return;
-  Transform& t = transform();
-  Quat rot = worldSpace ? t.rotation() : Quat::identity();
-  Vec3 origin = worldSpace ? t.position() : Vec3::zero();
+  Quat rot = Quat::identity();
+  Vec3 origin = Vec3::zero();
+  if (worldSpace) {
+    Vec3 scale;
+    transform().worldPlacement(origin, rot, scale);  // one walk up the chain for both
+  }
   constexpr float kTau = 6.28318530718f;
   for (int i = 0; i < n && particleCount() < maxParticles; ++i) {
     Vec3 dir, offset;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/ParticleEmitter.h"
+#include "engine/scene/Transform.h"
 
 namespace sw {
 
@@ -12,21 +13,16 @@ std::size_t Particles::find(uint64_t serial) const {
 }
 
 namespace {
-// Emitters live apart in memory: the pass asks for an emitter's fields a few emitters before it
-// gets there, and for its particles once those fields have come in.
-constexpr std::size_t kEmitterAhead = 8, kParticlesAhead = 4;
+// Emitters live apart in memory, so the pass asks for what each will need a few emitters before it
+// gets there, in stages that each follow pointers the stage before brought in: the emitter's step
+// state, then its particles (and, for one about to emit, the rest of it), then its transform, then
+// its parent's.
+constexpr std::size_t kStateAhead = 16, kParticlesAhead = 8, kPlacementAhead = 4, kParentAhead = 2;
 
-void fetchEmitter(const ParticleEmitter* e) {
-  if (!e) return;
-  const char* p = reinterpret_cast<const char*>(e);
-  for (std::size_t at = 0; at < sizeof(ParticleEmitter); at += 64) __builtin_prefetch(p + at, 1, 3);
-}
-
-void fetchParticles(const ParticleEmitter* e) {
-  if (!e || e->particles().empty()) return;
-  const char* p = reinterpret_cast<const char*>(e->particles().data());
-  std::size_t bytes = e->particles().size() * sizeof(Particle);
-  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 1, 3);
+void fetch(const void* p, std::size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at, 1, 3);
+  __builtin_prefetch(c + bytes - 1, 1, 3);
 }
 }  // namespace
 
@@ -34,9 +30,24 @@ void Particles::update(float dt) {
   // Nothing is inserted or erased while the pass runs, so it goes by index: an emitter that goes
   // leaves a hole, one that comes back into its own place before the pass gets there is run.
   passing_ = true;
-  for (std::size_t i = 0; i < emitters_.size(); ++i) {
-    if (i + kEmitterAhead < emitters_.size()) fetchEmitter(emitters_[i + kEmitterAhead]);
-    if (i + kParticlesAhead < emitters_.size()) fetchParticles(emitters_[i + kParticlesAhead]);
+  const std::size_t n = emitters_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kStateAhead < n)
+      if (const ParticleEmitter* e = emitters_[i + kStateAhead]) __builtin_prefetch(&e->rate, 1, 3);
+    if (i + kParticlesAhead < n)
+      if (const ParticleEmitter* e = emitters_[i + kParticlesAhead]) {
+        if (!e->particles_.empty()) fetch(e->particles_.data(), e->particles_.size() * sizeof(Particle));
+        if (e->emitsSoon(dt)) {
+          __builtin_prefetch(e, 0, 3);
+          __builtin_prefetch(&e->lifetime, 1, 3);
+        }
+      }
+    if (i + kPlacementAhead < n)
+      if (const ParticleEmitter* e = emitters_[i + kPlacementAhead]; e && e->emitsSoon(dt))
+        fetch(&e->transform(), sizeof(Transform));
+    if (i + kParentAhead < n)
+      if (const ParticleEmitter* e = emitters_[i + kParentAhead]; e && e->emitsSoon(dt))
+        if (const Transform* p = e->transform().parent()) fetch(p, sizeof(Transform));
     if (ParticleEmitter* e = emitters_[i]) e->simulate(dt);
   }
   passing_ = false;
