@@ -16,10 +16,11 @@ namespace {
 // Emitters live apart in memory, so the pass asks for what each will need a few emitters before it
 // gets there, in stages that each follow pointers the stage before brought in: the emitter's step
 // state, then its particles (and, for one about to emit, the rest of it), then its transform, then
-// its parent's.
+// its parent's. Inlined by force: on its own the compiler takes a function that only fetches for one
+// that does nothing.
 constexpr std::size_t kStateAhead = 16, kParticlesAhead = 8, kPlacementAhead = 4, kParentAhead = 2;
 
-void fetch(const void* p, std::size_t bytes) {
+[[gnu::always_inline]] inline void fetch(const void* p, std::size_t bytes) {
   const char* c = static_cast<const char*>(p);
   for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at, 1, 3);
   __builtin_prefetch(c + bytes - 1, 1, 3);
