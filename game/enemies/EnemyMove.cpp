@@ -118,9 +118,8 @@ void EnemyMove::CheckForObjectsInRadius() {
 
   float radius = EnemyDetectionRange ? EnemyDetectionRange->Value : 0;
   Vec3 me = transform().position();
-  std::vector<Collider*> found;
-  world().system<Physics>().overlapSphere(me, radius, TowerLayerMask | PlayerMask, found);
-  if (found.empty()) {
+  world().system<Physics>().overlapSphere(me, radius, TowerLayerMask | PlayerMask, found_);
+  if (found_.empty()) {
     targetDestination = player.get();
     return;
   }
@@ -129,7 +128,7 @@ void EnemyMove::CheckForObjectsInRadius() {
   // among towers the nearest in x and y wins, the earlier one on a tie.
   float best = kTowerSearchLimit;
   GameObject* nearest = nullptr;
-  for (Collider* c : found) {
+  for (Collider* c : found_) {
     GameObject& obj = c->gameObject();
     if (obj.compareTag("Player")) {
       targetDestination = &obj;

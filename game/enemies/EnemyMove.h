@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Ref.h"
 
 namespace sw {
 
+class Collider;
 class NavAgent;
 class FloatVariable;
 class Animator;
@@ -52,6 +55,9 @@ class EnemyMove : public Behaviour {
   void onUpdate() override;
   void onDisable() override;
   virtual void Move();
+
+ private:
+  std::vector<Collider*> found_;  // scratch for the search, kept so that searches reuse its memory
 };
 
 }  // namespace sw
