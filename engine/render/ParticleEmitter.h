@@ -17,39 +17,21 @@ namespace sw {
 class ParticleEmitter : public Behaviour {
   SW_TYPE(ParticleEmitter)
  public:
-  // What every frame's step reads, settings and state alike, sits on one cache line of its own:
-  // hundreds of effects live far apart in memory, and most frames an effect emits nothing.
-  alignas(64) float rate = 10;  // particles per second
-  float duration = 1;           // seconds of one cycle; a one-shot effect emits for one cycle
-  int burst = 0;                // particles at the start of every cycle
-  float gravity = 0;            // units per second squared, downwards
+  bool playOnEnable = true;
   bool looping = true;
-
- private:
-  bool playing_ = false;
-  bool burstDue_ = false;
-  bool finished_ = true;  // the done action has been taken (or nothing was played)
-  float cycleTime_ = 0;
-  float toEmit_ = 0;  // fractions of a particle carried between frames
-  std::vector<Particle> particles_;
-
- public:
-  // What emitting reads comes next.
-  alignas(64) float lifetime = 1;
+  float duration = 1;  // seconds of one cycle; a one-shot effect emits for one cycle
+  float rate = 10;     // particles per second
+  int burst = 0;       // particles at the start of every cycle
+  float lifetime = 1;
   float speedMin = 1, speedMax = 1;
+  float sizeStart = 0.2f, sizeEnd = 0.2f;
+  Gradient colorOverLife;
   EmitterShape shape = EmitterShape::Sphere;
   float radius = 0;
   float coneAngle = 25;  // degrees from the forward axis
+  float gravity = 0;     // units per second squared, downwards
   int maxParticles = 200;
   bool worldSpace = true;
-
- private:
-  Random random_;
-
- public:
-  bool playOnEnable = true;
-  float sizeStart = 0.2f, sizeEnd = 0.2f;
-  Gradient colorOverLife;
   WhenEffectDone whenDone = WhenEffectDone::Nothing;  // one-shot effects only
 
   void play();
@@ -81,6 +63,13 @@ class ParticleEmitter : public Behaviour {
   // Whether the next step of dt is likely to emit: the pass fetches the placement ahead for those.
   bool emitsSoon(float dt) const { return playing_ && (burstDue_ || toEmit_ + rate * dt >= 1.0f); }
 
+  std::vector<Particle> particles_;
+  Random random_;
+  bool playing_ = false;
+  bool burstDue_ = false;
+  bool finished_ = true;  // the done action has been taken (or nothing was played)
+  float cycleTime_ = 0;
+  float toEmit_ = 0;  // fractions of a particle carried between frames
   bool registered_ = false;
 
  public:

@@ -14,11 +14,10 @@ std::size_t Particles::find(uint64_t serial) const {
 
 namespace {
 // Emitters live apart in memory, so the pass asks for what each will need a few emitters before it
-// gets there, in stages that each follow pointers the stage before brought in: the emitter's step
-// state, then its particles (and, for one about to emit, the rest of it), then its transform, then
-// its parent's. Inlined by force: on its own the compiler takes a function that only fetches for one
-// that does nothing.
-constexpr std::size_t kStateAhead = 16, kParticlesAhead = 8, kPlacementAhead = 4, kParentAhead = 2;
+// gets there, in stages that each follow pointers the stage before brought in: the emitter, then
+// its particles, then for one about to emit its transform, then its parent's. Inlined by force: on
+// its own the compiler takes a function that only fetches for one that does nothing.
+constexpr std::size_t kEmitterAhead = 16, kParticlesAhead = 8, kPlacementAhead = 4, kParentAhead = 2;
 
 [[gnu::always_inline]] inline void fetch(const void* p, std::size_t bytes) {
   const char* c = static_cast<const char*>(p);
@@ -33,16 +32,11 @@ void Particles::update(float dt) {
   passing_ = true;
   const std::size_t n = emitters_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kStateAhead < n)
-      if (const ParticleEmitter* e = emitters_[i + kStateAhead]) __builtin_prefetch(&e->rate, 1, 3);
+    if (i + kEmitterAhead < n)
+      if (const ParticleEmitter* e = emitters_[i + kEmitterAhead]) fetch(e, sizeof(ParticleEmitter));
     if (i + kParticlesAhead < n)
-      if (const ParticleEmitter* e = emitters_[i + kParticlesAhead]) {
-        if (!e->particles_.empty()) fetch(e->particles_.data(), e->particles_.size() * sizeof(Particle));
-        if (e->emitsSoon(dt)) {
-          __builtin_prefetch(e, 0, 3);
-          __builtin_prefetch(&e->lifetime, 1, 3);
-        }
-      }
+      if (const ParticleEmitter* e = emitters_[i + kParticlesAhead]; e && !e->particles_.empty())
+        fetch(e->particles_.data(), e->particles_.size() * sizeof(Particle));
     if (i + kPlacementAhead < n)
       if (const ParticleEmitter* e = emitters_[i + kPlacementAhead]; e && e->emitsSoon(dt))
         fetch(&e->transform(), sizeof(Transform));
