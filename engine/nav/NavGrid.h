@@ -52,10 +52,11 @@ class NavGrid {
   uint8_t moves(int i) const { return moves_[i]; }
   const uint8_t* moveData() const { return moves_.data(); }
 
-  // Cell holding a ground point (clamped to the grid).
+  // Cell holding a ground point (clamped to the grid). Truncation stands in for the floor, which
+  // costs far more: the two differ only below 0, where the clamp makes both 0.
   int cellAt(float x, float z) const {
-    const int cx = static_cast<int>(std::floor((x - settings_.min.x) * inv_));
-    const int cz = static_cast<int>(std::floor((z - settings_.min.y) * inv_));
+    const int cx = static_cast<int>((x - settings_.min.x) * inv_);
+    const int cz = static_cast<int>((z - settings_.min.y) * inv_);
     return index(std::clamp(cx, 0, width_ - 1), std::clamp(cz, 0, depth_ - 1));
   }
   int cellAt(Vec3 p) const { return cellAt(p.x, p.z); }
