@@ -24,6 +24,13 @@ constexpr std::size_t kEmitterAhead = 16, kParticlesAhead = 8, kPlacementAhead =
   for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at, 1, 3);
   __builtin_prefetch(c + bytes - 1, 1, 3);
 }
+
+// The first and last lines of a run: the hardware follows on from the first.
+[[gnu::always_inline]] inline void fetchEnds(const void* p, std::size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  __builtin_prefetch(c, 1, 3);
+  __builtin_prefetch(c + bytes - 1, 1, 3);
+}
 }  // namespace
 
 void Particles::update(float dt) {
@@ -36,7 +43,7 @@ void Particles::update(float dt) {
       if (const ParticleEmitter* e = emitters_[i + kEmitterAhead]) fetch(e, sizeof(ParticleEmitter));
     if (i + kParticlesAhead < n)
       if (const ParticleEmitter* e = emitters_[i + kParticlesAhead]; e && !e->particles_.empty())
-        fetch(e->particles_.data(), e->particles_.size() * sizeof(Particle));
+        fetchEnds(e->particles_.data(), e->particles_.size() * sizeof(Particle));
     if (i + kPlacementAhead < n)
       if (const ParticleEmitter* e = emitters_[i + kPlacementAhead]; e && e->emitsSoon(dt))
         fetch(&e->transform(), sizeof(Transform));
