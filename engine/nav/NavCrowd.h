@@ -81,25 +81,29 @@ class NavCrowd {
   int pathSearchesTotal() const { return pathSearches_; }
 
  private:
-  struct Agent {
+  // What the passes before the moves read (goals, grouping, keeping apart) fills the first cache
+  // line, so that those passes walk a third of the memory the moves do.
+  struct alignas(64) Agent {
     Params params;
-    Vec3 pos, vel;
-    float yaw = 0;
-    Vec3 dest, goal;
+    Vec3 pos;
     int goalCell = -1;
-    bool alive = true, hasDest = false, dirty = false, stopped = false, goalMoved = false;
     Mode mode = Mode::Idle;
-    int lastCell = -1;
-    uint64_t listed = 0;                 // the update that last listed it by goal
-    float stuckTime = 0, ghostTime = 0;  // seconds
+    bool alive = true, hasDest = false, dirty = false, stopped = false, goalMoved = false;
     // Field following.
+    bool stopGap = false;
+    bool waypointIsGoal = false;
     int slot = -1;
     uint32_t slotGen = 0;
-    bool stopGap = false;
+    uint64_t listed = 0;  // the update that last listed it by goal
+
+    Vec3 vel;
+    float yaw = 0;
+    Vec3 dest, goal;
+    int lastCell = -1;
+    float stuckTime = 0, ghostTime = 0;  // seconds
     Vec3 waypoint;
     int waypointCell = -1;
     int refreshCell = -1;  // where the waypoint was last chosen
-    bool waypointIsGoal = false;
     // Own path.
     std::vector<Vec3> path;
     size_t next = 0;
