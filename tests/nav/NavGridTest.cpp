@@ -46,6 +46,24 @@ TEST(NavGrid, WalkableCellsKeepTheAgentOnTheGroundAndOffObstacles) {
   EXPECT_FLOAT_EQ(g.heightOf(g.cellAt({-5, 0, 0})), 1.0f);
 }
 
+TEST(NavGrid, PointsFallInTheCellBelowThemAndOffTheGridInTheNearestEdgeCell) {
+  NavGrid g = wallLevel();  // 48 x 48 cells of 0.5 m from (-12, -12)
+  ASSERT_EQ(g.width(), 48);
+  struct Case {
+    float x, z;
+    int cx, cz;
+  } cases[] = {
+      {-12, -12, 0, 0},      {-11.5f, -11.01f, 1, 1}, {0.25f, -0.25f, 24, 23},  // on and inside edges
+      {-12.0001f, 0, 0, 24}, {-12.3f, -12.5f, 0, 0},  {-40, -1e6f, 0, 0},       // just and far below
+      {11.99f, 12, 47, 47},  {50, 3.2f, 47, 30},                                // at and beyond the top
+  };
+  for (const Case& c : cases) {
+    const int cell = g.cellAt(c.x, c.z);
+    EXPECT_EQ(g.cellX(cell), c.cx) << c.x << "," << c.z;
+    EXPECT_EQ(g.cellZ(cell), c.cz) << c.x << "," << c.z;
+  }
+}
+
 TEST(NavGrid, TurnedAreasAndObstaclesAndThinWalls) {
   NavGeometry geo;
   // A 20 x 2 strip turned 45 degrees: its corner region of the bounding square is not ground.

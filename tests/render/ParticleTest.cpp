@@ -179,6 +179,28 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
   EXPECT_TRUE(differs);
 }
 
+TEST_F(ParticleTest, AnEffectOnAChildEmitsFromTheChildsWorldPlacement) {
+  // As on a walker: the effect is a child, up and to the side, of a moved, turned, scaled object.
+  GameObject& walker = world.createObject("Walker");
+  walker.transform().setPosition({5, 0, -2});
+  walker.transform().setRotation(Quat::angleAxis(90, Vec3::up()));
+  walker.transform().setLocalScale({2, 2, 2});
+  GameObject& fx = world.createObject("Fx", &walker.transform());
+  fx.transform().setLocalPosition({0, 1, 1});
+  auto& e = fx.addComponent<ParticleEmitter>();
+  e.shape = EmitterShape::Cone;
+  e.coneAngle = 0;  // straight along the child's forward
+  e.radius = 0;
+  e.speedMin = e.speedMax = 2;
+  e.rate = 10;
+  frames(1);
+  ASSERT_EQ(e.particleCount(), 1);
+  const Particle& p = e.particles()[0];
+  EXPECT_EQ(p.position, fx.transform().position());
+  EXPECT_LT(Vec3::distance(p.position, {7, 2, -2}), 1e-5f);  // (0, 1, 1) scaled by 2, turned to +x
+  EXPECT_LT(Vec3::distance(p.velocity, {2, 0, 0}), 1e-5f);
+}
+
 TEST_F(ParticleTest, ColourAndSizeFollowAge) {
   auto& e = emitter([](ParticleEmitter& p) {
     p.sizeStart = 1;
