@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/content/Content.h"
 #include "engine/content/ObjectTemplate.h"
@@ -147,11 +148,36 @@ void World::runStarts() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::makeObject(std::string name, size_t behaviourCount) {
-  auto& g = objects_.emplace_back(std::make_unique<GameObject>(*this, std::move(name)));
-  g->id_ = nextObjectId_++;
-  g->components_.reserve(behaviourCount);
-  return *g;
+GameObject& World::makeObject(std::string name, size_t behaviourCount, Transform* parent) {
+  void* block = objectBlocks_.take();
+  GameObject* made;
+  try {
+    made = new (block) GameObject(*this, std::move(name));
+  } catch (...) {
+    objectBlocks_.give(block);
+    throw;
+  }
+  // The block is what plain new would give, so the owner may delete it as usual.
+  GameObject& g = *objects_.emplace_back(std::unique_ptr<GameObject>(made));
+  g.id_ = nextObjectId_++;
+  if (behaviourCount > 0) {
+    if (!spareBehaviourLists_.empty()) {
+      g.components_ = std::move(spareBehaviourLists_.back());
+      spareBehaviourLists_.pop_back();
+    }
+    g.components_.reserve(behaviourCount);
+  }
+  if (parent) {
+    // Neither is alive yet: nothing to walk, and no world placement to keep.
+    auto& kids = parent->children_;
+    if (kids.capacity() == 0 && !spareChildLists_.empty()) {
+      kids = std::move(spareChildLists_.back());
+      spareChildLists_.pop_back();
+    }
+    g.transform_.parent_ = parent;
+    kids.push_back(&g.transform_);
+  }
+  return g;
 }
 
 GameObject& World::createObject(std::string name, Transform* parent) {
@@ -161,14 +187,26 @@ GameObject& World::createObject(std::string name, Transform* parent) {
   return g;
 }
 
+namespace {
+// Builds a copy of the template and gives its root, with the world's list of made objects lent for
+// the build (and left with a fresh one should a build ever run inside another).
+GameObject& buildRoot(World& world, const ObjectTemplate& t, std::vector<GameObject*>& scratch) {
+  InstanceContext ic{std::move(scratch)};
+  t.build(world, ic);
+  GameObject& root = *ic.objects.front();
+  scratch = std::move(ic.objects);
+  return root;
+}
+}  // namespace
+
 GameObject& World::instantiate(const ObjectTemplate& t) {
-  GameObject& root = *t.build(*this).front();
+  GameObject& root = buildRoot(*this, t, buildScratch_);
   awakenRoot(root);
   return root;
 }
 
 GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent) {
-  GameObject& root = *t.build(*this).front();
+  GameObject& root = buildRoot(*this, t, buildScratch_);
   if (parent) reparent(root.transform(), parent, false);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
@@ -414,42 +452,82 @@ void erasePositions(std::vector<T>& v, const std::vector<size_t>& at) {
   }
   v.resize(out);
 }
+
+// lower_bound over [first, last) that looks near `first` before it looks far: steps of 1, 3, 7...
+// then a binary search of the last step. The dead mostly sit close together (an object and its
+// children, copies made one after another), so this visits few of the living.
+template <class It, class T, class Less>
+It gallopLowerBound(It first, It last, const T& value, Less less) {
+  size_t n = static_cast<size_t>(last - first);
+  size_t lo = 0, hi = 1;
+  while (hi <= n && less(first[hi - 1], value)) {
+    lo = hi;
+    hi = hi * 2 + 1;
+  }
+  return std::lower_bound(first + lo, first + std::min(hi, n), value, less);
+}
 }  // namespace
 
 void World::collectDead() {
   // Both lists are in creation order, that is in order of object id and of behaviour serial, so
   // the dead are found by search without visiting the living.
-  std::sort(dead_.begin(), dead_.end(), [](GameObject* a, GameObject* b) { return a->id_ < b->id_; });
+  auto byId = [](GameObject* a, GameObject* b) { return a->id_ < b->id_; };
+  if (!std::is_sorted(dead_.begin(), dead_.end(), byId)) std::sort(dead_.begin(), dead_.end(), byId);
+  std::vector<Behaviour*>& deadBehaviours = deadBehaviourScratch_;
+  deadBehaviours.clear();
+  for (GameObject* g : dead_)
+    for (auto& c : g->components_) deadBehaviours.push_back(c.get());
+  // A behaviour added to an older object has a later serial than those of younger objects.
+  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+  if (!std::is_sorted(deadBehaviours.begin(), deadBehaviours.end(), bySerial))
+    std::sort(deadBehaviours.begin(), deadBehaviours.end(), bySerial);
   std::vector<size_t>& at = positionScratch_;
   at.clear();
-  for (GameObject* g : dead_)
-    for (auto& c : g->components_) {
-      uint64_t serial = c->serial_;
-      auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), serial,
-                                 [](Behaviour* b, uint64_t s) { return b->serial_ < s; });
-      if (it != behaviours_.end() && *it == c.get())
-        at.push_back(static_cast<size_t>(it - behaviours_.begin()));
-    }
-  std::sort(at.begin(), at.end());
-  at.erase(std::unique(at.begin(), at.end()), at.end());
+  auto from = behaviours_.begin();
+  for (Behaviour* b : deadBehaviours) {
+    from = gallopLowerBound(from, behaviours_.end(), b->serial_,
+                            [](Behaviour* x, uint64_t s) { return x->serial_ < s; });
+    if (from != behaviours_.end() && *from == b)
+      at.push_back(static_cast<size_t>(from++ - behaviours_.begin()));
+  }
   erasePositions(behaviours_, at);
+  deadBehaviours.clear();
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return b->dead_; }),
       pendingStart_.end());
   // The objects are deleted in creation order, children with their parents.
   at.clear();
+  auto next = objects_.begin();
   for (GameObject* g : dead_) {
-    auto it = std::lower_bound(objects_.begin(), objects_.end(), g->id_,
-                               [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id_ < id; });
-    if (it != objects_.end() && it->get() == g) at.push_back(static_cast<size_t>(it - objects_.begin()));
+    next = gallopLowerBound(next, objects_.end(), g->id_,
+                            [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id_ < id; });
+    if (next != objects_.end() && next->get() == g)
+      at.push_back(static_cast<size_t>(next++ - objects_.begin()));
   }
   dead_.clear();
-  at.erase(std::unique(at.begin(), at.end()), at.end());
-  std::vector<std::unique_ptr<GameObject>> gone;
-  gone.reserve(at.size());
-  for (size_t i : at) gone.push_back(std::move(objects_[i]));
+  std::vector<GameObject*> gone = std::move(destroyScratch_);
+  gone.clear();
+  for (size_t i : at) gone.push_back(objects_[i].release());
   erasePositions(objects_, at);
-  for (auto& d : gone) d->components_.clear();
+  for (GameObject* d : gone) d->components_.clear();
+  for (GameObject* d : gone) releaseObject(d);
+  gone.clear();
+  destroyScratch_ = std::move(gone);
+}
+
+void World::releaseObject(GameObject* g) {
+  // Lists that grew are kept with their storage for the next objects; the spares are capped so
+  // that a scene's worth of objects going at once does not stay held.
+  constexpr size_t kSpareLists = 1024;
+  if (g->components_.capacity() > 0 && spareBehaviourLists_.size() < kSpareLists)
+    spareBehaviourLists_.push_back(std::move(g->components_));
+  auto& kids = g->transform_.children_;
+  if (kids.capacity() > 0 && spareChildLists_.size() < kSpareLists) {
+    kids.clear();
+    spareChildLists_.push_back(std::move(kids));
+  }
+  g->~GameObject();
+  objectBlocks_.give(g);
 }
 
 // ---------------------------------------------------------------- lookup

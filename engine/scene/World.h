@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockCache.h"
 #include "engine/core/Random.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -112,8 +113,9 @@ class World {
   void awaken(const std::vector<GameObject*>& roots);
 
   // Called by the loader: the objects of a new scene tree are made but not yet alive. The count
-  // of behaviours the object will get, when known, saves growing its list.
-  GameObject& makeObject(std::string name, size_t behaviourCount = 0);
+  // of behaviours the object will get, when known, saves growing its list. A parent, itself not
+  // yet alive, takes the new object as its last child, keeping the local placement.
+  GameObject& makeObject(std::string name, size_t behaviourCount = 0, Transform* parent = nullptr);
 
  private:
   struct RoutineSlot;
@@ -146,6 +148,7 @@ class World {
   void deactivate(GameObject& obj);
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
   void destroyNow(GameObject& obj);
+  void releaseObject(GameObject* g);
 
   Content* content_;
   Clock clock_;
@@ -171,6 +174,13 @@ class World {
   std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
   std::vector<GameObject*> destroyScratch_;
   std::vector<size_t> positionScratch_;
+  std::vector<Behaviour*> deadBehaviourScratch_;
+  // The storage of collected objects and of their behaviour and child lists, for the next objects
+  // made: one-off copies of templates come and go all the time.
+  BlockCache objectBlocks_{sizeof(GameObject), 1024};
+  std::vector<std::vector<std::unique_ptr<Behaviour>>> spareBehaviourLists_;
+  std::vector<std::vector<Transform*>> spareChildLists_;
+  std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   std::string sceneName_;
   std::string pendingScene_;
   struct SystemEntry {
