@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "engine/content/Content.h"
 #include "engine/content/ObjectTemplate.h"
@@ -9,25 +10,13 @@
 
 namespace sw {
 
-struct World::RoutineSlot {
-  uint64_t id = 0;
-  Behaviour* owner = nullptr;
-  Routine::Handle h;
-  WaitKind wait = WaitKind::None;
-  double resumeAt = 0;
-  uint64_t frame = 0;
-  bool running = false;
-  bool stopRequested = false;
-  bool done = false;
-};
-
 World::World(Content* content, uint64_t seed) : content_(content), random_(seed) {
   if (content_) layers_ = content_->layers();
 }
 
 World::~World() {
   for (auto& r : routines_)
-    if (!r->done && r->h) r->h.destroy();
+    if (!r.done && r.h) r.h.destroy();
   routines_.clear();
   // Behaviours may touch their objects while going; drop children before parents.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
@@ -612,29 +601,31 @@ RoutineHandle World::startRoutine(Behaviour& owner, Routine r) {
     Log::warning("routine not started: " + owner.object_->name() + " is inactive");
     return {};
   }
-  auto slot = std::make_unique<RoutineSlot>();
-  slot->id = nextRoutineId_++;
-  slot->owner = &owner;
-  slot->h = r.release();
-  RoutineSlot& s = *slot;
-  routines_.push_back(std::move(slot));
+  RoutineSlot& s = routines_.emplace_back();
+  s.id = nextRoutineId_++;
+  s.owner = &owner;
+  s.h = r.release();
   owner.routineCount_++;
-  resumeRoutine(s);
-  return {s.id};
+  RoutineHandle handle{s.id};
+  resumeRoutine(routines_.size() - 1);
+  return handle;
 }
 
-void World::resumeRoutine(RoutineSlot& s) {
-  s.running = true;
-  s.h.resume();
+void World::resumeRoutine(size_t index) {
+  Routine::Handle h = routines_[index].h;
+  routines_[index].running = true;
+  h.resume();
+  RoutineSlot& s = routines_[index];  // the routine may have started others
   s.running = false;
-  if (s.h.done() || s.stopRequested) {
-    s.h.destroy();
+  if (h.done() || s.stopRequested) {
     s.h = {};
     s.done = true;
     s.owner->routineCount_--;
+    routinesEnded_ = true;
+    h.destroy();  // last: the routine's locals go, and may reach the list
     return;
   }
-  auto& p = s.h.promise();
+  auto& p = h.promise();
   s.wait = p.wait;
   s.frame = clock_.frame_;
   if (p.wait == WaitKind::Seconds) s.resumeAt = clock_.time_ + p.seconds;
@@ -643,7 +634,7 @@ void World::resumeRoutine(RoutineSlot& s) {
 void World::runRoutines(WaitKind phase) {
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
-    RoutineSlot& s = *routines_[i];
+    const RoutineSlot& s = routines_[i];
     if (s.done || s.running) continue;
     bool due = false;
     if (phase == WaitKind::EndOfFrame) {
@@ -651,34 +642,42 @@ void World::runRoutines(WaitKind phase) {
     } else if (s.frame < clock_.frame_) {
       due = s.wait == WaitKind::Frame || (s.wait == WaitKind::Seconds && clock_.time_ >= s.resumeAt);
     }
-    if (due) resumeRoutine(s);
+    if (due) resumeRoutine(i);
   }
-  routines_.erase(
-      std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->done && !r->running; }),
-      routines_.end());
+  if (!routinesEnded_) return;
+  routinesEnded_ = false;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RoutineSlot& r) { return r.done && !r.running; }),
+                  routines_.end());
 }
 
-void World::endRoutine(RoutineSlot& r) {
+void World::endRoutine(size_t index) {
+  RoutineSlot& r = routines_[index];
   if (r.running) {
     r.stopRequested = true;  // it ends when it next suspends
     return;
   }
-  r.h.destroy();
-  r.h = {};
+  Routine::Handle h = std::exchange(r.h, {});
   r.done = true;
   r.owner->routineCount_--;
+  routinesEnded_ = true;
+  h.destroy();  // last: the routine's locals go, and may reach the list
 }
 
 void World::stopRoutine(Behaviour& owner, RoutineHandle h) {
   if (owner.routineCount_ == 0) return;
-  for (auto& r : routines_)
-    if (r->id == h.id && r->owner == &owner && !r->done && !r->stopRequested) endRoutine(*r);
+  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
+    const RoutineSlot& r = routines_[i];
+    if (r.id == h.id && r.owner == &owner && !r.done && !r.stopRequested) endRoutine(i);
+  }
 }
 
 void World::stopRoutines(Behaviour& owner) {
   if (owner.routineCount_ == 0) return;
-  for (auto& r : routines_)
-    if (r->owner == &owner && !r->done && !r->stopRequested) endRoutine(*r);
+  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
+    const RoutineSlot& r = routines_[i];
+    if (r.owner == &owner && !r.done && !r.stopRequested) endRoutine(i);
+  }
 }
 
 // ---------------------------------------------------------------- named calls

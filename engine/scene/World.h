@@ -118,7 +118,19 @@ class World {
   GameObject& makeObject(std::string name, size_t behaviourCount = 0, Transform* parent = nullptr);
 
  private:
-  struct RoutineSlot;
+  // A started routine. Slots are kept by value and found by index: a routine that starts another
+  // while it runs may move them.
+  struct RoutineSlot {
+    uint64_t id = 0;
+    Behaviour* owner = nullptr;
+    Routine::Handle h;
+    double resumeAt = 0;
+    uint64_t frame = 0;
+    WaitKind wait = WaitKind::None;
+    bool running = false;
+    bool stopRequested = false;
+    bool done = false;
+  };
 
   static void markBorn(GameObject& g);
   void awakenRoot(GameObject& root);
@@ -142,8 +154,8 @@ class World {
   void runDestruction();
   void collectDead();
   void unloadScene();
-  void resumeRoutine(RoutineSlot& r);
-  void endRoutine(RoutineSlot& r);
+  void resumeRoutine(size_t index);
+  void endRoutine(size_t index);
   void activate(GameObject& obj);
   void deactivate(GameObject& obj);
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
@@ -166,7 +178,8 @@ class World {
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;
   std::vector<Transform*> walkStack_;  // children being visited by activation walks
-  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  std::vector<RoutineSlot> routines_;  // in the order they were started
+  bool routinesEnded_ = false;         // some slots are done and wait to be closed up
   NamedCalls calls_;
   uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
   std::vector<NamedCalls::Ticket> dueCalls_;
