@@ -6,41 +6,45 @@
 
 namespace sw {
 
-BlockCache::BlockCache(size_t size, size_t keep)
-    : size_(size < sizeof(Free) ? sizeof(Free) : size), keep_(keep) {}
-
 BlockCache::~BlockCache() { clear(); }
 
 void* BlockCache::take() {
-  if (!head_) return ::operator new(size_);
-  Free* f = head_;
-  ASAN_UNPOISON_MEMORY_REGION(f, size_);
-  head_ = f->next;
-  --count_;
-  return f;
+  if (blocks_.empty()) return ::operator new(size_);
+  void* b = blocks_.back();
+  blocks_.pop_back();
+  ASAN_UNPOISON_MEMORY_REGION(b, size_);
+  // The next block out is most likely wanted soon, and has been out of the caches for a while.
+  if (!blocks_.empty()) {
+    auto* next = static_cast<const char*>(blocks_.back());
+    for (size_t at = 0; at < size_; at += 64) __builtin_prefetch(next + at, 1);
+  }
+  return b;
 }
 
 void BlockCache::give(void* block) noexcept {
   if (!block) return;
-  if (count_ >= keep_) {
+  if (blocks_.size() >= keep_) {
     ::operator delete(block, size_);
     return;
   }
-  Free* f = static_cast<Free*>(block);
-  f->next = head_;
-  head_ = f;
-  ++count_;
-  ASAN_POISON_MEMORY_REGION(f, size_);
+  if (blocks_.capacity() == 0) {
+    try {
+      blocks_.reserve(keep_);
+    } catch (...) {
+      ::operator delete(block, size_);
+      return;
+    }
+  }
+  ASAN_POISON_MEMORY_REGION(block, size_);
+  blocks_.push_back(block);  // within the capacity reserved: cannot throw
 }
 
 void BlockCache::clear() noexcept {
-  while (head_) {
-    Free* f = head_;
-    ASAN_UNPOISON_MEMORY_REGION(f, size_);
-    head_ = f->next;
-    ::operator delete(f, size_);
+  for (void* b : blocks_) {
+    ASAN_UNPOISON_MEMORY_REGION(b, size_);
+    ::operator delete(b, size_);
   }
-  count_ = 0;
+  blocks_.clear();
 }
 
 }  // namespace sw

@@ -2,7 +2,9 @@
 
 #include <sanitizer/asan_interface.h>
 
+#include <cstdint>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -12,32 +14,35 @@ namespace sw {
 namespace {
 
 // Freed routine frames, one shelf per size rounded up to kGrain bytes, kept for the thread that
-// freed them. Plain data with no destructor, so that routines ending after the thread's other
-// objects went (a world kept in a static) still find it; the closer frees what is kept when the
-// thread ends, and from then on frames go straight back to the general allocator.
+// freed them. A shelf lists its frames apart from them, so that taking one reads nothing of it.
+// Plain data with no destructor, so that routines ending after the thread's other objects went (a
+// world kept in a static) still find it; the closer frees what is kept when the thread ends, and
+// from then on frames go straight back to the general allocator.
 constexpr size_t kGrain = 16;
 constexpr size_t kShelves = 32;  // frames up to 512 bytes
 constexpr uint32_t kKeepPerShelf = 256;
 
-struct FreeFrame {
-  FreeFrame* next;
-};
 struct Shelf {
-  FreeFrame* head;
+  void** frames;  // kKeepPerShelf entries once the first frame of this size is kept
   uint32_t count;
 };
 thread_local constinit Shelf shelves[kShelves] = {};
 thread_local constinit bool closed = false;
 
+constexpr size_t blockSize(size_t shelf) { return (shelf + 1) * kGrain; }
+
 struct Closer {
   ~Closer() {
     closed = true;
-    for (size_t i = 0; i < kShelves; ++i)
-      while (FreeFrame* f = shelves[i].head) {
-        ASAN_UNPOISON_MEMORY_REGION(f, (i + 1) * kGrain);
-        shelves[i].head = f->next;
-        ::operator delete(f, (i + 1) * kGrain);
+    for (size_t i = 0; i < kShelves; ++i) {
+      Shelf& s = shelves[i];
+      for (uint32_t k = 0; k < s.count; ++k) {
+        ASAN_UNPOISON_MEMORY_REGION(s.frames[k], blockSize(i));
+        ::operator delete(s.frames[k], blockSize(i));
       }
+      ::operator delete(s.frames);
+      s = {};
+    }
   }
 };
 thread_local Closer closer;
@@ -50,13 +55,15 @@ void* Routine::promise_type::operator new(std::size_t size) {
   size_t i = shelfOf(size);
   if (i >= kShelves) return ::operator new(size);
   Shelf& s = shelves[i];
-  if (FreeFrame* f = s.head) {
-    ASAN_UNPOISON_MEMORY_REGION(f, (i + 1) * kGrain);
-    s.head = f->next;
-    --s.count;
-    return f;
+  if (s.count == 0) return ::operator new(blockSize(i));
+  void* f = s.frames[--s.count];
+  ASAN_UNPOISON_MEMORY_REGION(f, blockSize(i));
+  // The next frame out is most likely wanted soon, and has been out of the caches for a while.
+  if (s.count > 0) {
+    auto* next = static_cast<const char*>(s.frames[s.count - 1]);
+    for (size_t at = 0; at < blockSize(i); at += 64) __builtin_prefetch(next + at, 1);
   }
-  return ::operator new((i + 1) * kGrain);
+  return f;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -66,16 +73,16 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     return;
   }
   Shelf& s = shelves[i];
-  if (closed || s.count >= kKeepPerShelf) {
-    ::operator delete(frame, (i + 1) * kGrain);
+  if (!s.frames && !closed) {
+    static_cast<void>(&closer);  // makes sure the closer runs at thread end
+    s.frames = static_cast<void**>(::operator new(kKeepPerShelf * sizeof(void*), std::nothrow));
+  }
+  if (!s.frames || s.count >= kKeepPerShelf) {
+    ::operator delete(frame, blockSize(i));
     return;
   }
-  if (s.count == 0 && !s.head) static_cast<void>(&closer);  // makes sure the closer runs at thread end
-  auto* f = static_cast<FreeFrame*>(frame);
-  f->next = s.head;
-  s.head = f;
-  ++s.count;
-  ASAN_POISON_MEMORY_REGION(f, (i + 1) * kGrain);
+  ASAN_POISON_MEMORY_REGION(frame, blockSize(i));
+  s.frames[s.count++] = frame;
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -414,10 +414,28 @@ void World::destroyNow(GameObject& obj) {
   }
 }
 
+namespace {
+// Destruction reaches memory nothing has touched since the objects were made: their behaviours,
+// behaviour lists and life tokens. Asking for all of it first lets the misses overlap instead of
+// coming one after another. Objects marked since are skipped: prefetching changes nothing else.
+void prefetchTree(const GameObject& g, int stage) {
+  if (stage == 0) {
+    __builtin_prefetch(g.lifeToken().get());
+    __builtin_prefetch(g.components().data());
+  } else {
+    for (auto& c : g.components()) __builtin_prefetch(c.get());
+  }
+  for (const Transform* c : g.transform().children()) prefetchTree(c->gameObject(), stage);
+}
+}  // namespace
+
 void World::runDestruction() {
   while (!toDestroy_.empty()) {
     std::vector<GameObject*> list = std::move(destroyScratch_);
     list.swap(toDestroy_);
+    for (int stage = 0; stage < 2; ++stage)
+      for (auto* g : list)
+        if (g->life_) prefetchTree(*g, stage);
     for (auto* g : list)
       if (g->life_) destroyNow(*g);
     list.clear();
