@@ -15,8 +15,12 @@ World::World(Content* content, uint64_t seed) : content_(content), random_(seed)
 }
 
 World::~World() {
-  for (auto& r : routines_)
-    if (!r.done && r.h) r.h.destroy();
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineSlot& r = routines_[i];
+    if (r.done || !r.h) continue;
+    r.done = true;
+    std::exchange(r.h, {}).destroy();  // the routine's locals go, and may reach the list
+  }
   routines_.clear();
   // Behaviours may touch their objects while going; drop children before parents.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
