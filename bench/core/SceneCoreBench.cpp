@@ -139,6 +139,61 @@ void BM_TemplateCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateCopies)->Arg(80)->Unit(benchmark::kMicrosecond);
 
+// The same among `range(1)` objects that stay, as in a level with full pools: the dead have to be
+// found among many living when the lists close up.
+void BM_TemplateCopiesInCrowd(benchmark::State& state) {
+  auto content = benchContent();
+  World world(content.get());
+  const ObjectTemplate& tpl = *content->findTemplate("Number");
+  for (int i = 0; i < state.range(1); ++i) world.createObject("Stay").addComponent<KindC>();
+  const int perFrame = static_cast<int>(state.range(0));
+  auto frame = [&] {
+    for (int i = 0; i < perFrame; ++i)
+      world.instantiate(tpl, {static_cast<float>(i), 0, 0}, Quat::identity());
+    world.step(kFrame);
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TemplateCopiesInCrowd)->Args({40, 60000})->Unit(benchmark::kMicrosecond);
+
+// Lights up for a tenth of a second each time it is hit, as hurt enemies do.
+class Flash : public Behaviour {
+  SW_TYPE(Flash)
+ public:
+  int lit = 0;
+  Routine flash() {
+    ++lit;
+    co_await waitSeconds(0.1f);
+    --lit;
+  }
+};
+SW_REGISTER(Flash, Behaviour) { t.field("lit", &Flash::lit); }
+
+// `range(0)` short routines started a frame, spread over 300 owners: some six frames' worth wait at once.
+void BM_ShortRoutines(benchmark::State& state) {
+  World world(nullptr);
+  std::vector<Flash*> owners;
+  for (int i = 0; i < 300; ++i) owners.push_back(&world.createObject("F").addComponent<Flash>());
+  world.step(kFrame);
+  const int perFrame = static_cast<int>(state.range(0));
+  size_t next = 0;
+  auto frame = [&] {
+    for (int i = 0; i < perFrame; ++i) {
+      Flash* f = owners[next++ % owners.size()];
+      f->startRoutine(f->flash());
+    }
+    world.step(kFrame);
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShortRoutines)->Arg(60)->Unit(benchmark::kMicrosecond);
+
 // Named calls with scattered delays, none shared: the queue cannot use its per-delay lanes.
 void BM_ScatteredDelays(benchmark::State& state) {
   World world(nullptr);

@@ -6,14 +6,20 @@ namespace sw {
 
 std::vector<GameObject*> ObjectTemplate::build(World& world) const {
   InstanceContext ic;
+  build(world, ic);
+  return std::move(ic.objects);
+}
+
+void ObjectTemplate::build(World& world, InstanceContext& ic) const {
   std::vector<GameObject*>& made = ic.objects;
+  made.clear();
   made.reserve(objects_.size());
   for (const Object& d : objects_) {
-    GameObject& g = world.makeObject(d.name, d.components.size());
+    Transform* parent = d.parent >= 0 ? &made[d.parent]->transform() : nullptr;
+    GameObject& g = world.makeObject(d.name, d.components.size(), parent);
     g.setTag(d.tag);
     g.setLayer(d.layer);
     g.setActive(d.active);  // not alive yet: only the flag changes
-    if (d.parent >= 0) world.reparent(g.transform(), &made[d.parent]->transform(), false);
     g.transform().setLocalPosition(d.position);
     g.transform().setLocalRotation(d.rotation);
     g.transform().setLocalScale(d.scale);
@@ -31,7 +37,6 @@ std::vector<GameObject*> ObjectTemplate::build(World& world) const {
       for (auto& [field, apply] : objects_[i].components[k].fields)
         apply(field->address(static_cast<void*>(comps[k].get())), ic);
   }
-  return std::move(ic.objects);
 }
 
 }  // namespace sw

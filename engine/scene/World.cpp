@@ -1,6 +1,8 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 #include "engine/content/Content.h"
 #include "engine/content/ObjectTemplate.h"
@@ -8,25 +10,17 @@
 
 namespace sw {
 
-struct World::RoutineSlot {
-  uint64_t id = 0;
-  Behaviour* owner = nullptr;
-  Routine::Handle h;
-  WaitKind wait = WaitKind::None;
-  double resumeAt = 0;
-  uint64_t frame = 0;
-  bool running = false;
-  bool stopRequested = false;
-  bool done = false;
-};
-
 World::World(Content* content, uint64_t seed) : content_(content), random_(seed) {
   if (content_) layers_ = content_->layers();
 }
 
 World::~World() {
-  for (auto& r : routines_)
-    if (!r->done && r->h) r->h.destroy();
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineSlot& r = routines_[i];
+    if (r.done || !r.h) continue;
+    r.done = true;
+    std::exchange(r.h, {}).destroy();  // the routine's locals go, and may reach the list
+  }
   routines_.clear();
   // Behaviours may touch their objects while going; drop children before parents.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
@@ -147,11 +141,36 @@ void World::runStarts() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::makeObject(std::string name, size_t behaviourCount) {
-  auto& g = objects_.emplace_back(std::make_unique<GameObject>(*this, std::move(name)));
-  g->id_ = nextObjectId_++;
-  g->components_.reserve(behaviourCount);
-  return *g;
+GameObject& World::makeObject(std::string name, size_t behaviourCount, Transform* parent) {
+  void* block = objectBlocks_.take();
+  GameObject* made;
+  try {
+    made = new (block) GameObject(*this, std::move(name));
+  } catch (...) {
+    objectBlocks_.give(block);
+    throw;
+  }
+  // The block is what plain new would give, so the owner may delete it as usual.
+  GameObject& g = *objects_.emplace_back(std::unique_ptr<GameObject>(made));
+  g.id_ = nextObjectId_++;
+  if (behaviourCount > 0) {
+    if (!spareBehaviourLists_.empty()) {
+      g.components_ = std::move(spareBehaviourLists_.back());
+      spareBehaviourLists_.pop_back();
+    }
+    g.components_.reserve(behaviourCount);
+  }
+  if (parent) {
+    // Neither is alive yet: nothing to walk, and no world placement to keep.
+    auto& kids = parent->children_;
+    if (kids.capacity() == 0 && !spareChildLists_.empty()) {
+      kids = std::move(spareChildLists_.back());
+      spareChildLists_.pop_back();
+    }
+    g.transform_.parent_ = parent;
+    kids.push_back(&g.transform_);
+  }
+  return g;
 }
 
 GameObject& World::createObject(std::string name, Transform* parent) {
@@ -161,14 +180,26 @@ GameObject& World::createObject(std::string name, Transform* parent) {
   return g;
 }
 
+namespace {
+// Builds a copy of the template and gives its root, with the world's list of made objects lent for
+// the build (and left with a fresh one should a build ever run inside another).
+GameObject& buildRoot(World& world, const ObjectTemplate& t, std::vector<GameObject*>& scratch) {
+  InstanceContext ic{std::move(scratch)};
+  t.build(world, ic);
+  GameObject& root = *ic.objects.front();
+  scratch = std::move(ic.objects);
+  return root;
+}
+}  // namespace
+
 GameObject& World::instantiate(const ObjectTemplate& t) {
-  GameObject& root = *t.build(*this).front();
+  GameObject& root = buildRoot(*this, t, buildScratch_);
   awakenRoot(root);
   return root;
 }
 
 GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent) {
-  GameObject& root = *t.build(*this).front();
+  GameObject& root = buildRoot(*this, t, buildScratch_);
   if (parent) reparent(root.transform(), parent, false);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
@@ -387,10 +418,28 @@ void World::destroyNow(GameObject& obj) {
   }
 }
 
+namespace {
+// Destruction reaches memory nothing has touched since the objects were made: their behaviours,
+// behaviour lists and life tokens. Asking for all of it first lets the misses overlap instead of
+// coming one after another. Objects marked since are skipped: prefetching changes nothing else.
+void prefetchTree(const GameObject& g, int stage) {
+  if (stage == 0) {
+    __builtin_prefetch(g.lifeToken().get());
+    __builtin_prefetch(g.components().data());
+  } else {
+    for (auto& c : g.components()) __builtin_prefetch(c.get());
+  }
+  for (const Transform* c : g.transform().children()) prefetchTree(c->gameObject(), stage);
+}
+}  // namespace
+
 void World::runDestruction() {
   while (!toDestroy_.empty()) {
     std::vector<GameObject*> list = std::move(destroyScratch_);
     list.swap(toDestroy_);
+    for (int stage = 0; stage < 2; ++stage)
+      for (auto* g : list)
+        if (g->life_) prefetchTree(*g, stage);
     for (auto* g : list)
       if (g->life_) destroyNow(*g);
     list.clear();
@@ -414,42 +463,82 @@ void erasePositions(std::vector<T>& v, const std::vector<size_t>& at) {
   }
   v.resize(out);
 }
+
+// lower_bound over [first, last) that looks near `first` before it looks far: steps of 1, 3, 7...
+// then a binary search of the last step. The dead mostly sit close together (an object and its
+// children, copies made one after another), so this visits few of the living.
+template <class It, class T, class Less>
+It gallopLowerBound(It first, It last, const T& value, Less less) {
+  size_t n = static_cast<size_t>(last - first);
+  size_t lo = 0, hi = 1;
+  while (hi <= n && less(first[hi - 1], value)) {
+    lo = hi;
+    hi = hi * 2 + 1;
+  }
+  return std::lower_bound(first + lo, first + std::min(hi, n), value, less);
+}
 }  // namespace
 
 void World::collectDead() {
   // Both lists are in creation order, that is in order of object id and of behaviour serial, so
   // the dead are found by search without visiting the living.
-  std::sort(dead_.begin(), dead_.end(), [](GameObject* a, GameObject* b) { return a->id_ < b->id_; });
+  auto byId = [](GameObject* a, GameObject* b) { return a->id_ < b->id_; };
+  if (!std::is_sorted(dead_.begin(), dead_.end(), byId)) std::sort(dead_.begin(), dead_.end(), byId);
+  std::vector<Behaviour*>& deadBehaviours = deadBehaviourScratch_;
+  deadBehaviours.clear();
+  for (GameObject* g : dead_)
+    for (auto& c : g->components_) deadBehaviours.push_back(c.get());
+  // A behaviour added to an older object has a later serial than those of younger objects.
+  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+  if (!std::is_sorted(deadBehaviours.begin(), deadBehaviours.end(), bySerial))
+    std::sort(deadBehaviours.begin(), deadBehaviours.end(), bySerial);
   std::vector<size_t>& at = positionScratch_;
   at.clear();
-  for (GameObject* g : dead_)
-    for (auto& c : g->components_) {
-      uint64_t serial = c->serial_;
-      auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), serial,
-                                 [](Behaviour* b, uint64_t s) { return b->serial_ < s; });
-      if (it != behaviours_.end() && *it == c.get())
-        at.push_back(static_cast<size_t>(it - behaviours_.begin()));
-    }
-  std::sort(at.begin(), at.end());
-  at.erase(std::unique(at.begin(), at.end()), at.end());
+  auto from = behaviours_.begin();
+  for (Behaviour* b : deadBehaviours) {
+    from = gallopLowerBound(from, behaviours_.end(), b->serial_,
+                            [](Behaviour* x, uint64_t s) { return x->serial_ < s; });
+    if (from != behaviours_.end() && *from == b)
+      at.push_back(static_cast<size_t>(from++ - behaviours_.begin()));
+  }
   erasePositions(behaviours_, at);
+  deadBehaviours.clear();
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return b->dead_; }),
       pendingStart_.end());
   // The objects are deleted in creation order, children with their parents.
   at.clear();
+  auto next = objects_.begin();
   for (GameObject* g : dead_) {
-    auto it = std::lower_bound(objects_.begin(), objects_.end(), g->id_,
-                               [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id_ < id; });
-    if (it != objects_.end() && it->get() == g) at.push_back(static_cast<size_t>(it - objects_.begin()));
+    next = gallopLowerBound(next, objects_.end(), g->id_,
+                            [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id_ < id; });
+    if (next != objects_.end() && next->get() == g)
+      at.push_back(static_cast<size_t>(next++ - objects_.begin()));
   }
   dead_.clear();
-  at.erase(std::unique(at.begin(), at.end()), at.end());
-  std::vector<std::unique_ptr<GameObject>> gone;
-  gone.reserve(at.size());
-  for (size_t i : at) gone.push_back(std::move(objects_[i]));
+  std::vector<GameObject*> gone = std::move(destroyScratch_);
+  gone.clear();
+  for (size_t i : at) gone.push_back(objects_[i].release());
   erasePositions(objects_, at);
-  for (auto& d : gone) d->components_.clear();
+  for (GameObject* d : gone) d->components_.clear();
+  for (GameObject* d : gone) releaseObject(d);
+  gone.clear();
+  destroyScratch_ = std::move(gone);
+}
+
+void World::releaseObject(GameObject* g) {
+  // Lists that grew are kept with their storage for the next objects; the spares are capped so
+  // that a scene's worth of objects going at once does not stay held.
+  constexpr size_t kSpareLists = 1024;
+  if (g->components_.capacity() > 0 && spareBehaviourLists_.size() < kSpareLists)
+    spareBehaviourLists_.push_back(std::move(g->components_));
+  auto& kids = g->transform_.children_;
+  if (kids.capacity() > 0 && spareChildLists_.size() < kSpareLists) {
+    kids.clear();
+    spareChildLists_.push_back(std::move(kids));
+  }
+  g->~GameObject();
+  objectBlocks_.give(g);
 }
 
 // ---------------------------------------------------------------- lookup
@@ -534,29 +623,31 @@ RoutineHandle World::startRoutine(Behaviour& owner, Routine r) {
     Log::warning("routine not started: " + owner.object_->name() + " is inactive");
     return {};
   }
-  auto slot = std::make_unique<RoutineSlot>();
-  slot->id = nextRoutineId_++;
-  slot->owner = &owner;
-  slot->h = r.release();
-  RoutineSlot& s = *slot;
-  routines_.push_back(std::move(slot));
+  RoutineSlot& s = routines_.emplace_back();
+  s.id = nextRoutineId_++;
+  s.owner = &owner;
+  s.h = r.release();
   owner.routineCount_++;
-  resumeRoutine(s);
-  return {s.id};
+  RoutineHandle handle{s.id};
+  resumeRoutine(routines_.size() - 1);
+  return handle;
 }
 
-void World::resumeRoutine(RoutineSlot& s) {
-  s.running = true;
-  s.h.resume();
+void World::resumeRoutine(size_t index) {
+  Routine::Handle h = routines_[index].h;
+  routines_[index].running = true;
+  h.resume();
+  RoutineSlot& s = routines_[index];  // the routine may have started others
   s.running = false;
-  if (s.h.done() || s.stopRequested) {
-    s.h.destroy();
+  if (h.done() || s.stopRequested) {
     s.h = {};
     s.done = true;
     s.owner->routineCount_--;
+    routinesEnded_ = true;
+    h.destroy();  // last: the routine's locals go, and may reach the list
     return;
   }
-  auto& p = s.h.promise();
+  auto& p = h.promise();
   s.wait = p.wait;
   s.frame = clock_.frame_;
   if (p.wait == WaitKind::Seconds) s.resumeAt = clock_.time_ + p.seconds;
@@ -565,7 +656,7 @@ void World::resumeRoutine(RoutineSlot& s) {
 void World::runRoutines(WaitKind phase) {
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
-    RoutineSlot& s = *routines_[i];
+    const RoutineSlot& s = routines_[i];
     if (s.done || s.running) continue;
     bool due = false;
     if (phase == WaitKind::EndOfFrame) {
@@ -573,34 +664,42 @@ void World::runRoutines(WaitKind phase) {
     } else if (s.frame < clock_.frame_) {
       due = s.wait == WaitKind::Frame || (s.wait == WaitKind::Seconds && clock_.time_ >= s.resumeAt);
     }
-    if (due) resumeRoutine(s);
+    if (due) resumeRoutine(i);
   }
-  routines_.erase(
-      std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->done && !r->running; }),
-      routines_.end());
+  if (!routinesEnded_) return;
+  routinesEnded_ = false;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RoutineSlot& r) { return r.done && !r.running; }),
+                  routines_.end());
 }
 
-void World::endRoutine(RoutineSlot& r) {
+void World::endRoutine(size_t index) {
+  RoutineSlot& r = routines_[index];
   if (r.running) {
     r.stopRequested = true;  // it ends when it next suspends
     return;
   }
-  r.h.destroy();
-  r.h = {};
+  Routine::Handle h = std::exchange(r.h, {});
   r.done = true;
   r.owner->routineCount_--;
+  routinesEnded_ = true;
+  h.destroy();  // last: the routine's locals go, and may reach the list
 }
 
 void World::stopRoutine(Behaviour& owner, RoutineHandle h) {
   if (owner.routineCount_ == 0) return;
-  for (auto& r : routines_)
-    if (r->id == h.id && r->owner == &owner && !r->done && !r->stopRequested) endRoutine(*r);
+  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
+    const RoutineSlot& r = routines_[i];
+    if (r.id == h.id && r.owner == &owner && !r.done && !r.stopRequested) endRoutine(i);
+  }
 }
 
 void World::stopRoutines(Behaviour& owner) {
   if (owner.routineCount_ == 0) return;
-  for (auto& r : routines_)
-    if (r->owner == &owner && !r->done && !r->stopRequested) endRoutine(*r);
+  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
+    const RoutineSlot& r = routines_[i];
+    if (r.owner == &owner && !r.done && !r.stopRequested) endRoutine(i);
+  }
 }
 
 // ---------------------------------------------------------------- named calls

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockCache.h"
 #include "engine/core/Random.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -112,11 +113,24 @@ class World {
   void awaken(const std::vector<GameObject*>& roots);
 
   // Called by the loader: the objects of a new scene tree are made but not yet alive. The count
-  // of behaviours the object will get, when known, saves growing its list.
-  GameObject& makeObject(std::string name, size_t behaviourCount = 0);
+  // of behaviours the object will get, when known, saves growing its list. A parent, itself not
+  // yet alive, takes the new object as its last child, keeping the local placement.
+  GameObject& makeObject(std::string name, size_t behaviourCount = 0, Transform* parent = nullptr);
 
  private:
-  struct RoutineSlot;
+  // A started routine. Slots are kept by value and found by index: a routine that starts another
+  // while it runs may move them.
+  struct RoutineSlot {
+    uint64_t id = 0;
+    Behaviour* owner = nullptr;
+    Routine::Handle h;
+    double resumeAt = 0;
+    uint64_t frame = 0;
+    WaitKind wait = WaitKind::None;
+    bool running = false;
+    bool stopRequested = false;
+    bool done = false;
+  };
 
   static void markBorn(GameObject& g);
   void awakenRoot(GameObject& root);
@@ -140,12 +154,13 @@ class World {
   void runDestruction();
   void collectDead();
   void unloadScene();
-  void resumeRoutine(RoutineSlot& r);
-  void endRoutine(RoutineSlot& r);
+  void resumeRoutine(size_t index);
+  void endRoutine(size_t index);
   void activate(GameObject& obj);
   void deactivate(GameObject& obj);
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
   void destroyNow(GameObject& obj);
+  void releaseObject(GameObject* g);
 
   Content* content_;
   Clock clock_;
@@ -163,7 +178,8 @@ class World {
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;
   std::vector<Transform*> walkStack_;  // children being visited by activation walks
-  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  std::vector<RoutineSlot> routines_;  // in the order they were started
+  bool routinesEnded_ = false;         // some slots are done and wait to be closed up
   NamedCalls calls_;
   uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
   std::vector<NamedCalls::Ticket> dueCalls_;
@@ -171,6 +187,13 @@ class World {
   std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
   std::vector<GameObject*> destroyScratch_;
   std::vector<size_t> positionScratch_;
+  std::vector<Behaviour*> deadBehaviourScratch_;
+  // The storage of collected objects and of their behaviour and child lists, for the next objects
+  // made: one-off copies of templates come and go all the time.
+  BlockCache objectBlocks_{sizeof(GameObject), 1024};
+  std::vector<std::vector<std::unique_ptr<Behaviour>>> spareBehaviourLists_;
+  std::vector<std::vector<Transform*>> spareChildLists_;
+  std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   std::string sceneName_;
   std::string pendingScene_;
   struct SystemEntry {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "Probe.h"
 #include "engine/core/Log.h"
 
@@ -25,6 +28,26 @@ class Timed : public Behaviour {
     log.push_back("eof");
   }
   void Ping() { log.push_back("ping " + std::to_string(world().clock().frameCount())); }
+  // After a frame, starts `count` routines of two frame sizes while it runs, then ends a frame later.
+  Routine spawner(int count) {
+    co_await nextFrame();
+    for (int i = 0; i < count; ++i) startRoutine(i % 2 ? small(i) : big(i));
+    log.push_back("spawned");
+    co_await nextFrame();
+    log.push_back("spawner end");
+  }
+  // Each checks, when resumed, that its frame still holds what it put there.
+  Routine big(int n) {
+    std::array<int, 100> mine;
+    mine.fill(n);
+    co_await waitSeconds(0.25f);
+    log.push_back(std::count(mine.begin(), mine.end(), n) == 100 ? "big " + std::to_string(n) : "spoilt");
+  }
+  Routine small(int n) {
+    int mine = n;
+    co_await waitSeconds(0.25f);
+    log.push_back(mine == n ? "small " + std::to_string(n) : "spoilt");
+  }
 };
 SW_REGISTER(Timed, Behaviour) { t.method("Ping", &Timed::Ping); }
 
@@ -84,6 +107,24 @@ TEST_F(RoutineTest, StopByHandleStopAllAndDeactivationEndRoutines) {
   t->gameObject().setActive(true);
   world.step(0.5f);
   EXPECT_EQ(t->log.size(), 5u);  // two more begins, no ends
+}
+
+TEST_F(RoutineTest, RoutinesStartedByARunningOneResumeInStartOrderOnFramesOfTheirOwn) {
+  auto expected = [](int from, int count) {
+    std::vector<std::string> v{"spawned", "spawner end"};
+    for (int i = from; i < from + count; ++i) v.push_back((i % 2 ? "small " : "big ") + std::to_string(i));
+    return v;
+  };
+  t->startRoutine(t->spawner(40));
+  world.step(0.25f);  // frame 2: the spawner starts 40 while it runs
+  world.step(0.25f);  // frame 3: the spawner ends, then the 40 in the order they were started
+  EXPECT_EQ(t->log, expected(0, 40));
+  // Again on the frames the first round left behind, more of them than there were.
+  t->log.clear();
+  t->startRoutine(t->spawner(60));
+  world.step(0.25f);
+  world.step(0.25f);
+  EXPECT_EQ(t->log, expected(0, 60));
 }
 
 TEST_F(RoutineTest, MadeWithoutStartingAndOwnedByAnotherBehaviour) {
