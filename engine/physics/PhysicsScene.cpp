@@ -19,6 +19,7 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
     id = static_cast<uint32_t>(proxies_.size());
     proxies_.emplace_back();
     near_.emplace_back();
+    form_.push_back(kOtherForm);
     wide_.emplace_back();
     meta_.emplace_back();
     live_.push_back(0);
@@ -33,7 +34,6 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   Meta& m = meta_[id];
   m.group = q.group;
   m.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
-  near_[id].moving = q.moving;
   place(id);
   widen(id);
   endContacts(id);  // whatever this id had before
@@ -69,6 +69,7 @@ void PhysicsScene::clear() {
   grid_.clear();
   proxies_.clear();
   near_.clear();
+  form_.clear();
   wide_.clear();
   meta_.clear();
   live_.clear();
@@ -78,7 +79,7 @@ void PhysicsScene::clear() {
   rank_.clear();
   changed_.clear();
   changedList_.clear();
-  candidates_.clear();
+  candidateCount_ = 0;
   count_ = 0;
   for (auto& v : layerVersion_) ++v;
 }
@@ -86,9 +87,9 @@ void PhysicsScene::clear() {
 void PhysicsScene::widen(uint32_t id) {
   if (meta_[id].flags & kMoving) {
     Vec3 m{kMargin, kMargin, kMargin};
-    wide_[id] = {near_[id].box.min - m, near_[id].box.max + m};
+    wide_[id] = {proxies_[id].bounds.min - m, proxies_[id].bounds.max + m};
   } else {
-    wide_[id] = near_[id].box;
+    wide_[id] = proxies_[id].bounds;
   }
 }
 
@@ -97,11 +98,13 @@ void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   touchLayer(p.layer);
   p.shape = s;
   p.bounds = boundsOf(s);
+  const uint32_t form = form_[id];
   place(id);
   const Aabb& b = p.bounds;
   const Aabb& w = wide_[id];
+  // A new kind of shape changes how the candidates are tested, so they are made again.
   if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
-      b.max.y <= w.max.y && b.max.z <= w.max.z)
+      b.max.y <= w.max.y && b.max.z <= w.max.z && form_[id] == form)
     return;
   widen(id);
   if (p.enabled) grid_.update(id, wide_[id]);
@@ -158,8 +161,8 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
 
 std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   std::vector<Contact> out;
-  for (const Candidate& c : candidates_)
-    if (c.touching() && holds(c)) out.push_back({proxies_[c.a].serial, proxies_[c.b()].serial, c.a, c.b()});
+  for (size_t i = 0; i < candidateCount_; ++i)
+    if (const Candidate& c = candidates_[i]; c.touching() && holds(c)) out.push_back({proxies_[c.a].serial, proxies_[c.b()].serial, c.a, c.b()});
   return out;
 }
 
@@ -282,40 +285,51 @@ void PhysicsScene::rankBySerial() {
 void PhysicsScene::place(uint32_t id) {
   const ColliderProxy& p = proxies_[id];
   Near& n = near_[id];
-  n.box = p.bounds;
-  n.kind = static_cast<uint8_t>(p.shape.index());
+  n.ab = {};
+  n.den = 1;
   if (auto* sp = std::get_if<Sphere>(&p.shape)) {
-    n.p = n.q = sp->center;
+    n.p = sp->center;
     n.radius = sp->radius;
+    form_[id] = kSphereForm;
   } else if (auto* c = std::get_if<Capsule>(&p.shape)) {
     n.p = c->a;
-    n.q = c->b;
     n.radius = c->radius;
+    Vec3 ab = c->b - c->a;
+    if (float len2 = ab.sqrMagnitude(); len2 > 1e-12f) {
+      n.ab = ab;
+      n.den = len2;
+    }
+    form_[id] = kCapsuleForm;
+  } else {
+    form_[id] = kOtherForm;
   }
 }
 
-bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
-  const Near& x = near_[a];
-  const Near& y = near_[b];
-  if (!meet(x.box, y.box)) return false;
-  const bool aFirst = x.moving;
-  const Near& f = aFirst ? x : y;
-  const Near& s = aFirst ? y : x;
-  constexpr uint8_t kSphere = 0, kBox = 1;
-  if (f.kind == kBox || s.kind == kBox || (f.kind != kSphere && s.kind != kSphere))
-    return aFirst ? overlaps(proxies_[a].shape, proxies_[b].shape)
-                  : overlaps(proxies_[b].shape, proxies_[a].shape);
-  // The crowd's usual pairs, a sphere against a sphere or a capsule, from the packed shapes and
-  // without branches: overlapSphereCapsule, with a sphere on the other side standing for a
-  // capsule of no length, which gives exactly what overlapSphereSphere gives.
-  const Near& sp = f.kind == kSphere ? f : s;
-  const Near& c = f.kind == kSphere ? s : f;
-  Vec3 ab = c.q - c.p;
-  float len2 = ab.sqrMagnitude();
-  float t = len2 <= 1e-12f ? 0.0f : std::clamp(Vec3::dot(sp.p - c.p, ab) / len2, 0.0f, 1.0f);
-  Vec3 at = c.p + ab * t;
-  float r = sp.radius + c.radius;
-  return (at - sp.p).sqrMagnitude() <= r * r;
+// The crowd's usual pairs, a sphere against a sphere or a capsule, from the packed shapes:
+// overlapSphereCapsule, with a sphere on the other side standing for a capsule of no length, which
+// gives exactly what overlapSphereSphere gives for finite shapes. The bounds are not tested first:
+// the answer is a toss-up, and a missed guess costs more than the test.
+inline bool PhysicsScene::touches(const Near& c, const Near& s) {
+  // std::clamp as max then min, which give the same for every input, NaN too.
+  float t = std::min(std::max(Vec3::dot(s.p - c.p, c.ab) / c.den, 0.0f), 1.0f);
+  Vec3 at = c.p + c.ab * t;
+  float r = s.radius + c.radius;
+  return (at - s.p).sqrMagnitude() <= r * r;
+}
+
+bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
+  const ColliderProxy& x = proxies_[a];
+  const ColliderProxy& y = proxies_[b];
+  if (!meet(x.bounds, y.bounds)) return false;
+  return x.moving ? overlaps(x.shape, y.shape) : overlaps(y.shape, x.shape);
+}
+
+void PhysicsScene::EventList::reserve(size_t n) {
+  if (n <= capacity) return;
+  capacity = std::max(n, capacity * 2);
+  auto grown = std::make_unique_for_overwrite<TriggerEvent[]>(capacity);
+  std::copy(begin(), end(), grown.get());
+  data = std::move(grown);
 }
 
 // Least significant digit first, a counting pass per digit of up to 8 bits: the counts stay small
@@ -369,45 +383,89 @@ void PhysicsScene::findNewPairs(int bits) {
 }
 
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
-  out.clear();
+  stepTriggers(scratchEvents_);
+  out.assign(scratchEvents_.begin(), scratchEvents_.end());
+}
+
+void PhysicsScene::stepTriggers(EventList& out) {
   rankBySerial();
   // Pairs are named by keys (lower rank, higher rank): in key order they are in serial order.
   const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));
   const uint64_t low = (uint64_t(1) << bits) - 1;
   findNewPairs(bits);
-  next_.clear();
-  auto test = [&](uint32_t a, uint32_t b, bool before) {
-    bool now = inContact(a, b);
-    if (now) {
-      if (!before) out.push_back({TriggerPhase::Enter, a, b});
-      out.push_back({TriggerPhase::Stay, a, b});
-    } else if (before) {
-      out.push_back({TriggerPhase::Leave, a, b});
-    }
-    next_.push_back({a, b | (now ? Candidate::kTouching : 0)});
+  // The kept candidates and the new pairs, merged in key order, with whether they were in
+  // contact. A pair of the last list with a changed side is dropped; if it was in contact and
+  // neither side ended it, the contact goes on in the same pair found again, or is over (it is
+  // listed once more to say so, and not kept).
+  const size_t most = candidateCount_ + keys_.size();
+  if (next_.size() < most) next_.resize(std::max(most, next_.size() * 2));
+  Candidate* list = next_.data();
+  size_t m = 0;
+  auto addNew = [&](uint64_t key, uint32_t flags) {
+    list[m++] = {order_[key >> bits], order_[key & low] | flags};
   };
-  auto testNew = [&](uint64_t key, bool before) { test(order_[key >> bits], order_[key & low], before); };
-  // The kept candidates and the new pairs, merged in key order. A pair of the last list with a
-  // changed side is dropped; if it was in contact and neither side ended it, the contact goes on
-  // in the same pair found again, or is over.
   size_t j = 0;
   const size_t nj = keys_.size();
-  for (const Candidate& c : candidates_) {
+  for (size_t i = 0; i < candidateCount_; ++i) {
+    const Candidate c = candidates_[i];
     const uint32_t b = c.b();
-    bool dropped = changed_[c.a] || changed_[b];
+    const bool dropped = changed_[c.a] || changed_[b];
     if (dropped && !(c.touching() && holds(c))) continue;
-    const uint64_t key = (uint64_t(rank_[c.a]) << bits) | rank_[b];
-    while (j < nj && keys_[j] < key) testNew(keys_[j++], false);
-    if (!dropped) {
-      test(c.a, b, c.touching());
-    } else if (j < nj && keys_[j] == key) {
-      testNew(keys_[j++], true);
+    if (j < nj) {
+      const uint64_t key = (uint64_t(rank_[c.a]) << bits) | rank_[b];
+      while (j < nj && keys_[j] < key) addNew(keys_[j++], 0);
+      if (dropped && j < nj && keys_[j] == key) {
+        addNew(keys_[j++], Candidate::kTouching);
+        continue;
+      }
+    }
+    list[m++] = {c.a, c.bits | (dropped ? Candidate::kGone : 0)};
+  }
+  while (j < nj) addNew(keys_[j++], 0);
+  const size_t listed = m;
+
+  // The exact tests on their own, in a tight loop, so that many are under way at once.
+  if (now_.size() < listed) now_.resize(std::max(listed, now_.size() * 2));
+  uint8_t* now = now_.data();
+  const Near* near = near_.data();
+  const uint32_t* form = form_.data();
+  for (size_t i = 0; i < listed; ++i) {
+    const Candidate c = list[i];
+    const uint32_t a = c.a, b = c.b(), fa = form[a], fb = form[b];
+    if (c.bits & Candidate::kGone) {
+      now[i] = 0;
+    } else if (((fa | fb) & 1) | (fa & fb & 2)) {  // a box, or two capsules
+      now[i] = inContactOther(a, b);
     } else {
-      out.push_back({TriggerPhase::Leave, c.a, b});
+      // The capsule side picked without a branch, which would be a toss-up.
+      const uint32_t ci = b ^ ((a ^ b) & (fa | (fa >> 1)));
+      now[i] = touches(near[ci], near[a ^ b ^ ci]);
     }
   }
-  while (j < nj) testNew(keys_[j++], false);
+
+  // The events, at most two a pair, written without a branch apiece: each slot is written and
+  // then counted or not. The list closes up over the pairs that are over.
+  out.size = 0;
+  out.reserve(2 * listed + 3);
+  TriggerEvent* ev = out.data.get();
+  size_t n = 0;
+  m = 0;
+  for (size_t i = 0; i < listed; ++i) {
+    const Candidate c = list[i];
+    const uint32_t a = c.a, b = c.b();
+    const uint32_t before = c.touching(), on = now[i];
+    ev[n] = {TriggerPhase::Enter, a, b};
+    n += on & !before;
+    ev[n] = {TriggerPhase::Stay, a, b};
+    n += on;
+    ev[n] = {TriggerPhase::Leave, a, b};
+    n += before & !on;
+    list[m] = {a, b | (on ? Candidate::kTouching : 0)};
+    m += !(c.bits & Candidate::kGone);
+  }
+  out.size = n;
   candidates_.swap(next_);
+  candidateCount_ = m;
   for (uint32_t id : changedList_) changed_[id] = ended_[id] = 0;
   changedList_.clear();
 }

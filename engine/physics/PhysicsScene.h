@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/ColliderProxy.h"
@@ -52,11 +53,22 @@ class PhysicsScene {
     return raycast(origin, direction, maxDistance, LayerMask::all(), out);
   }
 
+  // Trigger events with room for more. Growing leaves the new slots unset: a step writes its
+  // events without a branch apiece, into slots it may then count or not.
+  struct EventList {
+    std::unique_ptr<TriggerEvent[]> data;
+    size_t size = 0, capacity = 0;
+    const TriggerEvent* begin() const { return data.get(); }
+    const TriggerEvent* end() const { return data.get() + size; }
+    bool empty() const { return size == 0; }
+    void reserve(size_t n);
+  };
   // One physics step of trigger tracking. Pairs count when at least one side is a trigger, at
   // least one side is moving and they are of different groups; two still proxies never report.
   // Each pair reports once per step: Enter then Stay on the step it starts (so a "stay" effect
   // applies from the first step), Stay while it lasts, Leave on the first step it is over. Events
   // come in order of the pair's (lower serial, higher serial).
+  void stepTriggers(EventList& out);
   void stepTriggers(std::vector<TriggerEvent>& out);
   // Pairs in contact after the last step, as ids ordered like the events. Contacts ended since
   // (by removal, disabling or a change of trigger flag) are left out.
@@ -101,7 +113,8 @@ class PhysicsScene {
     uint32_t a;     // the older
     uint32_t bits;  // the younger, and whether they were in contact after the last step
     static constexpr uint32_t kTouching = 1u << 31;
-    uint32_t b() const { return bits & ~kTouching; }
+    static constexpr uint32_t kGone = 1u << 30;  // while a step works: over, not to be kept
+    uint32_t b() const { return bits & ~(kTouching | kGone); }
     bool touching() const { return bits & kTouching; }
   };
 
@@ -123,20 +136,25 @@ class PhysicsScene {
   }
   void setFlag(uint32_t id, uint8_t flag, bool on) {
     meta_[id].flags = on ? (meta_[id].flags | flag) : (meta_[id].flags & ~flag);
-    near_[id].moving = meta_[id].flags & kMoving;
   }
-  // What the exact test of a candidate reads of each side, in one place: the bounds, and the shape
-  // itself when it is a sphere (p, radius) or a capsule (p to q, radius).
+  // What the exact test of a candidate reads of each side, packed: a sphere or a capsule as the
+  // segment from p along ab (none for a sphere) with `den` the squared length of ab, or 1 where
+  // closestOnSegment takes the segment for a point; other shapes are tested from the proxy itself.
   struct Near {
-    Aabb box;
-    Vec3 p, q;
+    Vec3 p;
     float radius = 0;
-    uint8_t kind = 0;  // index of the shape's alternative
-    bool moving = false;
+    Vec3 ab;
+    float den = 1;
   };
+  // The form of each proxy's shape, as bits that pick the test and the capsule side of a pair
+  // without comparisons: bit 0 for a shape tested from the proxy, bit 1 for a capsule, whose
+  // form and its shift right make a mask of all ones.
+  static constexpr uint32_t kSphereForm = 0, kCapsuleForm = 0xFFFFFFFEu, kOtherForm = 1;
   void place(uint32_t id);
-  // The exact test of a candidate: the moving side first, the older of two moving ones.
-  bool inContact(uint32_t a, uint32_t b) const;
+  static bool touches(const Near& capsule, const Near& sphere);
+  // The exact test of a pair with a box or of two capsules: the moving side first, the older of
+  // two moving ones.
+  bool inContactOther(uint32_t a, uint32_t b) const;
   // Aabb::overlaps without a branch per axis: in the contact search the answer is a toss-up.
   static bool meet(const Aabb& x, const Aabb& y) {
     return (x.min.x <= y.max.x) & (x.max.x >= y.min.x) & (x.min.y <= y.max.y) & (x.max.y >= y.min.y) &
@@ -160,6 +178,7 @@ class PhysicsScene {
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
   std::vector<Near> near_;
+  std::vector<uint32_t> form_;  // by id
   // The bounds the broadphase holds: for a moving proxy widened by kMargin, so that it can move
   // a little without being placed and paired again. It never shrinks to less than the bounds.
   std::vector<Aabb> wide_;
@@ -173,8 +192,13 @@ class PhysicsScene {
   bool ranksStale_ = false;
   std::vector<char> changed_;
   std::vector<uint32_t> changedList_;
+  // Only grown, so that a step writes into them without a check apiece; the first
+  // candidateCount_ of candidates_ are in use.
   std::vector<Candidate> candidates_, next_;
+  size_t candidateCount_ = 0;
+  std::vector<uint8_t> now_;  // by place in the list a step works on: in contact now
   std::vector<uint64_t> keys_, keysTmp_;
+  EventList scratchEvents_;
   mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
 };
 
