@@ -103,7 +103,9 @@ class PhysicsScene {
     uint8_t flags = 0;
   };
   static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
-  static constexpr float kMargin = 0.2f;
+  static constexpr float kMargin = 0.1f;
+  static constexpr int kAhead = 1;
+  static constexpr float kFarthestAhead = 4.0f;
   // A pair that may be in contact: both enabled, of different groups, with a trigger and a moving
   // side among them and overlapping wide bounds. The list of them is kept in serial order from
   // step to step and renewed only for the proxies that changed since (see markChanged): a step
@@ -147,9 +149,9 @@ class PhysicsScene {
     float den = 1;
   };
   // The form of each proxy's shape, as bits that pick the test and the capsule side of a pair
-  // without comparisons: bit 0 for a shape tested from the proxy, bit 1 for a capsule, whose
-  // form and its shift right make a mask of all ones.
-  static constexpr uint32_t kSphereForm = 0, kCapsuleForm = 0xFFFFFFFEu, kOtherForm = 1;
+  // without comparisons: bit 0 for a shape tested from the proxy, bit 1 for a capsule (and such a
+  // shape), and a form or'ed with its shift right is all ones but for a sphere's.
+  static constexpr uint32_t kSphereForm = 0, kCapsuleForm = 0xFFFFFFFEu, kOtherForm = 0xFFFFFFFFu;
   void place(uint32_t id);
   static bool touches(const Near& capsule, const Near& sphere);
   // The exact test of a pair with a box or of two capsules: the moving side first, the older of
@@ -167,13 +169,16 @@ class PhysicsScene {
     changed_[id] = 1;
     changedList_.push_back(id);
   }
-  void widen(uint32_t id);
+  // Sets the wide bounds from the bounds; `follow` stretches them along the proxy's way since it
+  // was last placed.
+  void widen(uint32_t id, bool follow);
   // The pairs the changed proxies make now, as sorted keys (lower rank, higher rank) of `bits`
-  // bits a side.
+  // bits a side, at newKeys_.
   void findNewPairs(int bits);
   void rankBySerial();
   void sortBySerial(std::vector<uint32_t>& ids) const;
-  static void radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits);
+  // Sorts n keys of `bits` bits, using tmp as much as keys; gives whichever holds the result.
+  static const uint64_t* radixSort(uint64_t* keys, uint64_t* tmp, size_t n, int bits);
 
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
@@ -182,6 +187,9 @@ class PhysicsScene {
   // The bounds the broadphase holds: for a moving proxy widened by kMargin, so that it can move
   // a little without being placed and paired again. It never shrinks to less than the bounds.
   std::vector<Aabb> wide_;
+  std::vector<Vec3> placedFrom_;    // centre of the bounds when the wide bounds were last set
+  std::vector<uint32_t> placedAt_;  // and the step
+  uint32_t step_ = 0;
   std::vector<Meta> meta_;
   std::vector<char> live_;
   std::vector<char> ended_;  // since the last step; always changed too
@@ -197,7 +205,12 @@ class PhysicsScene {
   std::vector<Candidate> candidates_, next_;
   size_t candidateCount_ = 0;
   std::vector<uint8_t> now_;  // by place in the list a step works on: in contact now
+  // Only grown; the new pairs of a step are the first newKeyCount_ at newKeys_, in one of them.
   std::vector<uint64_t> keys_, keysTmp_;
+  const uint64_t* newKeys_ = nullptr;
+  size_t newKeyCount_ = 0;
+  std::vector<uint32_t> seen_;  // by id: the stamp of the last search that met the proxy
+  uint32_t seenStamp_ = 0;
   EventList scratchEvents_;
   mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
 };
