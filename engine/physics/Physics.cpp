@@ -27,6 +27,7 @@ void Physics::add(Collider& c) {
     byProxy_.resize(id + 1, nullptr);
     synced_.resize(id + 1);
     receivers_.resize(id + 1);
+    silent_.resize(id + 1, 0);
   }
   byProxy_[id] = &c;
   // Only what the scene now holds counts as seen. The receivers are worked out again before they
@@ -39,8 +40,6 @@ void Physics::add(Collider& c) {
   s.trigger = p.isTrigger;
   s.moving = p.moving;
   s.group = p.group;
-  ++receivers_[id].life;
-  ++churn_;
   c.physics_ = this;
   c.proxy_ = id;
   sync(c);
@@ -53,7 +52,10 @@ void Physics::remove(Collider& c) {
   scene_.remove(c.proxy_);
   byProxy_[c.proxy_] = nullptr;
   synced_[c.proxy_].body = nullptr;
-  ++churn_;
+  if (reporting_ && !silent_[c.proxy_]) {
+    silent_[c.proxy_] = 1;
+    silenced_.push_back(c.proxy_);
+  }
   c.physics_ = nullptr;
 }
 
@@ -140,16 +142,17 @@ void Physics::physicsStep(float) {
   syncTransforms();
   scene_.stepTriggers(events_);
   if (events_.empty()) return;
-  // Reports may enable or disable colliders and so reuse proxy ids: name each side by its life too.
   // The list is taken out of its member while the reports run, so that nothing they start can
   // write over it.
-  std::vector<Pending> pending;
-  pending.swap(pending_);
-  pending.clear();
-  for (const TriggerEvent& e : events_) pending.push_back({e, receivers_[e.a].life, receivers_[e.b].life});
-  reportChurn_ = churn_;
-  for (const Pending& p : pending) report(p);
-  pending_.swap(pending);
+  PhysicsScene::EventList events;
+  std::swap(events, events_);
+  ++reporting_;
+  for (const TriggerEvent& e : events) report(e);
+  if (--reporting_ == 0) {
+    for (uint32_t id : silenced_) silent_[id] = 0;
+    silenced_.clear();
+  }
+  std::swap(events, events_);
 }
 
 void Physics::listReceivers(uint32_t id) {
@@ -166,9 +169,8 @@ void Physics::listReceivers(uint32_t id) {
   }
 }
 
-void Physics::report(const Pending& p) {
-  const TriggerEvent& e = p.event;
-  if (!bothCurrent(p)) return;
+void Physics::report(const TriggerEvent& e) {
+  if (!bothCurrent(e)) return;
   for (int side = 0; side < 2; ++side) {
     uint32_t self = side == 0 ? e.a : e.b;
     Collider& other = *byProxy_[side == 0 ? e.b : e.a];
@@ -195,7 +197,7 @@ void Physics::report(const Pending& p) {
           break;
       }
       // A report may have switched either collider off: then the pair says no more.
-      if (!bothCurrent(p)) return;
+      if (!bothCurrent(e)) return;
     }
   }
 }
