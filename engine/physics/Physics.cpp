@@ -27,6 +27,7 @@ void Physics::add(Collider& c) {
     byProxy_.resize(id + 1, nullptr);
     synced_.resize(id + 1);
     receivers_.resize(id + 1);
+    silent_.resize(id + 1, 0);
   }
   byProxy_[id] = &c;
   // Only what the scene now holds counts as seen. The receivers are worked out again before they
@@ -39,8 +40,6 @@ void Physics::add(Collider& c) {
   s.trigger = p.isTrigger;
   s.moving = p.moving;
   s.group = p.group;
-  ++receivers_[id].life;
-  ++churn_;
   c.physics_ = this;
   c.proxy_ = id;
   sync(c);
@@ -53,7 +52,10 @@ void Physics::remove(Collider& c) {
   scene_.remove(c.proxy_);
   byProxy_[c.proxy_] = nullptr;
   synced_[c.proxy_].body = nullptr;
-  ++churn_;
+  if (reporting_ && !silent_[c.proxy_]) {
+    silent_[c.proxy_] = 1;
+    silenced_.push_back(c.proxy_);
+  }
   c.physics_ = nullptr;
 }
 
@@ -124,9 +126,34 @@ void Physics::sync(Collider& c) {
   }
 }
 
+namespace {
+
+// Asks for the cache lines of [p, p + bytes) ahead of use.
+void prefetch(const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+  __builtin_prefetch(c + bytes - 1);
+}
+
+}  // namespace
+
 void Physics::syncTransforms() {
-  for (Collider* c : byProxy_)
-    if (c) sync(*c);
+  // A sync reads a few objects of every collider, spread over memory: they are fetched a few
+  // colliders ahead, the collider and what was kept of it first, then (through those, which are
+  // there by then) its object and body.
+  const size_t n = byProxy_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kSyncAhead < n && byProxy_[i + kSyncAhead]) {
+      prefetch(byProxy_[i + kSyncAhead], sizeof(Collider));
+      prefetch(&synced_[i + kSyncAhead], sizeof(Synced));
+    }
+    if (i + kSyncAhead / 2 < n)
+      if (const Collider* c = byProxy_[i + kSyncAhead / 2]) {
+        prefetch(&c->gameObject(), sizeof(GameObject));
+        if (const PhysicsBody* b = synced_[i + kSyncAhead / 2].body) prefetch(b, sizeof(PhysicsBody));
+      }
+    if (Collider* c = byProxy_[i]) sync(*c);
+  }
   fresh_.clear();
 }
 
@@ -140,16 +167,17 @@ void Physics::physicsStep(float) {
   syncTransforms();
   scene_.stepTriggers(events_);
   if (events_.empty()) return;
-  // Reports may enable or disable colliders and so reuse proxy ids: name each side by its life too.
   // The list is taken out of its member while the reports run, so that nothing they start can
   // write over it.
-  std::vector<Pending> pending;
-  pending.swap(pending_);
-  pending.clear();
-  for (const TriggerEvent& e : events_) pending.push_back({e, receivers_[e.a].life, receivers_[e.b].life});
-  reportChurn_ = churn_;
-  for (const Pending& p : pending) report(p);
-  pending_.swap(pending);
+  PhysicsScene::EventList events;
+  std::swap(events, events_);
+  ++reporting_;
+  for (const TriggerEvent& e : events) report(e);
+  if (--reporting_ == 0) {
+    for (uint32_t id : silenced_) silent_[id] = 0;
+    silenced_.clear();
+  }
+  std::swap(events, events_);
 }
 
 void Physics::listReceivers(uint32_t id) {
@@ -166,9 +194,8 @@ void Physics::listReceivers(uint32_t id) {
   }
 }
 
-void Physics::report(const Pending& p) {
-  const TriggerEvent& e = p.event;
-  if (!bothCurrent(p)) return;
+void Physics::report(const TriggerEvent& e) {
+  if (!bothCurrent(e)) return;
   for (int side = 0; side < 2; ++side) {
     uint32_t self = side == 0 ? e.a : e.b;
     Collider& other = *byProxy_[side == 0 ? e.b : e.a];
@@ -195,7 +222,7 @@ void Physics::report(const Pending& p) {
           break;
       }
       // A report may have switched either collider off: then the pair says no more.
-      if (!bothCurrent(p)) return;
+      if (!bothCurrent(e)) return;
     }
   }
 }

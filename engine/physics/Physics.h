@@ -74,7 +74,8 @@ class Physics : public Subsystem {
     uint32_t stamp;
     uint32_t components;
   };
-  static constexpr int kChain = 4;  // a deeper chain is worked out again at every sync
+  static constexpr int kChain = 4;         // a deeper chain is worked out again at every sync
+  static constexpr size_t kSyncAhead = 8;  // colliders whose objects a sync fetches ahead
   // What the last sync of a collider saw and set, by proxy id.
   struct Synced {
     Link chain[kChain];  // from the collider's own transform up to the root
@@ -93,28 +94,20 @@ class Physics : public Subsystem {
   static constexpr uint32_t kStale = ~0u;
   static constexpr int kInline = 3;
   struct Receivers {
-    uint32_t life = 0;  // counts the times the id was given to a collider
     uint32_t count = kStale;
     Behaviour* first[kInline] = {};
     std::vector<Behaviour*> rest;  // past the first kInline
     Behaviour* at(uint32_t i) const { return i < kInline ? first[i] : rest[i - kInline]; }
   };
-  struct Pending {
-    TriggerEvent event;
-    uint32_t lifeA, lifeB;
-  };
 
   void add(Collider& c);
   void remove(Collider& c);
   void sync(Collider& c);
-  void report(const Pending& e);
-  // Whether the id still names the collider it named when the step began.
-  bool current(uint32_t id, uint32_t life) const { return byProxy_[id] && receivers_[id].life == life; }
-  // Both sides still the colliders they were: certain while no collider came or went since the
-  // reports began.
-  bool bothCurrent(const Pending& p) const {
-    return churn_ == reportChurn_ || (current(p.event.a, p.lifeA) && current(p.event.b, p.lifeB));
-  }
+  void report(const TriggerEvent& e);
+  // Both sides still the colliders they were when the step began. Reports may disable and enable
+  // colliders and so give their ids to others; a collider that goes while the reports run is
+  // marked silent until they are over, and whoever has its id by then is silent too.
+  bool bothCurrent(const TriggerEvent& e) const { return !silent_[e.a] && !silent_[e.b]; }
   void refreshReceivers(uint32_t id) {
     if (receivers_[id].count == kStale) listReceivers(id);
   }
@@ -124,12 +117,12 @@ class Physics : public Subsystem {
   std::vector<Collider*> byProxy_;
   std::vector<Synced> synced_;
   std::vector<Receivers> receivers_;
-  std::vector<TriggerEvent> events_;
-  std::vector<Pending> pending_;
+  PhysicsScene::EventList events_;
+  std::vector<char> silent_;  // by proxy id
+  std::vector<uint32_t> silenced_;
+  int reporting_ = 0;  // reports under way (a report may run a step of its own)
   std::vector<std::pair<uint32_t, uint64_t>> fresh_;  // proxy and serial
   std::vector<uint32_t> ids_;
-  uint64_t churn_ = 0;        // colliders added and removed so far
-  uint64_t reportChurn_ = 0;  // as the reports of the step began
 };
 
 }  // namespace sw

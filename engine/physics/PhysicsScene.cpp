@@ -19,6 +19,9 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
     id = static_cast<uint32_t>(proxies_.size());
     proxies_.emplace_back();
     near_.emplace_back();
+    form_.push_back(kOtherForm);
+    placedFrom_.emplace_back();
+    placedAt_.push_back(0);
     wide_.emplace_back();
     meta_.emplace_back();
     live_.push_back(0);
@@ -33,9 +36,8 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   Meta& m = meta_[id];
   m.group = q.group;
   m.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
-  near_[id].moving = q.moving;
   place(id);
-  widen(id);
+  widen(id, false);
   endContacts(id);  // whatever this id had before
   auto at = std::lower_bound(order_.begin(), order_.end(), q.serial,
                              [this](uint32_t o, uint64_t s) { return proxies_[o].serial < s; });
@@ -69,6 +71,9 @@ void PhysicsScene::clear() {
   grid_.clear();
   proxies_.clear();
   near_.clear();
+  form_.clear();
+  placedFrom_.clear();
+  placedAt_.clear();
   wide_.clear();
   meta_.clear();
   live_.clear();
@@ -78,18 +83,35 @@ void PhysicsScene::clear() {
   rank_.clear();
   changed_.clear();
   changedList_.clear();
-  candidates_.clear();
+  candidateCount_ = 0;
   count_ = 0;
   for (auto& v : layerVersion_) ++v;
 }
 
-void PhysicsScene::widen(uint32_t id) {
+void PhysicsScene::widen(uint32_t id, bool follow) {
+  const Aabb& b = proxies_[id].bounds;
+  const Vec3 centre = (b.min + b.max) * 0.5f;
+  Aabb w = b;
   if (meta_[id].flags & kMoving) {
     Vec3 m{kMargin, kMargin, kMargin};
-    wide_[id] = {near_[id].box.min - m, near_[id].box.max + m};
-  } else {
-    wide_[id] = near_[id].box;
+    w = {b.min - m, b.max + m};
+    if (follow) {
+      // Stretched ahead by the way it went since it was last placed, as far as it goes in
+      // kAhead steps at that pace; a jump stretches nothing.
+      const uint32_t steps = std::max(1u, step_ - placedAt_[id]);
+      const Vec3 ahead =
+          (centre - placedFrom_[id]) * (static_cast<float>(kAhead) / static_cast<float>(steps));
+      if (ahead.sqrMagnitude() <= kFarthestAhead * kFarthestAhead) {
+        w.min = {std::min(w.min.x, w.min.x + ahead.x), std::min(w.min.y, w.min.y + ahead.y),
+                 std::min(w.min.z, w.min.z + ahead.z)};
+        w.max = {std::max(w.max.x, w.max.x + ahead.x), std::max(w.max.y, w.max.y + ahead.y),
+                 std::max(w.max.z, w.max.z + ahead.z)};
+      }
+    }
   }
+  wide_[id] = w;
+  placedFrom_[id] = centre;
+  placedAt_[id] = step_;
 }
 
 void PhysicsScene::setShape(uint32_t id, const Shape& s) {
@@ -97,13 +119,15 @@ void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   touchLayer(p.layer);
   p.shape = s;
   p.bounds = boundsOf(s);
+  const uint32_t form = form_[id];
   place(id);
   const Aabb& b = p.bounds;
   const Aabb& w = wide_[id];
+  // A new kind of shape changes how the candidates are tested, so they are made again.
   if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
-      b.max.y <= w.max.y && b.max.z <= w.max.z)
+      b.max.y <= w.max.y && b.max.z <= w.max.z && form_[id] == form)
     return;
-  widen(id);
+  widen(id, true);
   if (p.enabled) grid_.update(id, wide_[id]);
   markChanged(id);
 }
@@ -129,7 +153,7 @@ void PhysicsScene::setMoving(uint32_t id, bool m) {
   if (proxies_[id].moving == m) return;
   proxies_[id].moving = m;
   setFlag(id, kMoving, m);
-  widen(id);
+  widen(id, false);
   if (proxies_[id].enabled) grid_.update(id, wide_[id]);
   markChanged(id);
 }
@@ -158,8 +182,9 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
 
 std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   std::vector<Contact> out;
-  for (const Candidate& c : candidates_)
-    if (c.touching() && holds(c)) out.push_back({proxies_[c.a].serial, proxies_[c.b()].serial, c.a, c.b()});
+  for (size_t i = 0; i < candidateCount_; ++i)
+    if (const Candidate& c = candidates_[i]; c.touching() && holds(c))
+      out.push_back({proxies_[c.a].serial, proxies_[c.b()].serial, c.a, c.b()});
   return out;
 }
 
@@ -282,132 +307,210 @@ void PhysicsScene::rankBySerial() {
 void PhysicsScene::place(uint32_t id) {
   const ColliderProxy& p = proxies_[id];
   Near& n = near_[id];
-  n.box = p.bounds;
-  n.kind = static_cast<uint8_t>(p.shape.index());
+  n.ab = {};
+  n.den = 1;
   if (auto* sp = std::get_if<Sphere>(&p.shape)) {
-    n.p = n.q = sp->center;
+    n.p = sp->center;
     n.radius = sp->radius;
+    form_[id] = kSphereForm;
   } else if (auto* c = std::get_if<Capsule>(&p.shape)) {
     n.p = c->a;
-    n.q = c->b;
     n.radius = c->radius;
+    Vec3 ab = c->b - c->a;
+    if (float len2 = ab.sqrMagnitude(); len2 > 1e-12f) {
+      n.ab = ab;
+      n.den = len2;
+    }
+    form_[id] = kCapsuleForm;
+  } else {
+    form_[id] = kOtherForm;
   }
 }
 
-bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
-  const Near& x = near_[a];
-  const Near& y = near_[b];
-  if (!meet(x.box, y.box)) return false;
-  const bool aFirst = x.moving;
-  const Near& f = aFirst ? x : y;
-  const Near& s = aFirst ? y : x;
-  constexpr uint8_t kSphere = 0, kBox = 1;
-  if (f.kind == kBox || s.kind == kBox || (f.kind != kSphere && s.kind != kSphere))
-    return aFirst ? overlaps(proxies_[a].shape, proxies_[b].shape)
-                  : overlaps(proxies_[b].shape, proxies_[a].shape);
-  // The crowd's usual pairs, a sphere against a sphere or a capsule, from the packed shapes and
-  // without branches: overlapSphereCapsule, with a sphere on the other side standing for a
-  // capsule of no length, which gives exactly what overlapSphereSphere gives.
-  const Near& sp = f.kind == kSphere ? f : s;
-  const Near& c = f.kind == kSphere ? s : f;
-  Vec3 ab = c.q - c.p;
-  float len2 = ab.sqrMagnitude();
-  float t = len2 <= 1e-12f ? 0.0f : std::clamp(Vec3::dot(sp.p - c.p, ab) / len2, 0.0f, 1.0f);
-  Vec3 at = c.p + ab * t;
-  float r = sp.radius + c.radius;
-  return (at - sp.p).sqrMagnitude() <= r * r;
+// The crowd's usual pairs, a sphere against a sphere or a capsule, from the packed shapes:
+// overlapSphereCapsule, with a sphere on the other side standing for a capsule of no length, which
+// gives exactly what overlapSphereSphere gives for finite shapes. The bounds are not tested first:
+// the answer is a toss-up, and a missed guess costs more than the test.
+inline bool PhysicsScene::touches(const Near& c, const Near& s) {
+  // std::clamp as max then min, which give the same for every input, NaN too.
+  float t = std::min(std::max(Vec3::dot(s.p - c.p, c.ab) / c.den, 0.0f), 1.0f);
+  Vec3 at = c.p + c.ab * t;
+  float r = s.radius + c.radius;
+  return (at - s.p).sqrMagnitude() <= r * r;
+}
+
+bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
+  const ColliderProxy& x = proxies_[a];
+  const ColliderProxy& y = proxies_[b];
+  if (!meet(x.bounds, y.bounds)) return false;
+  return x.moving ? overlaps(x.shape, y.shape) : overlaps(y.shape, x.shape);
+}
+
+void PhysicsScene::EventList::reserve(size_t n) {
+  if (n <= capacity) return;
+  capacity = std::max(n, capacity * 2);
+  auto grown = std::make_unique_for_overwrite<TriggerEvent[]>(capacity);
+  std::copy(begin(), end(), grown.get());
+  data = std::move(grown);
 }
 
 // Least significant digit first, a counting pass per digit of up to 8 bits: the counts stay small
 // next to the few thousand keys of a step.
-void PhysicsScene::radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits) {
-  if (keys.size() < 64) {
-    std::sort(keys.begin(), keys.end());
-    return;
+const uint64_t* PhysicsScene::radixSort(uint64_t* keys, uint64_t* tmp, size_t n, int bits) {
+  if (n < 64) {
+    std::sort(keys, keys + n);
+    return keys;
   }
   int passes = std::max(1, (bits + 7) / 8);
   int digit = (bits + passes - 1) / passes;
   uint32_t count[1u << 8];
   const uint64_t mask = (uint64_t(1) << digit) - 1;
-  tmp.resize(keys.size());
   for (int pass = 0, shift = 0; pass < passes; ++pass, shift += digit) {
     std::fill(count, count + (mask + 1), 0u);
-    for (uint64_t k : keys) ++count[(k >> shift) & mask];
+    for (size_t i = 0; i < n; ++i) ++count[(keys[i] >> shift) & mask];
     uint32_t sum = 0;
     for (uint64_t d = 0; d <= mask; ++d) {
       uint32_t c = count[d];
       count[d] = sum;
       sum += c;
     }
-    for (uint64_t k : keys) tmp[count[(k >> shift) & mask]++] = k;
-    keys.swap(tmp);
+    for (size_t i = 0; i < n; ++i) tmp[count[(keys[i] >> shift) & mask]++] = keys[i];
+    std::swap(keys, tmp);
   }
+  return keys;
 }
 
 void PhysicsScene::findNewPairs(int bits) {
-  keys_.clear();
+  size_t k = 0;
+  if (seen_.size() < proxies_.size()) seen_.resize(proxies_.size(), 0);
+  uint32_t* seen = seen_.data();
   for (uint32_t id : changedList_) {
     if (!valid(id) || !(meta_[id].flags & kEnabled)) continue;
-    const Meta& p = meta_[id];
-    const Aabb& pw = wide_[id];
+    const Meta p = meta_[id];
+    const Aabb pw = wide_[id];
     const uint64_t pr = rank_[id];
     // A solid proxy needs a trigger on the other side.
-    const bool trigger = p.flags & kTrigger;
-    const uint64_t kinds = trigger ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;  // odd: triggers
-    grid_.visitNear(id, kinds, [&](uint32_t other) {
-      const Meta& q = meta_[other];
-      const uint64_t qr = rank_[other];
-      // Two changed proxies meet from both sides; keep the meeting from the lower serial.
-      if (changed_[other] && qr < pr) return;
-      uint8_t either = p.flags | q.flags;
-      if (!(q.flags & kEnabled) || !(either & kTrigger) || !(either & kMoving) || p.group == q.group) return;
-      if (!meet(pw, wide_[other])) return;
-      keys_.push_back(pr < qr ? (pr << bits) | qr : (qr << bits) | pr);
+    const uint64_t kinds =
+        (p.flags & kTrigger) ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;  // odd: triggers
+    if (++seenStamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0u);
+      seenStamp_ = 1;
+    }
+    const uint32_t stamp = seenStamp_;
+    seen[id] = stamp;
+    // Every entry of the cells is looked at in full, with no branch on any of the tests: each key
+    // is written and then counted or not. An entry in several of the cells counts once.
+    grid_.visitCellsOf(id, kinds, [&](const uint64_t* items, size_t n) {
+      if (keys_.size() < k + n) keys_.resize(std::max(k + n, 2 * keys_.size()));
+      uint64_t* out = keys_.data();
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t other = SpatialHash::idOf(items[i]);
+        const bool wanted = SpatialHash::wanted(items[i], kinds);
+        const bool fresh = seen[other] != stamp;
+        seen[other] = stamp;
+        const Meta& q = meta_[other];
+        const uint64_t qr = rank_[other];
+        const uint8_t either = p.flags | q.flags;
+        // Two changed proxies meet from both sides; the meeting from the lower serial is kept.
+        const bool twice = changed_[other] & (qr < pr);
+        const bool counts = wanted & fresh & !twice & ((q.flags & kEnabled) != 0) &
+                            ((either & kTrigger) != 0) & ((either & kMoving) != 0) & (p.group != q.group) &
+                            meet(pw, wide_[other]);
+        out[k] = pr < qr ? (pr << bits) | qr : (qr << bits) | pr;
+        k += counts;
+      }
     });
   }
-  radixSort(keys_, keysTmp_, 2 * bits);
+  if (keysTmp_.size() < k) keysTmp_.resize(keys_.size());
+  newKeys_ = radixSort(keys_.data(), keysTmp_.data(), k, 2 * bits);
+  newKeyCount_ = k;
 }
 
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
-  out.clear();
+  stepTriggers(scratchEvents_);
+  out.assign(scratchEvents_.begin(), scratchEvents_.end());
+}
+
+void PhysicsScene::stepTriggers(EventList& out) {
+  ++step_;
   rankBySerial();
   // Pairs are named by keys (lower rank, higher rank): in key order they are in serial order.
   const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));
   const uint64_t low = (uint64_t(1) << bits) - 1;
   findNewPairs(bits);
-  next_.clear();
-  auto test = [&](uint32_t a, uint32_t b, bool before) {
-    bool now = inContact(a, b);
-    if (now) {
-      if (!before) out.push_back({TriggerPhase::Enter, a, b});
-      out.push_back({TriggerPhase::Stay, a, b});
-    } else if (before) {
-      out.push_back({TriggerPhase::Leave, a, b});
-    }
-    next_.push_back({a, b | (now ? Candidate::kTouching : 0)});
+  // The kept candidates and the new pairs, merged in key order, with whether they were in
+  // contact. A pair of the last list with a changed side is dropped; if it was in contact and
+  // neither side ended it, the contact goes on in the same pair found again, or is over (it is
+  // listed once more to say so, and not kept).
+  const uint64_t* keys = newKeys_;
+  const size_t nj = newKeyCount_;
+  const size_t most = candidateCount_ + nj;
+  if (next_.size() < most) next_.resize(std::max(most, next_.size() * 2));
+  Candidate* list = next_.data();
+  size_t m = 0;
+  auto addNew = [&](uint64_t key, uint32_t flags) {
+    list[m++] = {order_[key >> bits], order_[key & low] | flags};
   };
-  auto testNew = [&](uint64_t key, bool before) { test(order_[key >> bits], order_[key & low], before); };
-  // The kept candidates and the new pairs, merged in key order. A pair of the last list with a
-  // changed side is dropped; if it was in contact and neither side ended it, the contact goes on
-  // in the same pair found again, or is over.
   size_t j = 0;
-  const size_t nj = keys_.size();
-  for (const Candidate& c : candidates_) {
+  for (size_t i = 0; i < candidateCount_; ++i) {
+    const Candidate c = candidates_[i];
     const uint32_t b = c.b();
-    bool dropped = changed_[c.a] || changed_[b];
+    const bool dropped = changed_[c.a] || changed_[b];
     if (dropped && !(c.touching() && holds(c))) continue;
-    const uint64_t key = (uint64_t(rank_[c.a]) << bits) | rank_[b];
-    while (j < nj && keys_[j] < key) testNew(keys_[j++], false);
-    if (!dropped) {
-      test(c.a, b, c.touching());
-    } else if (j < nj && keys_[j] == key) {
-      testNew(keys_[j++], true);
+    if (j < nj) {
+      const uint64_t key = (uint64_t(rank_[c.a]) << bits) | rank_[b];
+      while (j < nj && keys[j] < key) addNew(keys[j++], 0);
+      if (dropped && j < nj && keys[j] == key) {
+        addNew(keys[j++], Candidate::kTouching);
+        continue;
+      }
+    }
+    list[m++] = {c.a, c.bits | (dropped ? Candidate::kGone : 0)};
+  }
+  while (j < nj) addNew(keys[j++], 0);
+  const size_t listed = m;
+
+  // The exact tests on their own, in a tight loop, so that many are under way at once.
+  if (now_.size() < listed) now_.resize(std::max(listed, now_.size() * 2));
+  uint8_t* now = now_.data();
+  const Near* near = near_.data();
+  const uint32_t* form = form_.data();
+  for (size_t i = 0; i < listed; ++i) {
+    const Candidate c = list[i];
+    const uint32_t a = c.a, b = c.b(), fa = form[a], fb = form[b];
+    if (c.bits & Candidate::kGone) {
+      now[i] = 0;
+    } else if (((fa | fb) & 1) | (fa & fb & 2)) {  // a box, or two capsules
+      now[i] = inContactOther(a, b);
     } else {
-      out.push_back({TriggerPhase::Leave, c.a, b});
+      // The capsule side picked without a branch, which would be a toss-up.
+      const uint32_t ci = b ^ ((a ^ b) & (fa | (fa >> 1)));
+      now[i] = touches(near[ci], near[a ^ b ^ ci]);
     }
   }
-  while (j < nj) testNew(keys_[j++], false);
+
+  // The events, at most two a pair, written without a branch apiece: each slot is written and
+  // then counted or not. The list closes up over the pairs that are over.
+  out.size = 0;
+  out.reserve(2 * listed + 3);
+  TriggerEvent* ev = out.data.get();
+  size_t n = 0;
+  m = 0;
+  for (size_t i = 0; i < listed; ++i) {
+    const Candidate c = list[i];
+    const uint32_t a = c.a, b = c.b();
+    const uint32_t before = c.touching(), on = now[i];
+    // Enter and Leave share a slot: one is said when the contact comes or goes, Stay after Enter.
+    ev[n] = {on ? TriggerPhase::Enter : TriggerPhase::Leave, a, b};
+    n += on ^ before;
+    ev[n] = {TriggerPhase::Stay, a, b};
+    n += on;
+    list[m] = {a, b | (on ? Candidate::kTouching : 0)};
+    m += !(c.bits & Candidate::kGone);
+  }
+  out.size = n;
   candidates_.swap(next_);
+  candidateCount_ = m;
   for (uint32_t id : changedList_) changed_[id] = ended_[id] = 0;
   changedList_.clear();
 }

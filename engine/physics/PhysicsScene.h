@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/ColliderProxy.h"
@@ -52,11 +53,22 @@ class PhysicsScene {
     return raycast(origin, direction, maxDistance, LayerMask::all(), out);
   }
 
+  // Trigger events with room for more. Growing leaves the new slots unset: a step writes its
+  // events without a branch apiece, into slots it may then count or not.
+  struct EventList {
+    std::unique_ptr<TriggerEvent[]> data;
+    size_t size = 0, capacity = 0;
+    const TriggerEvent* begin() const { return data.get(); }
+    const TriggerEvent* end() const { return data.get() + size; }
+    bool empty() const { return size == 0; }
+    void reserve(size_t n);
+  };
   // One physics step of trigger tracking. Pairs count when at least one side is a trigger, at
   // least one side is moving and they are of different groups; two still proxies never report.
   // Each pair reports once per step: Enter then Stay on the step it starts (so a "stay" effect
   // applies from the first step), Stay while it lasts, Leave on the first step it is over. Events
   // come in order of the pair's (lower serial, higher serial).
+  void stepTriggers(EventList& out);
   void stepTriggers(std::vector<TriggerEvent>& out);
   // Pairs in contact after the last step, as ids ordered like the events. Contacts ended since
   // (by removal, disabling or a change of trigger flag) are left out.
@@ -91,7 +103,9 @@ class PhysicsScene {
     uint8_t flags = 0;
   };
   static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
-  static constexpr float kMargin = 0.2f;
+  static constexpr float kMargin = 0.1f;
+  static constexpr int kAhead = 1;
+  static constexpr float kFarthestAhead = 4.0f;
   // A pair that may be in contact: both enabled, of different groups, with a trigger and a moving
   // side among them and overlapping wide bounds. The list of them is kept in serial order from
   // step to step and renewed only for the proxies that changed since (see markChanged): a step
@@ -101,7 +115,8 @@ class PhysicsScene {
     uint32_t a;     // the older
     uint32_t bits;  // the younger, and whether they were in contact after the last step
     static constexpr uint32_t kTouching = 1u << 31;
-    uint32_t b() const { return bits & ~kTouching; }
+    static constexpr uint32_t kGone = 1u << 30;  // while a step works: over, not to be kept
+    uint32_t b() const { return bits & ~(kTouching | kGone); }
     bool touching() const { return bits & kTouching; }
   };
 
@@ -123,20 +138,25 @@ class PhysicsScene {
   }
   void setFlag(uint32_t id, uint8_t flag, bool on) {
     meta_[id].flags = on ? (meta_[id].flags | flag) : (meta_[id].flags & ~flag);
-    near_[id].moving = meta_[id].flags & kMoving;
   }
-  // What the exact test of a candidate reads of each side, in one place: the bounds, and the shape
-  // itself when it is a sphere (p, radius) or a capsule (p to q, radius).
+  // What the exact test of a candidate reads of each side, packed: a sphere or a capsule as the
+  // segment from p along ab (none for a sphere) with `den` the squared length of ab, or 1 where
+  // closestOnSegment takes the segment for a point; other shapes are tested from the proxy itself.
   struct Near {
-    Aabb box;
-    Vec3 p, q;
+    Vec3 p;
     float radius = 0;
-    uint8_t kind = 0;  // index of the shape's alternative
-    bool moving = false;
+    Vec3 ab;
+    float den = 1;
   };
+  // The form of each proxy's shape, as bits that pick the test and the capsule side of a pair
+  // without comparisons: bit 0 for a shape tested from the proxy, bit 1 for a capsule (and such a
+  // shape), and a form or'ed with its shift right is all ones but for a sphere's.
+  static constexpr uint32_t kSphereForm = 0, kCapsuleForm = 0xFFFFFFFEu, kOtherForm = 0xFFFFFFFFu;
   void place(uint32_t id);
-  // The exact test of a candidate: the moving side first, the older of two moving ones.
-  bool inContact(uint32_t a, uint32_t b) const;
+  static bool touches(const Near& capsule, const Near& sphere);
+  // The exact test of a pair with a box or of two capsules: the moving side first, the older of
+  // two moving ones.
+  bool inContactOther(uint32_t a, uint32_t b) const;
   // Aabb::overlaps without a branch per axis: in the contact search the answer is a toss-up.
   static bool meet(const Aabb& x, const Aabb& y) {
     return (x.min.x <= y.max.x) & (x.max.x >= y.min.x) & (x.min.y <= y.max.y) & (x.max.y >= y.min.y) &
@@ -149,20 +169,27 @@ class PhysicsScene {
     changed_[id] = 1;
     changedList_.push_back(id);
   }
-  void widen(uint32_t id);
+  // Sets the wide bounds from the bounds; `follow` stretches them along the proxy's way since it
+  // was last placed.
+  void widen(uint32_t id, bool follow);
   // The pairs the changed proxies make now, as sorted keys (lower rank, higher rank) of `bits`
-  // bits a side.
+  // bits a side, at newKeys_.
   void findNewPairs(int bits);
   void rankBySerial();
   void sortBySerial(std::vector<uint32_t>& ids) const;
-  static void radixSort(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits);
+  // Sorts n keys of `bits` bits, using tmp as much as keys; gives whichever holds the result.
+  static const uint64_t* radixSort(uint64_t* keys, uint64_t* tmp, size_t n, int bits);
 
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
   std::vector<Near> near_;
+  std::vector<uint32_t> form_;  // by id
   // The bounds the broadphase holds: for a moving proxy widened by kMargin, so that it can move
   // a little without being placed and paired again. It never shrinks to less than the bounds.
   std::vector<Aabb> wide_;
+  std::vector<Vec3> placedFrom_;    // centre of the bounds when the wide bounds were last set
+  std::vector<uint32_t> placedAt_;  // and the step
+  uint32_t step_ = 0;
   std::vector<Meta> meta_;
   std::vector<char> live_;
   std::vector<char> ended_;  // since the last step; always changed too
@@ -173,8 +200,18 @@ class PhysicsScene {
   bool ranksStale_ = false;
   std::vector<char> changed_;
   std::vector<uint32_t> changedList_;
+  // Only grown, so that a step writes into them without a check apiece; the first
+  // candidateCount_ of candidates_ are in use.
   std::vector<Candidate> candidates_, next_;
+  size_t candidateCount_ = 0;
+  std::vector<uint8_t> now_;  // by place in the list a step works on: in contact now
+  // Only grown; the new pairs of a step are the first newKeyCount_ at newKeys_, in one of them.
   std::vector<uint64_t> keys_, keysTmp_;
+  const uint64_t* newKeys_ = nullptr;
+  size_t newKeyCount_ = 0;
+  std::vector<uint32_t> seen_;  // by id: the stamp of the last search that met the proxy
+  uint32_t seenStamp_ = 0;
+  EventList scratchEvents_;
   mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
 };
 

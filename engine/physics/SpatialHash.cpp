@@ -56,8 +56,7 @@ void SpatialHash::addTo(uint32_t id, const Range& r) {
     for (int y = r.lo[1]; y <= r.hi[1]; ++y)
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
         int c = makeCell(x, y, z);
-        cells_[c].push_back(it);
-        cellKinds_[c] |= bitOf(entries_[id].kind);
+        place(c, it);
         mine.push_back(c);
       }
   if (occupied_.lo[0] > occupied_.hi[0]) {
@@ -70,17 +69,29 @@ void SpatialHash::addTo(uint32_t id, const Range& r) {
   }
 }
 
+void SpatialHash::place(int cell, uint64_t item) {
+  auto& list = cells_[cell];
+  list.insert(std::upper_bound(list.begin(), list.end(), item), item);
+  cellKinds_[cell] |= bitOf(kindOf(item));
+}
+
+void SpatialHash::unplace(int cell, uint64_t item) {
+  auto& list = cells_[cell];
+  auto at = std::lower_bound(list.begin(), list.end(), item);
+  if (at == list.end() || *at != item) return;
+  at = list.erase(at);
+  // The list is in order of kind: the kind is still there if a neighbour has it.
+  const uint32_t kind = kindOf(item);
+  if (kind >= 63) {
+    recountKinds(cell);
+  } else if (!(at != list.end() && kindOf(*at) == kind) && !(at != list.begin() && kindOf(at[-1]) == kind)) {
+    cellKinds_[cell] &= ~bitOf(kind);
+  }
+}
+
 void SpatialHash::removeFrom(uint32_t id) {
   const uint64_t mine = item(id, entries_[id].kind);
-  for (int c : entries_[id].cells) {
-    auto& list = cells_[c];
-    auto it = std::find(list.begin(), list.end(), mine);
-    if (it != list.end()) {
-      *it = list.back();
-      list.pop_back();
-    }
-    recountKinds(c);
-  }
+  for (int c : entries_[id].cells) unplace(c, mine);
   entries_[id].cells.clear();
 }
 
@@ -122,9 +133,8 @@ void SpatialHash::setKind(uint32_t id, uint32_t kind) {
   const uint64_t was = item(id, e.kind), now = item(id, kind);
   e.kind = kind;
   for (int c : e.cells) {
-    for (uint64_t& it : cells_[c])
-      if (it == was) it = now;
-    recountKinds(c);
+    unplace(c, was);
+    place(c, now);
   }
 }
 

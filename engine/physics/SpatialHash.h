@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -14,7 +15,8 @@ namespace sw {
 // that what stands on it shares one layer of cells with it. Entries are small integer ids chosen
 // by the owner, each with a kind (any number the owner likes, such as a layer) that the cells
 // keep beside the id, so that a query can pass over the kinds it does not want without looking
-// anything up, and over cells holding none of them. Queries name the kinds they want as a mask:
+// anything up, and over cells holding none of them. A cell keeps its list in order of kind, so
+// that a query reads only the runs of the kinds it wants. Queries name the kinds they want as a mask:
 // bit k for kind k, bit 63 for kind 63 and every kind above it. Cells are made on first use and kept (empty)
 // afterwards, so memory follows the area the scene has ever covered. Visiting order inside a query is
 // unspecified: callers that need an order sort what they collect. Not for use from several threads.
@@ -50,6 +52,18 @@ class SpatialHash {
   template <class F>
   void visitNear(uint32_t id, uint64_t kinds, F&& visit) const;
 
+  // Calls visit(items, count) with the list of every cell holding entry `id` and any of `kinds`:
+  // the raw lists, in which the entry itself is found, others of any kind, and an entry sharing
+  // several cells with it once in each. Read an item with idOf and wanted.
+  template <class F>
+  void visitCellsOf(uint32_t id, uint64_t kinds, F&& visit) const {
+    if (!contains(id)) return;
+    for (int c : entries_[id].cells)
+      if (cellKinds_[c] & kinds) visit(cells_[c].data(), cells_[c].size());
+  }
+  static uint32_t idOf(uint64_t item) { return static_cast<uint32_t>(item); }
+  static bool wanted(uint64_t item, uint64_t kinds) { return (kinds >> std::min(kindOf(item), 63u)) & 1; }
+
   // Walks the cells crossed by the ray in order. visit(id) is called once per entry met whose
   // kind is in `kinds`, and returns the distance of the nearest hit found so far (or a value
   // > maxDistance). The walk stops once that distance is within the cells already walked.
@@ -74,11 +88,17 @@ class SpatialHash {
   };
   // What a cell lists: the kind in the high half, the id in the low half.
   static uint64_t item(uint32_t id, uint32_t kind) { return (uint64_t(kind) << 32) | id; }
-  static uint32_t idOf(uint64_t item) { return static_cast<uint32_t>(item); }
   static uint32_t kindOf(uint64_t item) { return static_cast<uint32_t>(item >> 32); }
   static uint64_t bitOf(uint32_t kind) { return uint64_t(1) << std::min(kind, 63u); }
-  static bool wanted(uint64_t item, uint64_t kinds) { return kinds & bitOf(kindOf(item)); }
   void recountKinds(int cell);
+  // Calls f(first, last) for the runs of the cell's list that hold wanted kinds (bit 63 standing
+  // for every kind from 63 up).
+  template <class F>
+  void forWantedRuns(int cell, uint64_t kinds, F&& f) const;
+  // Puts the item into the cell's list, or takes it out, keeping the list in order and the
+  // cell's kinds up to date.
+  void place(int cell, uint64_t item);
+  void unplace(int cell, uint64_t item);
 
   static constexpr uint64_t kEmpty = ~0ull;
   static constexpr int kBias = 1 << 20;
@@ -113,10 +133,10 @@ class SpatialHash {
   float size_[3];
   float inv_[3];
   float offset_[3];
-  std::vector<uint64_t> keys_;  // open addressing, power-of-two size
-  std::vector<int> slots_;      // cell index per key slot
-  std::vector<std::vector<uint64_t>> cells_;
-  std::vector<uint64_t> cellKinds_;  // per cell, the bits of the kinds it lists
+  std::vector<uint64_t> keys_;                // open addressing, power-of-two size
+  std::vector<int> slots_;                    // cell index per key slot
+  std::vector<std::vector<uint64_t>> cells_;  // each in order of item: by kind, then id
+  std::vector<uint64_t> cellKinds_;           // per cell, the bits of the kinds it lists
   std::vector<Entry> entries_;
   int liveCount_ = 0;
   Range occupied_{{0, 0, 0}, {-1, -1, -1}};  // cells ever used; rays are clipped to them
@@ -147,6 +167,25 @@ inline bool SpatialHash::fresh(uint32_t id) const {
 }
 
 template <class F>
+void SpatialHash::forWantedRuns(int cell, uint64_t kinds, F&& f) const {
+  const uint64_t has = cellKinds_[cell], want = has & kinds;
+  if (!want) return;
+  const uint64_t* first = cells_[cell].data();
+  const uint64_t* last = first + cells_[cell].size();
+  if (want == has) {
+    f(first, last);
+    return;
+  }
+  for (uint64_t bits = want; bits; bits &= bits - 1) {
+    const uint64_t k = static_cast<uint64_t>(std::countr_zero(bits));
+    first = std::lower_bound(first, last, k << 32);
+    const uint64_t* end = k == 63 ? last : std::lower_bound(first, last, (k + 1) << 32);
+    f(first, end);
+    first = end;
+  }
+}
+
+template <class F>
 void SpatialHash::query(const Aabb& bounds, uint64_t kinds, F&& visit) const {
   if (liveCount_ == 0) return;
   Range r = rangeOf(bounds);
@@ -160,9 +199,11 @@ void SpatialHash::query(const Aabb& bounds, uint64_t kinds, F&& visit) const {
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
         int c = findCell(x, y, z);
-        if (c < 0 || !(cellKinds_[c] & kinds)) continue;
-        for (uint64_t it : cells_[c])
-          if (wanted(it, kinds) && fresh(idOf(it))) visit(idOf(it));
+        if (c < 0) continue;
+        forWantedRuns(c, kinds, [&](const uint64_t* it, const uint64_t* end) {
+          for (; it != end; ++it)
+            if (fresh(idOf(*it))) visit(idOf(*it));
+        });
       }
 }
 
@@ -171,11 +212,11 @@ void SpatialHash::visitNear(uint32_t id, uint64_t kinds, F&& visit) const {
   if (!contains(id)) return;
   nextStamp();
   stamps_[id] = stamp_;
-  for (int c : entries_[id].cells) {
-    if (!(cellKinds_[c] & kinds)) continue;
-    for (uint64_t it : cells_[c])
-      if (wanted(it, kinds) && fresh(idOf(it))) visit(idOf(it));
-  }
+  for (int c : entries_[id].cells)
+    forWantedRuns(c, kinds, [&](const uint64_t* it, const uint64_t* end) {
+      for (; it != end; ++it)
+        if (fresh(idOf(*it))) visit(idOf(*it));
+    });
 }
 
 template <class F>
@@ -220,9 +261,11 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kin
   float best = INFINITY;
   for (;;) {
     int c = findCell(cell[0], cell[1], cell[2]);
-    if (c >= 0 && (cellKinds_[c] & kinds))
-      for (uint64_t it : cells_[c])
-        if (wanted(it, kinds) && fresh(idOf(it))) best = std::min(best, visit(idOf(it)));
+    if (c >= 0)
+      forWantedRuns(c, kinds, [&](const uint64_t* it, const uint64_t* end) {
+        for (; it != end; ++it)
+          if (fresh(idOf(*it))) best = std::min(best, visit(idOf(*it)));
+      });
     int k = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
     float exit = tNext[k];
     if (best <= exit || exit > t1) return;

@@ -218,6 +218,33 @@ TEST_F(TriggerTracking, MovingBodyEntersStaysAndLeaves) {
   EXPECT_EQ(step(), V{});
 }
 
+// A moving proxy's wide bounds reach ahead along the way it went, so that it is paired again less
+// often: whatever it does next (keeps on, speeds up, turns back, stops, jumps), it must meet
+// exactly what it touches, also behind it and on the step after it was paired again.
+TEST_F(TriggerTracking, FastMoverMeetsWhatItTouchesWhicheverWayItGoes) {
+  const int kRow = 16;
+  for (int i = 0; i < kRow; ++i) scene.add(proxyOf(Sphere{{1.5f * i, 0, 0}, 0.5f}, 1 + i, 0, true));
+  float x = -2;
+  uint32_t mover = scene.add(proxyOf(Sphere{{x, 0, 0}, 0.3f}, 100, 0, false, true));
+  const float moves[] = {0.45f, 0.45f, 0.45f, 0.45f, 0.9f,  0.9f,  0.9f, 1.7f,  1.7f,  1.7f,  0.3f, 0,
+                         0,     -0.6f, -0.6f, -0.6f, -1.3f, -1.3f, 9.0f, 0.45f, 0.45f, -3.0f, 0.45f};
+  std::vector<bool> before(kRow, false);
+  for (float d : moves) {
+    x += d;
+    scene.setShape(mover, Sphere{{x, 0, 0}, 0.3f});
+    V want;
+    for (int i = 0; i < kRow; ++i) {
+      bool now = overlapSphereSphere(Sphere{{x, 0, 0}, 0.3f}, Sphere{{1.5f * i, 0, 0}, 0.5f});
+      std::string pair = std::to_string(1 + i) + "-100";
+      if (now && !before[i]) want.push_back("enter " + pair);
+      if (now) want.push_back("stay " + pair);
+      if (!now && before[i]) want.push_back("leave " + pair);
+      before[i] = now;
+    }
+    ASSERT_EQ(step(), want) << "at x " << x;
+  }
+}
+
 TEST_F(TriggerTracking, PairsReportOnceAndNotWithinAGroup) {
   ColliderProxy a = proxyOf(Sphere{{0, 0, 0}, 1}, 4, 0, true, true);
   ColliderProxy b = proxyOf(Sphere{{0.5f, 0, 0}, 1}, 3, 0, false, true);
