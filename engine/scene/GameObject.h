@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,9 +75,15 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
-  // Told each time the object becomes active or inactive in the hierarchy (one observer).
-  using ActivityObserver = std::function<void(GameObject&, bool active)>;
-  void setActivityObserver(ActivityObserver o) { activityObserver_ = std::move(o); }
+  // Told each time the object becomes active or inactive in the hierarchy: observer(context, key,
+  // active). One observer; a null one removes it. A plain function and two words kept on the object,
+  // so that telling costs no visit to memory of its own.
+  using ActivityObserver = void (*)(void* context, uint32_t key, bool active);
+  void setActivityObserver(ActivityObserver observer, void* context = nullptr, uint32_t key = 0) {
+    observer_ = observer;
+    observerContext_ = context;
+    observerKey_ = key;
+  }
 
  private:
   friend class World;
@@ -97,7 +102,9 @@ class GameObject {
   bool keptAcrossLoads_ = false;
   bool born_ = false;  // the World has run its first activation pass
   std::vector<std::unique_ptr<Behaviour>> components_;
-  ActivityObserver activityObserver_;
+  ActivityObserver observer_ = nullptr;
+  void* observerContext_ = nullptr;
+  uint32_t observerKey_ = 0;
   Transform transform_;
   // The types of the first few behaviours, kept here so that lookups need not visit each one.
   static constexpr size_t kQuickTypes = 6;

@@ -25,9 +25,9 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(Quat q) {
-  q = q.normalized();
+  q = unit(q);
   ++stamp_;
-  localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+  localRotation_ = parent_ ? unit(parent_->rotation().inverse() * q) : q;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -26,7 +26,7 @@ class Transform {
   }
   Quat localRotation() const { return localRotation_; }
   void setLocalRotation(Quat q) {
-    localRotation_ = q.normalized();
+    localRotation_ = unit(q);
     ++stamp_;
   }
   Vec3 localScale() const { return localScale_; }
@@ -84,6 +84,10 @@ class Transform {
 
  private:
   friend class World;
+  // q.normalized(), without the root and divisions when q is exactly of length one (as the identity
+  // is): those would give back q unchanged, bit for bit.
+  static Quat unit(Quat q) { return Quat::dot(q, q) == 1.0f ? q : q.normalized(); }
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

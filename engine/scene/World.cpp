@@ -197,9 +197,35 @@ void World::awakenRoot(GameObject& root) {
   if (root.activeSelf_ && parentActive && !root.activeInHierarchy_) activate(root);
 }
 
+template <class F>
+void World::forChildren(GameObject& o, F visit) {
+  // The children as they were when the walk reached them: steps may re-parent them, so each is
+  // visited only while it is still a child. Small families are copied to the stack.
+  const auto& kids = o.transform().children();
+  size_t count = kids.size();
+  if (count == 0) return;
+  const Transform* self = &o.transform();
+  constexpr size_t kOnStack = 4;
+  if (count <= kOnStack) {
+    // Spelled out: a loop here becomes a call to memcpy for a word or two.
+    const Transform* const* k = kids.data();
+    const Transform* local[kOnStack] = {k[0], count > 1 ? k[1] : nullptr, count > 2 ? k[2] : nullptr,
+                                        count > 3 ? k[3] : nullptr};
+    for (size_t i = 0; i < count; ++i)
+      if (local[i]->parent() == self && !visit(local[i]->gameObject())) return;
+    return;
+  }
+  // Nested walks grow the shared stack: entries are read by position, never through a pointer.
+  size_t first = walkStack_.size();
+  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
+  for (size_t i = first; i < first + count; ++i)
+    if (Transform* t = walkStack_[i]; t->parent() == self && !visit(t->gameObject())) break;
+  walkStack_.resize(first);
+}
+
 void World::activate(GameObject& o) {
   o.activeInHierarchy_ = true;
-  if (o.activityObserver_) o.activityObserver_(o, true);
+  if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, true);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     if (!o.activeInHierarchy_) return;  // a step deactivated the object again
@@ -220,22 +246,16 @@ void World::activate(GameObject& o) {
       b->onEnable();
     }
   }
-  // The children as they were when the walk reached them: steps may re-parent them.
-  const auto& kids = o.transform().children();
-  if (kids.empty()) return;
-  size_t first = walkStack_.size();
-  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
-  size_t end = walkStack_.size();
-  for (size_t i = first; i < end && o.activeInHierarchy_; ++i) {
-    GameObject& g = walkStack_[i]->gameObject();
-    if (g.transform().parent() == &o.transform() && g.activeSelf_ && !g.activeInHierarchy_) activate(g);
-  }
-  walkStack_.resize(first);
+  forChildren(o, [&](GameObject& g) {
+    if (!o.activeInHierarchy_) return false;
+    if (g.activeSelf_ && !g.activeInHierarchy_) activate(g);
+    return true;
+  });
 }
 
 void World::deactivate(GameObject& o) {
   o.activeInHierarchy_ = false;
-  if (o.activityObserver_) o.activityObserver_(o, false);
+  if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, false);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     Behaviour* b = o.components_[i].get();
@@ -245,16 +265,10 @@ void World::deactivate(GameObject& o) {
     }
     stopRoutines(*b);
   }
-  const auto& kids = o.transform().children();
-  if (kids.empty()) return;
-  size_t first = walkStack_.size();
-  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
-  size_t end = walkStack_.size();
-  for (size_t i = first; i < end; ++i) {
-    GameObject& g = walkStack_[i]->gameObject();
-    if (g.transform().parent() == &o.transform() && g.activeInHierarchy_) deactivate(g);
-  }
-  walkStack_.resize(first);
+  forChildren(o, [&](GameObject& g) {
+    if (g.activeInHierarchy_) deactivate(g);
+    return true;
+  });
 }
 
 void World::setActive(GameObject& obj, bool active) {
@@ -606,10 +620,18 @@ void World::stopRoutines(Behaviour& owner) {
 // ---------------------------------------------------------------- named calls
 
 void World::invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat) {
-  const MethodInfo* m = owner.type().findMethod(method, ArgKind::None);
-  if (!m) {
-    Log::warning("named call " + std::string(method) + " is not an operation of " + owner.type().name);
-    return;
+  // Pooled objects ask for the same operation of the same kind over and over: remember the last.
+  const TypeInfo& type = owner.type();
+  const MethodInfo* m = lastCallMethod_;
+  if (&type != lastCallType_ || method != lastCallName_) {
+    m = type.findMethod(method, ArgKind::None);
+    if (!m) {
+      Log::warning("named call " + std::string(method) + " is not an operation of " + type.name);
+      return;
+    }
+    lastCallType_ = &type;
+    lastCallName_ = method;
+    lastCallMethod_ = m;
   }
   calls_.schedule(owner, *m, clock_.time_, delay, rate, repeat);
 }

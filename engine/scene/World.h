@@ -142,6 +142,8 @@ class World {
   void unloadScene();
   void resumeRoutine(RoutineSlot& r);
   void endRoutine(RoutineSlot& r);
+  template <class F>
+  void forChildren(GameObject& o, F visit);
   void activate(GameObject& obj);
   void deactivate(GameObject& obj);
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
@@ -165,6 +167,9 @@ class World {
   std::vector<Transform*> walkStack_;  // children being visited by activation walks
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   NamedCalls calls_;
+  const TypeInfo* lastCallType_ = nullptr;  // the last named call's kind and operation, found by name
+  std::string lastCallName_;
+  const MethodInfo* lastCallMethod_ = nullptr;
   uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
   std::vector<NamedCalls::Ticket> dueCalls_;
   std::vector<GameObject*> toDestroy_;

@@ -12,6 +12,7 @@ void ObjectPooler::onCreate() { SharedInstance = this; }
 void ObjectPooler::onStart() {
   _pooledObjects.clear();
   free_.clear();
+  lastFree_ = nullptr;
   for (auto& item : _itemsToPool) {
     if (!item._objectToPool) {
       Log::error("ObjectPooler on " + gameObject().name() + ": an entry has no template");
@@ -22,28 +23,48 @@ void ObjectPooler::onStart() {
   filled_ = true;
 }
 
+ObjectPooler::~ObjectPooler() {
+  // Copies that outlive the pool must not report to it any more.
+  for (auto& r : _pooledObjects)
+    if (GameObject* g = r.get()) g->setActivityObserver(nullptr);
+}
+
+namespace {
+void copyActivity(void* freeOfTag, uint32_t index, bool active) {
+  if (active)
+    static_cast<FreeSlots*>(freeOfTag)->erase(index);
+  else
+    static_cast<FreeSlots*>(freeOfTag)->insert(index);
+}
+}  // namespace
+
 GameObject* ObjectPooler::makeCopy(const ObjectTemplate& t) {
   GameObject& g = world().instantiate(t);
   size_t index = _pooledObjects.size();
   _pooledObjects.push_back(&g);
-  Ref<ObjectPooler> self = this;
-  FreeSlots* freeOfTag = &free_[g.tag()];
-  g.setActivityObserver([self, freeOfTag, index](GameObject&, bool active) {
-    if (!self) return;  // the pool went first, with its scene
-    if (active) freeOfTag->erase(index);
-    else freeOfTag->insert(index);
-  });
+  g.setActivityObserver(copyActivity, &free_[g.tag()], static_cast<uint32_t>(index));
   g.setActive(false);
   return &g;
 }
 
-GameObject* ObjectPooler::GetPooledObject(const std::string& tag) {
+FreeSlots* ObjectPooler::freeOf(std::string_view tag) {
+  // Callers mostly ask for the same tag many times over.
+  if (lastFree_ && tag == lastTag_) return lastFree_;
+  auto it = free_.find(tag);
+  if (it == free_.end()) return nullptr;
+  lastTag_ = it->first;
+  lastFree_ = &it->second;
+  return lastFree_;
+}
+
+GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
   if (!filled_) {
-    Log::error("ObjectPooler on " + gameObject().name() + ": asked for \"" + tag + "\" before it was filled");
+    Log::error("ObjectPooler on " + gameObject().name() + ": asked for \"" + std::string(tag) +
+               "\" before it was filled");
     return nullptr;
   }
-  if (auto it = free_.find(tag); it != free_.end()) {
-    auto& free = it->second;
+  if (FreeSlots* freeOfTag = freeOf(tag)) {
+    auto& free = *freeOfTag;
     while (!free.empty()) {
       size_t i = free.lowest();
       GameObject* g = _pooledObjects[i].get();
@@ -57,10 +78,10 @@ GameObject* ObjectPooler::GetPooledObject(const std::string& tag) {
   return nullptr;
 }
 
-GameObject* ObjectPooler::Request(const std::string& tag) {
+GameObject* ObjectPooler::Request(std::string_view tag) {
   ObjectPooler* pool = SharedInstance.get();
   if (!pool) {
-    Log::error("no object pool in the scene: \"" + tag + "\" was asked for");
+    Log::error("no object pool in the scene: \"" + std::string(tag) + "\" was asked for");
     return nullptr;
   }
   return pool->GetPooledObject(tag);

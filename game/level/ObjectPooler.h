@@ -30,10 +30,12 @@ class ObjectPooler : public Behaviour {
 
   std::vector<ObjectPoolItem> _itemsToPool;
 
+  ~ObjectPooler() override;
+
   // A free object whose tag equals `tag`, made if an entry may grow; still inactive.
-  GameObject* GetPooledObject(const std::string& tag);
+  GameObject* GetPooledObject(std::string_view tag);
   // GetPooledObject on the shared instance, reporting a missing pool instead of failing.
-  static GameObject* Request(const std::string& tag);
+  static GameObject* Request(std::string_view tag);
 
   const std::vector<Ref<GameObject>>& pooledObjects() const { return _pooledObjects; }
   bool filled() const { return filled_; }
@@ -44,12 +46,15 @@ class ObjectPooler : public Behaviour {
 
  private:
   GameObject* makeCopy(const ObjectTemplate& t);
+  FreeSlots* freeOf(std::string_view tag);
 
   // Every copy ever made, oldest first (a copy destroyed by mistake reads as empty).
   std::vector<Ref<GameObject>> _pooledObjects;
   // The free copies of each tag by their index in _pooledObjects, kept up to date as copies come
   // and go: the smallest is the oldest free one, the answer a scan of the whole list would give.
   std::map<std::string, FreeSlots, std::less<>> free_;
+  std::string lastTag_;  // the tag last asked for and its free set
+  FreeSlots* lastFree_ = nullptr;
   bool filled_ = false;
 };
 

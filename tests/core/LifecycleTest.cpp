@@ -63,6 +63,46 @@ TEST_F(LifecycleTest, DeactivationWalksTheHierarchyAndPooledReactivationEnablesA
   EXPECT_EQ(take(), (V{"p.update", "c.update", "p.late", "c.late"}));
 }
 
+// Families small and large: an enabling step that moves a later sibling away keeps the walk from
+// reaching it, and nested walks over large families keep their places.
+TEST_F(LifecycleTest, ActivationWalksTheChildrenAsTheyWereAndSkipsOnesMovedAway) {
+  class Mover : public Behaviour {
+   public:
+    Transform* target = nullptr;
+    Transform* to = nullptr;
+    void onEnable() override { target->setParent(to); }
+  };
+  for (int kids : {2, 6}) {
+    SCOPED_TRACE(kids);
+    auto& shelf = world.createObject("shelf");
+    shelf.setActive(false);
+    auto& root = world.createObject("root");
+    root.setActive(false);
+    std::vector<GameObject*> children;
+    V want;
+    for (int i = 0; i < kids; ++i) {
+      auto& c = world.createObject("c", &root.transform());
+      std::string name = "c" + std::to_string(i);
+      probeOn(c, "").label = name;
+      if (i + 1 < kids) want.insert(want.end(), {name + ".create", name + ".enable"});
+      for (int j = 0; j < kids; ++j) {
+        std::string g = name + "g" + std::to_string(j);
+        probeOn(world.createObject("g", &c.transform()), "").label = g;
+        if (i + 1 < kids) want.insert(want.end(), {g + ".create", g + ".enable"});
+      }
+      children.push_back(&c);
+    }
+    auto& mover = children[0]->addComponent<Mover>();
+    mover.target = &children.back()->transform();
+    mover.to = &shelf.transform();
+    take();
+    root.setActive(true);
+    EXPECT_EQ(take(), want);
+    EXPECT_FALSE(children.back()->activeInHierarchy());
+    EXPECT_EQ(children.back()->transform().parent(), &shelf.transform());
+  }
+}
+
 TEST_F(LifecycleTest, ObjectCreatedInactiveIsCreatedAtFirstActivation) {
   auto& g = world.createObject("A");
   g.setActive(false);
@@ -180,6 +220,14 @@ TEST(TransformTest, HierarchyDirectionsAndRotationHelpers) {
   EXPECT_EQ(c.transform().position(), Vec3(12, 0, 0));
   c.transform().lookAt(Vec3(12, 0, -5));
   EXPECT_EQ(c.transform().forward(), Vec3(0, 0, -1));
+  // Rotations are kept of unit length, however they are given.
+  for (Quat q : {Quat{0, 0, 0, 2}, Quat{0, 0.5f, 0, 0}, Quat{0, 0, 0, 1}}) {
+    p.transform().setRotation(q);
+    c.transform().setLocalRotation(q);
+    for (Quat got : {p.transform().localRotation(), c.transform().localRotation()})
+      EXPECT_FLOAT_EQ(Quat::dot(got, got), 1.0f);
+  }
+  EXPECT_EQ(p.transform().localRotation().w, 1.0f);
   // Spherical interpolation clamps its factor.
   Quat a = Quat::identity(), b = Quat::euler(0, 90, 0);
   EXPECT_NEAR(Quat::angle(Quat::slerp(a, b, 2.0f), b), 0.0f, 1e-3f);

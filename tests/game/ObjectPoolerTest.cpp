@@ -84,4 +84,18 @@ TEST(ObjectPooler, RequestsBeforeTheFillOrWithoutAPoolAreReported) {
   EXPECT_EQ(cap.lines().size(), 2u);
 }
 
+// Copies are separate objects and may outlive their pool: coming and going then reports to nobody.
+TEST(ObjectPooler, CopiesOutlivingThePoolComeAndGoSafely) {
+  PoolWorld p(R"([{"_amountToPool": 3, "_objectToPool": "Spark"}])");
+  GameObject* copy = p.pool().GetPooledObject("Spark");
+  copy->setActive(true);
+  p.world->destroy(p.pool().gameObject());
+  for (int i = 0; i < 3; ++i) p.world->step(0.1f);
+  ASSERT_FALSE(ObjectPooler::SharedInstance);
+  ASSERT_EQ(p.world->findByName("Pool"), nullptr);
+  copy->setActive(false);
+  copy->setActive(true);
+  EXPECT_TRUE(copy->activeInHierarchy());
+}
+
 }  // namespace
