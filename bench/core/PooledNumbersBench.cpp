@@ -14,6 +14,12 @@ using namespace sw;
 
 namespace {
 
+// Out of line, so that an instruction-counting profiler can single out the measured frames.
+template <class F>
+[[gnu::noinline]] void measuredFrame(F& frame) {
+  frame();
+}
+
 // `range(0)` numbers shown a frame over a crowd of 300 targets: some 48 times as many are showing
 // at once, so the copies are cold in cache when they are taken again, as in a full level.
 void BM_PooledFloatingNumbers(benchmark::State& state) {
@@ -42,7 +48,7 @@ void BM_PooledFloatingNumbers(benchmark::State& state) {
     world.step(1.0f / 60);
   };
   for (int i = 0; i < 60; ++i) frame();  // the pool grows to its steady size
-  for (auto _ : state) frame();
+  for (auto _ : state) measuredFrame(frame);
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["copies"] = static_cast<double>(pool.pooledObjects().size());

@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 
@@ -8,11 +10,51 @@ namespace sw {
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), transform_(*this), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (observer_) observer_(observerContext_, observerKey_, Activity::Gone);
+}
 
 void GameObject::setTag(std::string t) { tag_ = std::move(t); }
 
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
+
+namespace {
+void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+void fetchRange(const void* p, size_t bytes) {
+  auto* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) fetch(c + at);
+  fetch(c + bytes - 1);
+}
+constexpr size_t kFetchedEntries = 4;
+}  // namespace
+
+void GameObject::prefetchActivity(int stage) const {
+  auto at = [this](const void* p) {
+    return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(this);
+  };
+  if (stage == 0) {
+    // The fields up to the lookup cache: activity, behaviours, observer and transform. Only
+    // addresses: nothing of the object is read yet.
+    fetchRange(this, at(&quickTypes_));
+    return;
+  }
+  const auto& kids = transform_.children_;
+  size_t nc = std::min(components_.size(), kFetchedEntries), nk = std::min(kids.size(), kFetchedEntries);
+  if (stage == 1) {
+    if (nc) fetch(components_.data());
+    if (nk) fetch(kids.data());
+  } else if (stage == 2) {
+    // A behaviour's own flags and its first fields.
+    for (size_t i = 0; i < nc; ++i) fetchRange(components_[i].get(), 96);
+    // Every transform sits at the same place in its object: the child's fields are found from its
+    // transform's address without reading the child.
+    for (size_t i = 0; i < nk; ++i)
+      fetchRange(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(kids[i]) - at(&transform_)),
+                 at(&quickTypes_));
+  } else {
+    for (size_t i = 0; i < nk; ++i) kids[i]->owner_->prefetchActivity(stage - 2);
+  }
+}
 
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
   size_t n = components_.size();

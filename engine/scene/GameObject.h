@@ -43,6 +43,13 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
+  // Starts bringing into cache, without waiting for it, what activating or deactivating this object
+  // reads, one step of the chain at a time: stage 0 its own fields; 1 its lists of behaviours and
+  // children; 2 the first few behaviours and children; 3 and 4 the same of those children. Each
+  // stage reads what the one before fetched, so callers walking many objects run them a few
+  // objects apart.
+  void prefetchActivity(int stage) const;
+
   // True once destroyed or marked for destruction at the end of the frame.
   bool destroyed() const { return destroyMarked_; }
   const std::shared_ptr<const bool>& lifeToken() const { return life_; }
@@ -75,10 +82,12 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
-  // Told each time the object becomes active or inactive in the hierarchy: observer(context, key,
-  // active). One observer; a null one removes it. A plain function and two words kept on the object,
-  // so that telling costs no visit to memory of its own.
-  using ActivityObserver = void (*)(void* context, uint32_t key, bool active);
+  // Told each time the object becomes active or inactive in the hierarchy, and once more when the
+  // object itself is deleted: observer(context, key, what). One observer; a null one removes it. A
+  // plain function and two words kept on the object, so that telling costs no visit to memory of
+  // its own.
+  enum class Activity : uint8_t { Active, Inactive, Gone };
+  using ActivityObserver = void (*)(void* context, uint32_t key, Activity what);
   void setActivityObserver(ActivityObserver observer, void* context = nullptr, uint32_t key = 0) {
     observer_ = observer;
     observerContext_ = context;

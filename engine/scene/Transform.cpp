@@ -24,10 +24,9 @@ Quat Transform::rotation() const {
   return (parent_->rotation() * localRotation_).normalized();
 }
 
-void Transform::setRotation(Quat q) {
-  q = unit(q);
+void Transform::setRotationUnder(Quat q) {
   ++stamp_;
-  localRotation_ = parent_ ? unit(parent_->rotation().inverse() * q) : q;
+  localRotation_ = unit(parent_->rotation().inverse() * unit(q));
 }
 
 Vec3 Transform::lossyScale() const {

@@ -43,7 +43,12 @@ class Transform {
   Vec3 position() const;
   void setPosition(Vec3 p);
   Quat rotation() const;
-  void setRotation(Quat q);
+  // Inline for objects without a parent, as pooled objects placed one by one are.
+  void setRotation(Quat q) {
+    if (parent_) return setRotationUnder(q);
+    ++stamp_;
+    localRotation_ = unit(q);
+  }
   void setPositionAndRotation(Vec3 p, Quat q) {
     setPosition(p);
     setRotation(q);
@@ -84,9 +89,11 @@ class Transform {
 
  private:
   friend class World;
+  friend class GameObject;
   // q.normalized(), without the root and divisions when q is exactly of length one (as the identity
   // is): those would give back q unchanged, bit for bit.
   static Quat unit(Quat q) { return Quat::dot(q, q) == 1.0f ? q : q.normalized(); }
+  void setRotationUnder(Quat q);
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

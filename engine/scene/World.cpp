@@ -225,7 +225,7 @@ void World::forChildren(GameObject& o, F visit) {
 
 void World::activate(GameObject& o) {
   o.activeInHierarchy_ = true;
-  if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, true);
+  if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, GameObject::Activity::Active);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     if (!o.activeInHierarchy_) return;  // a step deactivated the object again
@@ -255,7 +255,7 @@ void World::activate(GameObject& o) {
 
 void World::deactivate(GameObject& o) {
   o.activeInHierarchy_ = false;
-  if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, false);
+  if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, GameObject::Activity::Inactive);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     Behaviour* b = o.components_[i].get();
@@ -642,7 +642,20 @@ void World::runInvokes() {
   due.clear();
   calls_.takeDue(clock_.time_, firstCallOfFrame_, due);
   static const CallArg kNoArg{};
-  for (const auto& t : due) {
+  // Each call's owner and object are cold in a crowded level, and each link of the chain from the
+  // record to the object's children waits on the one before: start on them some calls ahead, one
+  // link every few calls.
+  constexpr size_t kGap = 3, kStages = 5;
+  auto ownerAt = [&](size_t i) -> Behaviour* {
+    NamedCalls::Call* c = i < due.size() ? calls_.find(due[i]) : nullptr;
+    return c ? c->owner : nullptr;
+  };
+  for (size_t i = 0; i < due.size(); ++i) {
+    if (Behaviour* b = ownerAt(i + kGap * (kStages + 1))) __builtin_prefetch(b, 1, 3);
+    for (size_t stage = 0; stage < kStages; ++stage)
+      if (Behaviour* b = ownerAt(i + kGap * (kStages - stage)))
+        b->gameObject().prefetchActivity(static_cast<int>(stage));
+    const auto& t = due[i];
     NamedCalls::Call* c = calls_.find(t);
     if (!c) continue;  // cancelled by an earlier call
     Behaviour* owner = c->owner;

@@ -11,8 +11,9 @@ void ObjectPooler::onCreate() { SharedInstance = this; }
 
 void ObjectPooler::onStart() {
   _pooledObjects.clear();
-  free_.clear();
-  lastFree_ = nullptr;
+  copies_.clear();
+  tags_.clear();
+  lastTag_ = nullptr;
   for (auto& item : _itemsToPool) {
     if (!item._objectToPool) {
       Log::error("ObjectPooler on " + gameObject().name() + ": an entry has no template");
@@ -25,36 +26,46 @@ void ObjectPooler::onStart() {
 
 ObjectPooler::~ObjectPooler() {
   // Copies that outlive the pool must not report to it any more.
-  for (auto& r : _pooledObjects)
-    if (GameObject* g = r.get()) g->setActivityObserver(nullptr);
+  for (GameObject* g : copies_)
+    if (g) g->setActivityObserver(nullptr);
 }
 
-namespace {
-void copyActivity(void* freeOfTag, uint32_t index, bool active) {
-  if (active)
-    static_cast<FreeSlots*>(freeOfTag)->erase(index);
-  else
-    static_cast<FreeSlots*>(freeOfTag)->insert(index);
+void ObjectPooler::copyActivity(void* tag, uint32_t index, GameObject::Activity what) {
+  auto& t = *static_cast<Tag*>(tag);
+  switch (what) {
+    case GameObject::Activity::Active:
+      t.free.erase(index);
+      break;
+    case GameObject::Activity::Inactive:
+      t.free.insert(index);
+      break;
+    case GameObject::Activity::Gone:  // destroyed by mistake: never free again
+      t.free.erase(index);
+      (*t.copies)[index] = nullptr;
+      break;
+  }
 }
-}  // namespace
 
 GameObject* ObjectPooler::makeCopy(const ObjectTemplate& t) {
   GameObject& g = world().instantiate(t);
   size_t index = _pooledObjects.size();
   _pooledObjects.push_back(&g);
-  g.setActivityObserver(copyActivity, &free_[g.tag()], static_cast<uint32_t>(index));
+  copies_.push_back(&g);
+  Tag& tag = tags_[g.tag()];
+  tag.copies = &copies_;
+  g.setActivityObserver(copyActivity, &tag, static_cast<uint32_t>(index));
   g.setActive(false);
   return &g;
 }
 
-FreeSlots* ObjectPooler::freeOf(std::string_view tag) {
+ObjectPooler::Tag* ObjectPooler::tagOf(std::string_view tag) {
   // Callers mostly ask for the same tag many times over.
-  if (lastFree_ && tag == lastTag_) return lastFree_;
-  auto it = free_.find(tag);
-  if (it == free_.end()) return nullptr;
-  lastTag_ = it->first;
-  lastFree_ = &it->second;
-  return lastFree_;
+  if (lastTag_ && tag == lastTagName_) return lastTag_;
+  auto it = tags_.find(tag);
+  if (it == tags_.end()) return nullptr;
+  lastTagName_ = it->first;
+  lastTag_ = &it->second;
+  return lastTag_;
 }
 
 GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
@@ -63,11 +74,11 @@ GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
                "\" before it was filled");
     return nullptr;
   }
-  if (FreeSlots* freeOfTag = freeOf(tag)) {
-    auto& free = *freeOfTag;
+  if (Tag* t = tagOf(tag)) {
+    auto& free = t->free;
     while (!free.empty()) {
       size_t i = free.lowest();
-      GameObject* g = _pooledObjects[i].get();
+      GameObject* g = copies_[i];
       if (g && !g->destroyed() && !g->activeInHierarchy()) return g;
       free.erase(i);  // destroyed by mistake: never free again
     }

@@ -45,16 +45,24 @@ class ObjectPooler : public Behaviour {
   void onStart() override;
 
  private:
+  // The free copies of one tag, by their index in _pooledObjects, kept up to date as copies come
+  // and go: the smallest is the oldest free one, the answer a scan of the whole list would give.
+  struct Tag {
+    FreeSlots free;
+    std::vector<GameObject*>* copies = nullptr;
+  };
+  static void copyActivity(void* tag, uint32_t index, GameObject::Activity what);
   GameObject* makeCopy(const ObjectTemplate& t);
-  FreeSlots* freeOf(std::string_view tag);
+  Tag* tagOf(std::string_view tag);
 
   // Every copy ever made, oldest first (a copy destroyed by mistake reads as empty).
   std::vector<Ref<GameObject>> _pooledObjects;
-  // The free copies of each tag by their index in _pooledObjects, kept up to date as copies come
-  // and go: the smallest is the oldest free one, the answer a scan of the whole list would give.
-  std::map<std::string, FreeSlots, std::less<>> free_;
-  std::string lastTag_;  // the tag last asked for and its free set
-  FreeSlots* lastFree_ = nullptr;
+  // The same copies as plain pointers, cleared as each copy is deleted, so that handing one out
+  // needs no visit to its life token.
+  std::vector<GameObject*> copies_;
+  std::map<std::string, Tag, std::less<>> tags_;
+  std::string lastTagName_;  // the tag last asked for
+  Tag* lastTag_ = nullptr;
   bool filled_ = false;
 };
 
