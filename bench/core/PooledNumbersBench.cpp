@@ -47,7 +47,9 @@ void BM_PooledFloatingNumbers(benchmark::State& state) {
     }
     world.step(1.0f / 60);
   };
-  for (int i = 0; i < 60; ++i) frame();  // the pool grows to its steady size
+  // The pool grows for 0.8 s; the named calls its new copies got as they were made run out 0.8 s
+  // later, some of them ending a showing early. Then the steady state.
+  for (int i = 0; i < 150; ++i) frame();
   for (auto _ : state) measuredFrame(frame);
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

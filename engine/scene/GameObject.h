@@ -43,12 +43,20 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  // Starts bringing into cache, without waiting for it, what activating or deactivating this object
-  // reads, one step of the chain at a time: stage 0 its own fields; 1 its lists of behaviours and
-  // children; 2 the first few behaviours and children; 3 and 4 the same of those children. Each
-  // stage reads what the one before fetched, so callers walking many objects run them a few
-  // objects apart.
-  void prefetchActivity(int stage) const;
+  // Start bringing into cache, without waiting, what activating or deactivating the object reads,
+  // one link of the chain at a time: its own fields (only their addresses are used); its first
+  // behaviours and children (reads the object); its children's first behaviours (reads the
+  // children). Callers walking many objects run the steps a few objects apart.
+  void prefetchSelf() const {
+    auto* p = reinterpret_cast<const char*>(this);
+    constexpr size_t kHot = 176;  // up to the transform's rotation
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+    __builtin_prefetch(p + kHot - 1);
+  }
+  void prefetchParts() const;
+  void prefetchChildParts() const;
 
   // True once destroyed or marked for destruction at the end of the frame.
   bool destroyed() const { return destroyMarked_; }
@@ -96,24 +104,35 @@ class GameObject {
 
  private:
   friend class World;
-  // What lookups and activation walks touch comes first, so that they read few cache lines.
+  // The object whose transform t is, found from t's address alone.
+  const GameObject& ownerOf(const Transform* t) const;
+  // The behaviour at position i, which must exist.
+  Behaviour* behaviourAt(size_t i) const {
+    return i < kFirstBehaviours ? firstBehaviours_[i] : components_[i].get();
+  }
+
+  // What activation walks, lookups and placing touch comes first and together, so that they read
+  // few cache lines: activity, behaviours, observer, lookup cache, then the transform.
   World* world_;
-  // The last type looked up and the answer: where it was found, or kMissing with the count of
-  // behaviours then. Behaviours only ever join at the end, so a first match stays first, and a
-  // type missing stays missing until one joins.
-  mutable const TypeInfo* lastLookup_ = nullptr;
-  int layer_ = 0;
-  mutable uint32_t lastAnswer_ = 0;
-  static constexpr uint32_t kMissing = 0x80000000u;
+  uint32_t observerKey_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
   bool destroyMarked_ = false;
   bool keptAcrossLoads_ = false;
   bool born_ = false;  // the World has run its first activation pass
   std::vector<std::unique_ptr<Behaviour>> components_;
+  // The first behaviours again, so that small objects are walked without reading their list.
+  static constexpr size_t kFirstBehaviours = 2;
+  Behaviour* firstBehaviours_[kFirstBehaviours] = {};
   ActivityObserver observer_ = nullptr;
   void* observerContext_ = nullptr;
-  uint32_t observerKey_ = 0;
+  // The last type looked up and the answer: where it was found, or kMissing with the count of
+  // behaviours then. Behaviours only ever join at the end, so a first match stays first, and a
+  // type missing stays missing until one joins.
+  mutable const TypeInfo* lastLookup_ = nullptr;
+  mutable uint32_t lastAnswer_ = 0;
+  static constexpr uint32_t kMissing = 0x80000000u;
+  int layer_ = 0;
   Transform transform_;
   // The types of the first few behaviours, kept here so that lookups need not visit each one.
   static constexpr size_t kQuickTypes = 6;

@@ -99,7 +99,10 @@ void World::forRunning(Phase& phase, F f) {
 }
 
 void World::markRunning(Behaviour& b) {
-  // Each phase lists the behaviours that have not shown they leave its moment unused.
+  // Each phase lists the behaviours that have not shown they leave its moment unused. Most pooled
+  // kinds use none of them, or are listed already.
+  constexpr uint8_t kMoments = Behaviour::kPhysicsStep | Behaviour::kUpdate | Behaviour::kLateUpdate;
+  if (((b.unused_ | b.inPhases_) & kMoments) == kMoments) return;
   for (Phase* p : {&physicsPhase_, &updatePhase_, &latePhase_}) {
     if ((b.unused_ & p->moment) || (b.inPhases_ & p->moment)) continue;
     b.inPhases_ |= p->moment;
@@ -229,7 +232,7 @@ void World::activate(GameObject& o) {
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     if (!o.activeInHierarchy_) return;  // a step deactivated the object again
-    Behaviour* b = o.components_[i].get();
+    Behaviour* b = o.behaviourAt(i);
     if (!b->created_) {
       b->created_ = true;
       b->onCreate();
@@ -258,12 +261,12 @@ void World::deactivate(GameObject& o) {
   if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, GameObject::Activity::Inactive);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
-    Behaviour* b = o.components_[i].get();
+    Behaviour* b = o.behaviourAt(i);
     if (b->live_) {
       b->live_ = false;
-      b->onDisable();
+      if (!(b->unused_ & Behaviour::kDisable)) b->onDisable();
     }
-    stopRoutines(*b);
+    if (b->routineCount_) stopRoutines(*b);
   }
   forChildren(o, [&](GameObject& g) {
     if (g.activeInHierarchy_) deactivate(g);
@@ -643,18 +646,18 @@ void World::runInvokes() {
   calls_.takeDue(clock_.time_, firstCallOfFrame_, due);
   static const CallArg kNoArg{};
   // Each call's owner and object are cold in a crowded level, and each link of the chain from the
-  // record to the object's children waits on the one before: start on them some calls ahead, one
-  // link every few calls.
-  constexpr size_t kGap = 3, kStages = 5;
+  // record to the object's parts waits on the one before: start on them some calls ahead, one link
+  // every few calls.
+  constexpr size_t kGap = 3;
   auto ownerAt = [&](size_t i) -> Behaviour* {
     NamedCalls::Call* c = i < due.size() ? calls_.find(due[i]) : nullptr;
     return c ? c->owner : nullptr;
   };
   for (size_t i = 0; i < due.size(); ++i) {
-    if (Behaviour* b = ownerAt(i + kGap * (kStages + 1))) __builtin_prefetch(b, 1, 3);
-    for (size_t stage = 0; stage < kStages; ++stage)
-      if (Behaviour* b = ownerAt(i + kGap * (kStages - stage)))
-        b->gameObject().prefetchActivity(static_cast<int>(stage));
+    if (Behaviour* b = ownerAt(i + 4 * kGap)) __builtin_prefetch(b);
+    if (Behaviour* b = ownerAt(i + 3 * kGap)) b->gameObject().prefetchSelf();
+    if (Behaviour* b = ownerAt(i + 2 * kGap)) b->gameObject().prefetchParts();
+    if (Behaviour* b = ownerAt(i + kGap)) b->gameObject().prefetchChildParts();
     const auto& t = due[i];
     NamedCalls::Call* c = calls_.find(t);
     if (!c) continue;  // cancelled by an earlier call

@@ -76,8 +76,7 @@ GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
   }
   if (Tag* t = tagOf(tag)) {
     auto& free = t->free;
-    while (!free.empty()) {
-      size_t i = free.lowest();
+    for (size_t i; (i = free.lowest()) != SIZE_MAX;) {
       GameObject* g = copies_[i];
       if (g && !g->destroyed() && !g->activeInHierarchy()) return g;
       free.erase(i);  // destroyed by mistake: never free again

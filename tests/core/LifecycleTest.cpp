@@ -205,6 +205,34 @@ TEST_F(LifecycleTest, RefsKnowWhenTheirObjectIsDestroyed) {
   EXPECT_EQ(world.findByName("A"), nullptr);
 }
 
+// Children stay in the order they joined as others leave from the front, the middle and the end,
+// through re-parenting and destruction, in small and in larger families.
+TEST(TransformTest, ChildrenKeepTheirOrderAsOthersLeave) {
+  World world(nullptr);
+  auto& p = world.createObject("P");
+  auto& elsewhere = world.createObject("E");
+  std::vector<GameObject*> kids;
+  for (int i = 0; i < 6; ++i) kids.push_back(&world.createObject(std::to_string(i), &p.transform()));
+  auto names = [&] {
+    std::string out;
+    for (Transform* c : p.transform().children()) out += c->gameObject().name();
+    return out;
+  };
+  EXPECT_EQ(names(), "012345");
+  kids[2]->transform().setParent(&elsewhere.transform());
+  world.destroy(*kids[0]);
+  world.step(0.25f);
+  kids[5]->transform().setParent(nullptr);
+  EXPECT_EQ(names(), "134");
+  kids[3]->transform().setParent(nullptr);
+  kids[1]->transform().setParent(nullptr);
+  EXPECT_EQ(names(), "4");
+  kids[2]->transform().setParent(&p.transform());
+  EXPECT_EQ(names(), "42");
+  EXPECT_EQ(p.transform().child(1), &kids[2]->transform());
+  EXPECT_EQ(elsewhere.transform().childCount(), 0);
+}
+
 TEST(TransformTest, HierarchyDirectionsAndRotationHelpers) {
   World world(nullptr);
   auto& p = world.createObject("P");
