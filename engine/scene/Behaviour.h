@@ -85,7 +85,7 @@ class Behaviour {
   virtual void onTriggerEnter(Collider&) { unused_ |= kTriggerEnter; }
   virtual void onTriggerStay(Collider&) { unused_ |= kTriggerStay; }
   virtual void onTriggerLeave(Collider&) { unused_ |= kTriggerLeave; }
-  virtual void onDisable() {}
+  virtual void onDisable() { unused_ |= kDisable; }  // noted like the moments above
   virtual void onDestroy() {}
 
  public:
@@ -128,6 +128,7 @@ class Behaviour {
     kTriggerEnter = 8,
     kTriggerStay = 16,
     kTriggerLeave = 32,
+    kDisable = 64,
   };
   uint8_t unused_ = 0;
 };

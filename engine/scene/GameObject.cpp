@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 
@@ -8,16 +10,51 @@ namespace sw {
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), transform_(*this), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (observer_) observer_(observerContext_, observerKey_, Activity::Gone);
+}
 
 void GameObject::setTag(std::string t) { tag_ = std::move(t); }
 
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 
+namespace {
+// The first two lines of a behaviour: its flags and first fields.
+void prefetchBehaviour(const Behaviour* b) {
+  __builtin_prefetch(b);
+  __builtin_prefetch(reinterpret_cast<const char*>(b) + 95);
+}
+}  // namespace
+
+const GameObject& GameObject::ownerOf(const Transform* t) const {
+  // Every transform sits at the same place in its object: the address is found without reading
+  // the child, which is what the prefetch is for.
+  auto at = reinterpret_cast<uintptr_t>(&transform_) - reinterpret_cast<uintptr_t>(this);
+  return *reinterpret_cast<const GameObject*>(reinterpret_cast<uintptr_t>(t) - at);
+}
+
+void GameObject::prefetchParts() const {
+  size_t nb = std::min(components_.size(), kFirstBehaviours);
+  for (size_t i = 0; i < nb; ++i) prefetchBehaviour(firstBehaviours_[i]);
+  const ChildList& kids = transform_.children_;
+  size_t nk = std::min<size_t>(kids.size(), 2);
+  for (size_t i = 0; i < nk; ++i) ownerOf(kids[i]).prefetchSelf();
+}
+
+void GameObject::prefetchChildParts() const {
+  const ChildList& kids = transform_.children_;
+  size_t nk = std::min<size_t>(kids.size(), 2);
+  for (size_t i = 0; i < nk; ++i) {
+    const GameObject& g = *kids[i]->owner_;
+    size_t nb = std::min(g.components_.size(), kFirstBehaviours);
+    for (size_t k = 0; k < nb; ++k) prefetchBehaviour(g.firstBehaviours_[k]);
+  }
+}
+
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
   size_t n = components_.size();
   if (lastLookup_ == &t) {
-    if (!(lastAnswer_ & kMissing) && lastAnswer_ < n) return components_[lastAnswer_].get();
+    if (!(lastAnswer_ & kMissing) && lastAnswer_ < n) return behaviourAt(lastAnswer_);
     if (lastAnswer_ == (kMissing | n)) return nullptr;
   }
   size_t quick = n < kQuickTypes ? n : kQuickTypes;
@@ -29,7 +66,7 @@ Behaviour* GameObject::getComponent(const TypeInfo& t) const {
       if (components_[i]->type().isA(t)) break;
   lastLookup_ = &t;
   lastAnswer_ = static_cast<uint32_t>(i == n ? (kMissing | n) : i);
-  return i == n ? nullptr : components_[i].get();
+  return i == n ? nullptr : behaviourAt(i);
 }
 
 Behaviour* GameObject::getComponentInChildren(const TypeInfo& t, bool includeInactive) const {
@@ -49,6 +86,7 @@ Behaviour* GameObject::getComponentInParent(const TypeInfo& t) const {
 Behaviour& GameObject::addComponent(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
   if (components_.size() < kQuickTypes) quickTypes_[components_.size()] = &ref.type();
+  if (components_.size() < kFirstBehaviours) firstBehaviours_[components_.size()] = &ref;
   components_.push_back(std::move(b));
   world_->attachComponent(*this, ref);
   return ref;

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +43,21 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
+  // Start bringing into cache, without waiting, what activating or deactivating the object reads,
+  // one link of the chain at a time: its own fields (only their addresses are used); its first
+  // behaviours and children (reads the object); its children's first behaviours (reads the
+  // children). Callers walking many objects run the steps a few objects apart.
+  void prefetchSelf() const {
+    auto* p = reinterpret_cast<const char*>(this);
+    constexpr size_t kHot = 176;  // up to the transform's rotation
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+    __builtin_prefetch(p + kHot - 1);
+  }
+  void prefetchParts() const;
+  void prefetchChildParts() const;
+
   // True once destroyed or marked for destruction at the end of the frame.
   bool destroyed() const { return destroyMarked_; }
   const std::shared_ptr<const bool>& lifeToken() const { return life_; }
@@ -76,28 +90,49 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
-  // Told each time the object becomes active or inactive in the hierarchy (one observer).
-  using ActivityObserver = std::function<void(GameObject&, bool active)>;
-  void setActivityObserver(ActivityObserver o) { activityObserver_ = std::move(o); }
+  // Told each time the object becomes active or inactive in the hierarchy, and once more when the
+  // object itself is deleted: observer(context, key, what). One observer; a null one removes it. A
+  // plain function and two words kept on the object, so that telling costs no visit to memory of
+  // its own.
+  enum class Activity : uint8_t { Active, Inactive, Gone };
+  using ActivityObserver = void (*)(void* context, uint32_t key, Activity what);
+  void setActivityObserver(ActivityObserver observer, void* context = nullptr, uint32_t key = 0) {
+    observer_ = observer;
+    observerContext_ = context;
+    observerKey_ = key;
+  }
 
  private:
   friend class World;
-  // What lookups and activation walks touch comes first, so that they read few cache lines.
+  // The object whose transform t is, found from t's address alone.
+  const GameObject& ownerOf(const Transform* t) const;
+  // The behaviour at position i, which must exist.
+  Behaviour* behaviourAt(size_t i) const {
+    return i < kFirstBehaviours ? firstBehaviours_[i] : components_[i].get();
+  }
+
+  // What activation walks, lookups and placing touch comes first and together, so that they read
+  // few cache lines: activity, behaviours, observer, lookup cache, then the transform.
   World* world_;
-  // The last type looked up and the answer: where it was found, or kMissing with the count of
-  // behaviours then. Behaviours only ever join at the end, so a first match stays first, and a
-  // type missing stays missing until one joins.
-  mutable const TypeInfo* lastLookup_ = nullptr;
-  int layer_ = 0;
-  mutable uint32_t lastAnswer_ = 0;
-  static constexpr uint32_t kMissing = 0x80000000u;
+  uint32_t observerKey_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
   bool destroyMarked_ = false;
   bool keptAcrossLoads_ = false;
   bool born_ = false;  // the World has run its first activation pass
   std::vector<std::unique_ptr<Behaviour>> components_;
-  ActivityObserver activityObserver_;
+  // The first behaviours again, so that small objects are walked without reading their list.
+  static constexpr size_t kFirstBehaviours = 2;
+  Behaviour* firstBehaviours_[kFirstBehaviours] = {};
+  ActivityObserver observer_ = nullptr;
+  void* observerContext_ = nullptr;
+  // The last type looked up and the answer: where it was found, or kMissing with the count of
+  // behaviours then. Behaviours only ever join at the end, so a first match stays first, and a
+  // type missing stays missing until one joins.
+  mutable const TypeInfo* lastLookup_ = nullptr;
+  mutable uint32_t lastAnswer_ = 0;
+  static constexpr uint32_t kMissing = 0x80000000u;
+  int layer_ = 0;
   Transform transform_;
   // The types of the first few behaviours, kept here so that lookups need not visit each one.
   static constexpr size_t kQuickTypes = 6;

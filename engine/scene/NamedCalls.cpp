@@ -108,39 +108,57 @@ void NamedCalls::push(const Entry& e, uint64_t key) {
 
 void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& out) {
   size_t first = out.size();
+  // A call made this frame is due at the earliest now, after every older call due by now.
+  auto ready = [&](const Entry& e) { return e.id < madeBefore && e.due <= now; };
   for (;;) {
+    // The earliest head, and the earliest of the others: the chosen lane's calls come first up to
+    // that one, so a run of them is taken without choosing again.
     const Entry* best = nullptr;
+    const Entry* next = nullptr;
     size_t where = 0;
     for (size_t i = 0; i < lanes_.size(); ++i) {
       const Lane& l = lanes_[i];
       if (l.empty()) continue;
       const Entry& e = l.items[l.head];
       if (!best || e < *best) {
+        next = best;
         best = &e;
         where = i;
+      } else if (!next || e < *next) {
+        next = &e;
       }
     }
-    if (!heap_.empty() && (!best || heap_.front() < *best)) {
-      best = &heap_.front();
-      where = lanes_.size();
+    if (!heap_.empty()) {
+      const Entry& top = heap_.front();
+      if (!best || top < *best) {
+        next = best;
+        best = &top;
+        where = lanes_.size();
+      } else if (!next || top < *next) {
+        next = &top;
+      }
     }
-    // A call made this frame is due at the earliest now, after every older call due by now.
-    if (!best || best->id >= madeBefore || best->due > now) break;
-    out.push_back({best->slot, best->id});
+    if (!best || !ready(*best)) break;
     if (where == lanes_.size()) {
+      out.push_back({best->slot, best->id});
       std::pop_heap(heap_.begin(), heap_.end(), kHeapOrder);
       heap_.pop_back();
-    } else {
-      Lane& l = lanes_[where];
-      if (++l.head == l.items.size()) {
-        l.items.clear();
-        l.head = 0;
-      } else if (l.head >= 1024 && l.head * 2 >= l.items.size()) {
-        l.items.erase(l.items.begin(), l.items.begin() + static_cast<std::ptrdiff_t>(l.head));
-        l.head = 0;
-      }
+      --queued_;
+      continue;
     }
-    --queued_;
+    Lane& l = lanes_[where];
+    size_t end = l.head + 1;
+    while (end < l.items.size() && (!next || l.items[end] < *next) && ready(l.items[end])) ++end;
+    for (size_t i = l.head; i < end; ++i) out.push_back({l.items[i].slot, l.items[i].id});
+    queued_ -= end - l.head;
+    l.head = end;
+    if (l.head == l.items.size()) {
+      l.items.clear();
+      l.head = 0;
+    } else if (l.head >= 1024 && l.head * 2 >= l.items.size()) {
+      l.items.erase(l.items.begin(), l.items.begin() + static_cast<std::ptrdiff_t>(l.head));
+      l.head = 0;
+    }
   }
   // Cancelled calls are dropped only now: looking at the records one by one while choosing would
   // wait on each in turn.

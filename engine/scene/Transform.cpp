@@ -24,10 +24,9 @@ Quat Transform::rotation() const {
   return (parent_->rotation() * localRotation_).normalized();
 }
 
-void Transform::setRotation(Quat q) {
-  q = q.normalized();
+void Transform::setRotationUnder(Quat q) {
   ++stamp_;
-  localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+  localRotation_ = unit(parent_->rotation().inverse() * unit(q));
 }
 
 Vec3 Transform::lossyScale() const {

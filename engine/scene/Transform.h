@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/scene/ChildList.h"
 
 namespace sw {
 
@@ -26,7 +26,7 @@ class Transform {
   }
   Quat localRotation() const { return localRotation_; }
   void setLocalRotation(Quat q) {
-    localRotation_ = q.normalized();
+    localRotation_ = unit(q);
     ++stamp_;
   }
   Vec3 localScale() const { return localScale_; }
@@ -43,7 +43,12 @@ class Transform {
   Vec3 position() const;
   void setPosition(Vec3 p);
   Quat rotation() const;
-  void setRotation(Quat q);
+  // Inline for objects without a parent, as pooled objects placed one by one are.
+  void setRotation(Quat q) {
+    if (parent_) return setRotationUnder(q);
+    ++stamp_;
+    localRotation_ = unit(q);
+  }
   void setPositionAndRotation(Vec3 p, Quat q) {
     setPosition(p);
     setRotation(q);
@@ -76,7 +81,7 @@ class Transform {
   void setParent(Transform* p, bool keepWorld = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* child(int i) const { return (i >= 0 && i < childCount()) ? children_[i] : nullptr; }
-  const std::vector<Transform*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   // Direct child by name; a path "a/b" walks down.
   Transform* find(std::string_view name) const;
   Transform* root();
@@ -84,13 +89,20 @@ class Transform {
 
  private:
   friend class World;
+  friend class GameObject;
+  // q.normalized(), without the root and divisions when q is exactly of length one (as the identity
+  // is): those would give back q unchanged, bit for bit.
+  static Quat unit(Quat q) { return Quat::dot(q, q) == 1.0f ? q : q.normalized(); }
+  void setRotationUnder(Quat q);
+
+  // What activation walks and placing read comes first.
+  ChildList children_;
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   Vec3 localPosition_;
+  uint32_t stamp_ = 0;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
-  uint32_t stamp_ = 0;
 };
 
 }  // namespace sw

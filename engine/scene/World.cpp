@@ -93,7 +93,10 @@ void World::forRunning(Phase& phase, F f) {
 }
 
 void World::markRunning(Behaviour& b) {
-  // Each phase lists the behaviours that have not shown they leave its moment unused.
+  // Each phase lists the behaviours that have not shown they leave its moment unused. Most pooled
+  // kinds use none of them, or are listed already.
+  constexpr uint8_t kMoments = Behaviour::kPhysicsStep | Behaviour::kUpdate | Behaviour::kLateUpdate;
+  if (((b.unused_ | b.inPhases_) & kMoments) == kMoments) return;
   for (Phase* p : {&physicsPhase_, &updatePhase_, &latePhase_}) {
     if ((b.unused_ & p->moment) || (b.inPhases_ & p->moment)) continue;
     b.inPhases_ |= p->moment;
@@ -162,13 +165,8 @@ GameObject& World::makeObject(std::string name, size_t behaviourCount, Transform
   }
   if (parent) {
     // Neither is alive yet: nothing to walk, and no world placement to keep.
-    auto& kids = parent->children_;
-    if (kids.capacity() == 0 && !spareChildLists_.empty()) {
-      kids = std::move(spareChildLists_.back());
-      spareChildLists_.pop_back();
-    }
     g.transform_.parent_ = parent;
-    kids.push_back(&g.transform_);
+    parent->children_.push_back(&g.transform_);
   }
   return g;
 }
@@ -228,13 +226,39 @@ void World::awakenRoot(GameObject& root) {
   if (root.activeSelf_ && parentActive && !root.activeInHierarchy_) activate(root);
 }
 
+template <class F>
+void World::forChildren(GameObject& o, F visit) {
+  // The children as they were when the walk reached them: steps may re-parent them, so each is
+  // visited only while it is still a child. Small families are copied to the stack.
+  const auto& kids = o.transform().children();
+  size_t count = kids.size();
+  if (count == 0) return;
+  const Transform* self = &o.transform();
+  constexpr size_t kOnStack = 4;
+  if (count <= kOnStack) {
+    // Spelled out: a loop here becomes a call to memcpy for a word or two.
+    const Transform* const* k = kids.data();
+    const Transform* local[kOnStack] = {k[0], count > 1 ? k[1] : nullptr, count > 2 ? k[2] : nullptr,
+                                        count > 3 ? k[3] : nullptr};
+    for (size_t i = 0; i < count; ++i)
+      if (local[i]->parent() == self && !visit(local[i]->gameObject())) return;
+    return;
+  }
+  // Nested walks grow the shared stack: entries are read by position, never through a pointer.
+  size_t first = walkStack_.size();
+  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
+  for (size_t i = first; i < first + count; ++i)
+    if (Transform* t = walkStack_[i]; t->parent() == self && !visit(t->gameObject())) break;
+  walkStack_.resize(first);
+}
+
 void World::activate(GameObject& o) {
   o.activeInHierarchy_ = true;
-  if (o.activityObserver_) o.activityObserver_(o, true);
+  if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, GameObject::Activity::Active);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     if (!o.activeInHierarchy_) return;  // a step deactivated the object again
-    Behaviour* b = o.components_[i].get();
+    Behaviour* b = o.behaviourAt(i);
     if (!b->created_) {
       b->created_ = true;
       b->onCreate();
@@ -251,41 +275,29 @@ void World::activate(GameObject& o) {
       b->onEnable();
     }
   }
-  // The children as they were when the walk reached them: steps may re-parent them.
-  const auto& kids = o.transform().children();
-  if (kids.empty()) return;
-  size_t first = walkStack_.size();
-  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
-  size_t end = walkStack_.size();
-  for (size_t i = first; i < end && o.activeInHierarchy_; ++i) {
-    GameObject& g = walkStack_[i]->gameObject();
-    if (g.transform().parent() == &o.transform() && g.activeSelf_ && !g.activeInHierarchy_) activate(g);
-  }
-  walkStack_.resize(first);
+  forChildren(o, [&](GameObject& g) {
+    if (!o.activeInHierarchy_) return false;
+    if (g.activeSelf_ && !g.activeInHierarchy_) activate(g);
+    return true;
+  });
 }
 
 void World::deactivate(GameObject& o) {
   o.activeInHierarchy_ = false;
-  if (o.activityObserver_) o.activityObserver_(o, false);
+  if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, GameObject::Activity::Inactive);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
-    Behaviour* b = o.components_[i].get();
+    Behaviour* b = o.behaviourAt(i);
     if (b->live_) {
       b->live_ = false;
-      b->onDisable();
+      if (!(b->unused_ & Behaviour::kDisable)) b->onDisable();
     }
-    stopRoutines(*b);
+    if (b->routineCount_) stopRoutines(*b);
   }
-  const auto& kids = o.transform().children();
-  if (kids.empty()) return;
-  size_t first = walkStack_.size();
-  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
-  size_t end = walkStack_.size();
-  for (size_t i = first; i < end; ++i) {
-    GameObject& g = walkStack_[i]->gameObject();
-    if (g.transform().parent() == &o.transform() && g.activeInHierarchy_) deactivate(g);
-  }
-  walkStack_.resize(first);
+  forChildren(o, [&](GameObject& g) {
+    if (g.activeInHierarchy_) deactivate(g);
+    return true;
+  });
 }
 
 void World::setActive(GameObject& obj, bool active) {
@@ -527,16 +539,11 @@ void World::collectDead() {
 }
 
 void World::releaseObject(GameObject* g) {
-  // Lists that grew are kept with their storage for the next objects; the spares are capped so
+  // Behaviour lists that grew are kept with their storage for the next objects; the spares are capped so
   // that a scene's worth of objects going at once does not stay held.
   constexpr size_t kSpareLists = 1024;
   if (g->components_.capacity() > 0 && spareBehaviourLists_.size() < kSpareLists)
     spareBehaviourLists_.push_back(std::move(g->components_));
-  auto& kids = g->transform_.children_;
-  if (kids.capacity() > 0 && spareChildLists_.size() < kSpareLists) {
-    kids.clear();
-    spareChildLists_.push_back(std::move(kids));
-  }
   g->~GameObject();
   objectBlocks_.give(g);
 }
@@ -705,10 +712,18 @@ void World::stopRoutines(Behaviour& owner) {
 // ---------------------------------------------------------------- named calls
 
 void World::invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat) {
-  const MethodInfo* m = owner.type().findMethod(method, ArgKind::None);
-  if (!m) {
-    Log::warning("named call " + std::string(method) + " is not an operation of " + owner.type().name);
-    return;
+  // Pooled objects ask for the same operation of the same kind over and over: remember the last.
+  const TypeInfo& type = owner.type();
+  const MethodInfo* m = lastCallMethod_;
+  if (&type != lastCallType_ || method != lastCallName_) {
+    m = type.findMethod(method, ArgKind::None);
+    if (!m) {
+      Log::warning("named call " + std::string(method) + " is not an operation of " + type.name);
+      return;
+    }
+    lastCallType_ = &type;
+    lastCallName_ = method;
+    lastCallMethod_ = m;
   }
   calls_.schedule(owner, *m, clock_.time_, delay, rate, repeat);
 }
@@ -719,7 +734,20 @@ void World::runInvokes() {
   due.clear();
   calls_.takeDue(clock_.time_, firstCallOfFrame_, due);
   static const CallArg kNoArg{};
-  for (const auto& t : due) {
+  // Each call's owner and object are cold in a crowded level, and each link of the chain from the
+  // record to the object's parts waits on the one before: start on them some calls ahead, one link
+  // every few calls.
+  constexpr size_t kGap = 3;
+  auto ownerAt = [&](size_t i) -> Behaviour* {
+    NamedCalls::Call* c = i < due.size() ? calls_.find(due[i]) : nullptr;
+    return c ? c->owner : nullptr;
+  };
+  for (size_t i = 0; i < due.size(); ++i) {
+    if (Behaviour* b = ownerAt(i + 4 * kGap)) __builtin_prefetch(b);
+    if (Behaviour* b = ownerAt(i + 3 * kGap)) b->gameObject().prefetchSelf();
+    if (Behaviour* b = ownerAt(i + 2 * kGap)) b->gameObject().prefetchParts();
+    if (Behaviour* b = ownerAt(i + kGap)) b->gameObject().prefetchChildParts();
+    const auto& t = due[i];
     NamedCalls::Call* c = calls_.find(t);
     if (!c) continue;  // cancelled by an earlier call
     Behaviour* owner = c->owner;

@@ -156,6 +156,8 @@ class World {
   void unloadScene();
   void resumeRoutine(size_t index);
   void endRoutine(size_t index);
+  template <class F>
+  void forChildren(GameObject& o, F visit);
   void activate(GameObject& obj);
   void deactivate(GameObject& obj);
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
@@ -181,6 +183,9 @@ class World {
   std::vector<RoutineSlot> routines_;  // in the order they were started
   bool routinesEnded_ = false;         // some slots are done and wait to be closed up
   NamedCalls calls_;
+  const TypeInfo* lastCallType_ = nullptr;  // the last named call's kind and operation, found by name
+  std::string lastCallName_;
+  const MethodInfo* lastCallMethod_ = nullptr;
   uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
   std::vector<NamedCalls::Ticket> dueCalls_;
   std::vector<GameObject*> toDestroy_;
@@ -188,11 +193,10 @@ class World {
   std::vector<GameObject*> destroyScratch_;
   std::vector<size_t> positionScratch_;
   std::vector<Behaviour*> deadBehaviourScratch_;
-  // The storage of collected objects and of their behaviour and child lists, for the next objects
+  // The storage of collected objects and of their behaviour lists, for the next objects
   // made: one-off copies of templates come and go all the time.
   BlockCache objectBlocks_{sizeof(GameObject), 1024};
   std::vector<std::vector<std::unique_ptr<Behaviour>>> spareBehaviourLists_;
-  std::vector<std::vector<Transform*>> spareChildLists_;
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   std::string sceneName_;
   std::string pendingScene_;

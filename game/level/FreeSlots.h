@@ -13,10 +13,7 @@ class FreeSlots {
  public:
   void insert(size_t i) {
     size_t w = i / 64;
-    if (w >= bits_.size()) {
-      bits_.resize(w + 1, 0);
-      summary_.resize(w / 64 + 1, 0);
-    }
+    if (w >= bits_.size()) grow(w);
     bits_[w] |= bit(i);
     summary_[w / 64] |= bit(w);
   }
@@ -32,7 +29,7 @@ class FreeSlots {
       if (s) return false;
     return true;
   }
-  // The lowest index in the set; only when not empty.
+  // The lowest index in the set, or SIZE_MAX when it is empty.
   size_t lowest() const {
     for (size_t s = 0; s < summary_.size(); ++s)
       if (summary_[s]) {
@@ -44,6 +41,10 @@ class FreeSlots {
 
  private:
   static uint64_t bit(size_t i) { return uint64_t{1} << (i % 64); }
+  [[gnu::noinline]] void grow(size_t w) {
+    bits_.resize(w + 1, 0);
+    summary_.resize(w / 64 + 1, 0);
+  }
   std::vector<uint64_t> bits_;     // one bit per index
   std::vector<uint64_t> summary_;  // one bit per non-empty word of bits_
 };

@@ -11,7 +11,9 @@ void ObjectPooler::onCreate() { SharedInstance = this; }
 
 void ObjectPooler::onStart() {
   _pooledObjects.clear();
-  free_.clear();
+  copies_.clear();
+  tags_.clear();
+  lastTag_ = nullptr;
   for (auto& item : _itemsToPool) {
     if (!item._objectToPool) {
       Log::error("ObjectPooler on " + gameObject().name() + ": an entry has no template");
@@ -22,31 +24,60 @@ void ObjectPooler::onStart() {
   filled_ = true;
 }
 
+ObjectPooler::~ObjectPooler() {
+  // Copies that outlive the pool must not report to it any more.
+  for (GameObject* g : copies_)
+    if (g) g->setActivityObserver(nullptr);
+}
+
+void ObjectPooler::copyActivity(void* tag, uint32_t index, GameObject::Activity what) {
+  auto& t = *static_cast<Tag*>(tag);
+  switch (what) {
+    case GameObject::Activity::Active:
+      t.free.erase(index);
+      break;
+    case GameObject::Activity::Inactive:
+      t.free.insert(index);
+      break;
+    case GameObject::Activity::Gone:  // destroyed by mistake: never free again
+      t.free.erase(index);
+      (*t.copies)[index] = nullptr;
+      break;
+  }
+}
+
 GameObject* ObjectPooler::makeCopy(const ObjectTemplate& t) {
   GameObject& g = world().instantiate(t);
   size_t index = _pooledObjects.size();
   _pooledObjects.push_back(&g);
-  Ref<ObjectPooler> self = this;
-  FreeSlots* freeOfTag = &free_[g.tag()];
-  g.setActivityObserver([self, freeOfTag, index](GameObject&, bool active) {
-    if (!self) return;  // the pool went first, with its scene
-    if (active) freeOfTag->erase(index);
-    else freeOfTag->insert(index);
-  });
+  copies_.push_back(&g);
+  Tag& tag = tags_[g.tag()];
+  tag.copies = &copies_;
+  g.setActivityObserver(copyActivity, &tag, static_cast<uint32_t>(index));
   g.setActive(false);
   return &g;
 }
 
-GameObject* ObjectPooler::GetPooledObject(const std::string& tag) {
+ObjectPooler::Tag* ObjectPooler::tagOf(std::string_view tag) {
+  // Callers mostly ask for the same tag many times over.
+  if (lastTag_ && tag == lastTagName_) return lastTag_;
+  auto it = tags_.find(tag);
+  if (it == tags_.end()) return nullptr;
+  lastTagName_ = it->first;
+  lastTag_ = &it->second;
+  return lastTag_;
+}
+
+GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
   if (!filled_) {
-    Log::error("ObjectPooler on " + gameObject().name() + ": asked for \"" + tag + "\" before it was filled");
+    Log::error("ObjectPooler on " + gameObject().name() + ": asked for \"" + std::string(tag) +
+               "\" before it was filled");
     return nullptr;
   }
-  if (auto it = free_.find(tag); it != free_.end()) {
-    auto& free = it->second;
-    while (!free.empty()) {
-      size_t i = free.lowest();
-      GameObject* g = _pooledObjects[i].get();
+  if (Tag* t = tagOf(tag)) {
+    auto& free = t->free;
+    for (size_t i; (i = free.lowest()) != SIZE_MAX;) {
+      GameObject* g = copies_[i];
       if (g && !g->destroyed() && !g->activeInHierarchy()) return g;
       free.erase(i);  // destroyed by mistake: never free again
     }
@@ -57,10 +88,10 @@ GameObject* ObjectPooler::GetPooledObject(const std::string& tag) {
   return nullptr;
 }
 
-GameObject* ObjectPooler::Request(const std::string& tag) {
+GameObject* ObjectPooler::Request(std::string_view tag) {
   ObjectPooler* pool = SharedInstance.get();
   if (!pool) {
-    Log::error("no object pool in the scene: \"" + tag + "\" was asked for");
+    Log::error("no object pool in the scene: \"" + std::string(tag) + "\" was asked for");
     return nullptr;
   }
   return pool->GetPooledObject(tag);

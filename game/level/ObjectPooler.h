@@ -30,10 +30,12 @@ class ObjectPooler : public Behaviour {
 
   std::vector<ObjectPoolItem> _itemsToPool;
 
+  ~ObjectPooler() override;
+
   // A free object whose tag equals `tag`, made if an entry may grow; still inactive.
-  GameObject* GetPooledObject(const std::string& tag);
+  GameObject* GetPooledObject(std::string_view tag);
   // GetPooledObject on the shared instance, reporting a missing pool instead of failing.
-  static GameObject* Request(const std::string& tag);
+  static GameObject* Request(std::string_view tag);
 
   const std::vector<Ref<GameObject>>& pooledObjects() const { return _pooledObjects; }
   bool filled() const { return filled_; }
@@ -43,13 +45,24 @@ class ObjectPooler : public Behaviour {
   void onStart() override;
 
  private:
+  // The free copies of one tag, by their index in _pooledObjects, kept up to date as copies come
+  // and go: the smallest is the oldest free one, the answer a scan of the whole list would give.
+  struct Tag {
+    FreeSlots free;
+    std::vector<GameObject*>* copies = nullptr;
+  };
+  static void copyActivity(void* tag, uint32_t index, GameObject::Activity what);
   GameObject* makeCopy(const ObjectTemplate& t);
+  Tag* tagOf(std::string_view tag);
 
   // Every copy ever made, oldest first (a copy destroyed by mistake reads as empty).
   std::vector<Ref<GameObject>> _pooledObjects;
-  // The free copies of each tag by their index in _pooledObjects, kept up to date as copies come
-  // and go: the smallest is the oldest free one, the answer a scan of the whole list would give.
-  std::map<std::string, FreeSlots, std::less<>> free_;
+  // The same copies as plain pointers, cleared as each copy is deleted, so that handing one out
+  // needs no visit to its life token.
+  std::vector<GameObject*> copies_;
+  std::map<std::string, Tag, std::less<>> tags_;
+  std::string lastTagName_;  // the tag last asked for
+  Tag* lastTag_ = nullptr;
   bool filled_ = false;
 };
 

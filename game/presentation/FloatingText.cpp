@@ -23,7 +23,8 @@ void FloatingText::showPooled(float damage, const Transform& at, const std::stri
   obj->transform().setPosition(at.position());
   obj->transform().setRotation(Quat::identity());
   if (TextLabel* label = labelOf(*obj)) {
-    label->text = type + numberText(damage);
+    label->text.assign(type);  // built in place: no string between
+    label->text += numberText(damage);
     label->color = color.toColor();
   }
   obj->setActive(true);

@@ -63,6 +63,46 @@ TEST_F(LifecycleTest, DeactivationWalksTheHierarchyAndPooledReactivationEnablesA
   EXPECT_EQ(take(), (V{"p.update", "c.update", "p.late", "c.late"}));
 }
 
+// Families small and large: an enabling step that moves a later sibling away keeps the walk from
+// reaching it, and nested walks over large families keep their places.
+TEST_F(LifecycleTest, ActivationWalksTheChildrenAsTheyWereAndSkipsOnesMovedAway) {
+  class Mover : public Behaviour {
+   public:
+    Transform* target = nullptr;
+    Transform* to = nullptr;
+    void onEnable() override { target->setParent(to); }
+  };
+  for (int kids : {2, 6}) {
+    SCOPED_TRACE(kids);
+    auto& shelf = world.createObject("shelf");
+    shelf.setActive(false);
+    auto& root = world.createObject("root");
+    root.setActive(false);
+    std::vector<GameObject*> children;
+    V want;
+    for (int i = 0; i < kids; ++i) {
+      auto& c = world.createObject("c", &root.transform());
+      std::string name = "c" + std::to_string(i);
+      probeOn(c, "").label = name;
+      if (i + 1 < kids) want.insert(want.end(), {name + ".create", name + ".enable"});
+      for (int j = 0; j < kids; ++j) {
+        std::string g = name + "g" + std::to_string(j);
+        probeOn(world.createObject("g", &c.transform()), "").label = g;
+        if (i + 1 < kids) want.insert(want.end(), {g + ".create", g + ".enable"});
+      }
+      children.push_back(&c);
+    }
+    auto& mover = children[0]->addComponent<Mover>();
+    mover.target = &children.back()->transform();
+    mover.to = &shelf.transform();
+    take();
+    root.setActive(true);
+    EXPECT_EQ(take(), want);
+    EXPECT_FALSE(children.back()->activeInHierarchy());
+    EXPECT_EQ(children.back()->transform().parent(), &shelf.transform());
+  }
+}
+
 TEST_F(LifecycleTest, ObjectCreatedInactiveIsCreatedAtFirstActivation) {
   auto& g = world.createObject("A");
   g.setActive(false);
@@ -165,6 +205,34 @@ TEST_F(LifecycleTest, RefsKnowWhenTheirObjectIsDestroyed) {
   EXPECT_EQ(world.findByName("A"), nullptr);
 }
 
+// Children stay in the order they joined as others leave from the front, the middle and the end,
+// through re-parenting and destruction, in small and in larger families.
+TEST(TransformTest, ChildrenKeepTheirOrderAsOthersLeave) {
+  World world(nullptr);
+  auto& p = world.createObject("P");
+  auto& elsewhere = world.createObject("E");
+  std::vector<GameObject*> kids;
+  for (int i = 0; i < 6; ++i) kids.push_back(&world.createObject(std::to_string(i), &p.transform()));
+  auto names = [&] {
+    std::string out;
+    for (Transform* c : p.transform().children()) out += c->gameObject().name();
+    return out;
+  };
+  EXPECT_EQ(names(), "012345");
+  kids[2]->transform().setParent(&elsewhere.transform());
+  world.destroy(*kids[0]);
+  world.step(0.25f);
+  kids[5]->transform().setParent(nullptr);
+  EXPECT_EQ(names(), "134");
+  kids[3]->transform().setParent(nullptr);
+  kids[1]->transform().setParent(nullptr);
+  EXPECT_EQ(names(), "4");
+  kids[2]->transform().setParent(&p.transform());
+  EXPECT_EQ(names(), "42");
+  EXPECT_EQ(p.transform().child(1), &kids[2]->transform());
+  EXPECT_EQ(elsewhere.transform().childCount(), 0);
+}
+
 TEST(TransformTest, HierarchyDirectionsAndRotationHelpers) {
   World world(nullptr);
   auto& p = world.createObject("P");
@@ -180,6 +248,14 @@ TEST(TransformTest, HierarchyDirectionsAndRotationHelpers) {
   EXPECT_EQ(c.transform().position(), Vec3(12, 0, 0));
   c.transform().lookAt(Vec3(12, 0, -5));
   EXPECT_EQ(c.transform().forward(), Vec3(0, 0, -1));
+  // Rotations are kept of unit length, however they are given.
+  for (Quat q : {Quat{0, 0, 0, 2}, Quat{0, 0.5f, 0, 0}, Quat{0, 0, 0, 1}}) {
+    p.transform().setRotation(q);
+    c.transform().setLocalRotation(q);
+    for (Quat got : {p.transform().localRotation(), c.transform().localRotation()})
+      EXPECT_FLOAT_EQ(Quat::dot(got, got), 1.0f);
+  }
+  EXPECT_EQ(p.transform().localRotation().w, 1.0f);
   // Spherical interpolation clamps its factor.
   Quat a = Quat::identity(), b = Quat::euler(0, 90, 0);
   EXPECT_NEAR(Quat::angle(Quat::slerp(a, b, 2.0f), b), 0.0f, 1e-3f);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Probe.h"
+#include "engine/core/Log.h"
 
 using namespace sw;
 using namespace sw::test;
@@ -29,6 +30,14 @@ class Caller : public Behaviour {
   }
 };
 SW_REGISTER(Caller, Behaviour) { t.method("Run", &Caller::Run); }
+
+// Another kind with an operation of the same name.
+class Echo : public Behaviour {
+  SW_TYPE(Echo)
+ public:
+  void Run() { journal().push_back("echo@" + std::to_string(world().clock().frameCount())); }
+};
+SW_REGISTER(Echo, Behaviour) { t.method("Run", &Echo::Run); }
 
 struct NamedCallTest : ::testing::Test {
   World world{nullptr};
@@ -188,6 +197,22 @@ TEST_F(NamedCallTest, CancelledCallsLeaveTheOthersInOrder) {
   EXPECT_EQ(take(), (V{"0@2", "0@2", "0@2", "8@2", "8@2", "8@2", "16@2", "16@2", "16@2", "24@2", "24@2",
                        "24@2", "32@2", "32@2", "32@2"}));
   EXPECT_TRUE(!callers[1]->isInvoking() && !callers[8]->isInvoking());
+}
+
+// Operations are found by kind and name together: the same name on two kinds runs each one's own,
+// and a name a kind lacks is reported each time it is asked for.
+TEST_F(NamedCallTest, SameNameOnTwoKindsRunsEachKindsOwnOperation) {
+  auto& echo = world.createObject("E").addComponent<Echo>();
+  LogCapture cap;
+  callers[0]->invoke("Run", 0);
+  echo.invoke("Run", 0);
+  callers[1]->invoke("Run", 0);
+  echo.invoke("Walk", 0);
+  callers[2]->invoke("Walk", 0);
+  echo.invoke("Run", 0);
+  EXPECT_EQ(cap.lines().size(), 2u);
+  world.step(1.0f / 64);
+  EXPECT_EQ(take(), (V{"0@2", "echo@2", "1@2", "echo@2"}));
 }
 
 }  // namespace

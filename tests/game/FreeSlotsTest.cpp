@@ -1,10 +1,9 @@
-#include "game/level/FreeSlots.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/core/Random.h"
+#include "game/level/FreeSlots.h"
 
 using namespace sw;
 
@@ -20,9 +19,7 @@ TEST(FreeSlots, AgreesWithAnOrderedSetUnderChurn) {
   Random r(7);
   for (int step = 0; step < 20000; ++step) {
     ASSERT_EQ(slots.empty(), model.empty());
-    if (!model.empty()) {
-      ASSERT_EQ(slots.lowest(), *model.begin()) << "step " << step;
-    }
+    ASSERT_EQ(slots.lowest(), model.empty() ? SIZE_MAX : *model.begin()) << "step " << step;
     size_t i = static_cast<size_t>(r.range(0, 9000));
     if (r.range(0, 3) == 0 && !model.empty()) i = *model.begin();
     if (model.count(i)) {
@@ -36,4 +33,7 @@ TEST(FreeSlots, AgreesWithAnOrderedSetUnderChurn) {
   }
   slots.erase(1u << 30);  // beyond anything inserted: nothing happens
   EXPECT_EQ(slots.empty(), model.empty());
+  for (size_t i : std::set<size_t>(model)) slots.erase(i);
+  EXPECT_TRUE(slots.empty());
+  EXPECT_EQ(slots.lowest(), SIZE_MAX);
 }

@@ -84,4 +84,32 @@ TEST(ObjectPooler, RequestsBeforeTheFillOrWithoutAPoolAreReported) {
   EXPECT_EQ(cap.lines().size(), 2u);
 }
 
+// A free copy destroyed by mistake is never handed out again, before or after it is deleted.
+TEST(ObjectPooler, ACopyDestroyedByMistakeIsNotHandedOutAgain) {
+  PoolWorld p(R"([{"_amountToPool": 2, "_objectToPool": "Spark", "_shouldExpand": false}])");
+  GameObject* first = p.pool().pooledObjects()[0].get();
+  GameObject* second = p.pool().pooledObjects()[1].get();
+  p.world->destroy(*first);
+  EXPECT_EQ(p.pool().GetPooledObject("Spark"), second);
+  for (int i = 0; i < 3; ++i) p.world->step(0.1f);
+  EXPECT_FALSE(p.pool().pooledObjects()[0]);
+  EXPECT_EQ(p.pool().GetPooledObject("Spark"), second);
+  second->setActive(true);
+  EXPECT_EQ(p.pool().GetPooledObject("Spark"), nullptr);
+}
+
+// Copies are separate objects and may outlive their pool: coming and going then reports to nobody.
+TEST(ObjectPooler, CopiesOutlivingThePoolComeAndGoSafely) {
+  PoolWorld p(R"([{"_amountToPool": 3, "_objectToPool": "Spark"}])");
+  GameObject* copy = p.pool().GetPooledObject("Spark");
+  copy->setActive(true);
+  p.world->destroy(p.pool().gameObject());
+  for (int i = 0; i < 3; ++i) p.world->step(0.1f);
+  ASSERT_FALSE(ObjectPooler::SharedInstance);
+  ASSERT_EQ(p.world->findByName("Pool"), nullptr);
+  copy->setActive(false);
+  copy->setActive(true);
+  EXPECT_TRUE(copy->activeInHierarchy());
+}
+
 }  // namespace
