@@ -349,7 +349,9 @@ bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
 void PhysicsScene::EventList::reserve(size_t n) {
   if (n <= capacity) return;
   capacity = std::max(n, capacity * 2);
-  auto grown = std::make_unique_for_overwrite<TriggerEvent[]>(capacity);
+  // Left unset: the events are written before they are read. (The web build's library has no
+  // make_unique_for_overwrite.)
+  std::unique_ptr<TriggerEvent[]> grown(new TriggerEvent[capacity]);
   std::copy(begin(), end(), grown.get());
   data = std::move(grown);
 }
