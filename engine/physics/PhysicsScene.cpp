@@ -119,13 +119,11 @@ void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   touchLayer(p.layer);
   p.shape = s;
   p.bounds = boundsOf(s);
-  const uint32_t form = form_[id];
   place(id);
   const Aabb& b = p.bounds;
   const Aabb& w = wide_[id];
-  // A new kind of shape changes how the candidates are tested, so they are made again.
   if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
-      b.max.y <= w.max.y && b.max.z <= w.max.z && form_[id] == form)
+      b.max.y <= w.max.y && b.max.z <= w.max.z)
     return;
   widen(id, true);
   if (p.enabled) grid_.update(id, wide_[id]);
