@@ -97,8 +97,12 @@ class PhysicsScene {
   };
   mutable std::array<QueryMemo, 64> memo_;
 
-  // What the contact search reads of every proxy besides its bounds, packed close together.
+  // What the contact search reads of every proxy, packed close together. The wide bounds are the
+  // bounds the broadphase holds: for a moving proxy widened by kMargin (and stretched ahead, see
+  // widen), so that it can move a little without being placed and paired again. They never shrink
+  // to less than the bounds.
   struct Meta {
+    Aabb wide;
     uint64_t group = 0;
     uint8_t flags = 0;
   };
@@ -183,10 +187,7 @@ class PhysicsScene {
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
   std::vector<Near> near_;
-  std::vector<uint32_t> form_;  // by id
-  // The bounds the broadphase holds: for a moving proxy widened by kMargin, so that it can move
-  // a little without being placed and paired again. It never shrinks to less than the bounds.
-  std::vector<Aabb> wide_;
+  std::vector<uint32_t> form_;      // by id
   std::vector<Vec3> placedFrom_;    // centre of the bounds when the wide bounds were last set
   std::vector<uint32_t> placedAt_;  // and the step
   uint32_t step_ = 0;
