@@ -98,15 +98,17 @@ class PhysicsScene {
   mutable std::array<QueryMemo, 64> memo_;
 
   // What the contact search reads of every proxy, packed close together. The wide bounds are the
-  // bounds the broadphase holds: for a moving proxy widened by kMargin (and stretched ahead, see
-  // widen), so that it can move a little without being placed and paired again. They never shrink
-  // to less than the bounds.
+  // bounds the broadphase holds: for a moving proxy widened (see kMargin), so that it can move a
+  // little without being placed and paired again. They never shrink to less than the bounds.
   struct Meta {
     Aabb wide;
     uint64_t group = 0;
     uint8_t flags = 0;
   };
   static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
+  // A moving proxy's wide bounds reach kMargin all round, and as far ahead as it goes in kAhead
+  // steps at the pace it kept since it was last placed: a bullet is paired again every other step
+  // rather than at every one. A way of more than kFarthestAhead is taken for a jump.
   static constexpr float kMargin = 0.1f;
   static constexpr int kAhead = 1;
   static constexpr float kFarthestAhead = 4.0f;
