@@ -22,7 +22,6 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
     form_.push_back(kOtherForm);
     placedFrom_.emplace_back();
     placedAt_.push_back(0);
-    wide_.emplace_back();
     meta_.emplace_back();
     live_.push_back(0);
     ended_.push_back(0);
@@ -45,7 +44,7 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   ranksStale_ = true;
   ++count_;
   touchLayer(q.layer);
-  if (q.enabled) grid_.insert(id, wide_[id], kindOf(q));
+  if (q.enabled) grid_.insert(id, meta_[id].wide, kindOf(q));
   return id;
 }
 
@@ -74,7 +73,6 @@ void PhysicsScene::clear() {
   form_.clear();
   placedFrom_.clear();
   placedAt_.clear();
-  wide_.clear();
   meta_.clear();
   live_.clear();
   ended_.clear();
@@ -109,7 +107,7 @@ void PhysicsScene::widen(uint32_t id, bool follow) {
       }
     }
   }
-  wide_[id] = w;
+  meta_[id].wide = w;
   placedFrom_[id] = centre;
   placedAt_[id] = step_;
 }
@@ -119,16 +117,14 @@ void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   touchLayer(p.layer);
   p.shape = s;
   p.bounds = boundsOf(s);
-  const uint32_t form = form_[id];
   place(id);
   const Aabb& b = p.bounds;
-  const Aabb& w = wide_[id];
-  // A new kind of shape changes how the candidates are tested, so they are made again.
+  const Aabb& w = meta_[id].wide;
   if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
-      b.max.y <= w.max.y && b.max.z <= w.max.z && form_[id] == form)
+      b.max.y <= w.max.y && b.max.z <= w.max.z)
     return;
   widen(id, true);
-  if (p.enabled) grid_.update(id, wide_[id]);
+  if (p.enabled) grid_.update(id, meta_[id].wide);
   markChanged(id);
 }
 
@@ -154,7 +150,7 @@ void PhysicsScene::setMoving(uint32_t id, bool m) {
   proxies_[id].moving = m;
   setFlag(id, kMoving, m);
   widen(id, false);
-  if (proxies_[id].enabled) grid_.update(id, wide_[id]);
+  if (proxies_[id].enabled) grid_.update(id, meta_[id].wide);
   markChanged(id);
 }
 
@@ -173,7 +169,7 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
   setFlag(id, kEnabled, e);
   if (e) {
     markChanged(id);
-    grid_.insert(id, wide_[id], kindOf(p));
+    grid_.insert(id, meta_[id].wide, kindOf(p));
   } else {
     endContacts(id);
     grid_.remove(id);
@@ -389,7 +385,7 @@ void PhysicsScene::findNewPairs(int bits) {
   for (uint32_t id : changedList_) {
     if (!valid(id) || !(meta_[id].flags & kEnabled)) continue;
     const Meta p = meta_[id];
-    const Aabb pw = wide_[id];
+    const Aabb pw = p.wide;
     const uint64_t pr = rank_[id];
     // A solid proxy needs a trigger on the other side.
     const uint64_t kinds =
@@ -417,7 +413,7 @@ void PhysicsScene::findNewPairs(int bits) {
         const bool twice = changed_[other] & (qr < pr);
         const bool counts = wanted & fresh & !twice & ((q.flags & kEnabled) != 0) &
                             ((either & kTrigger) != 0) & ((either & kMoving) != 0) & (p.group != q.group) &
-                            meet(pw, wide_[other]);
+                            meet(pw, q.wide);
         out[k] = pr < qr ? (pr << bits) | qr : (qr << bits) | pr;
         k += counts;
       }

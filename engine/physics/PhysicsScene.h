@@ -97,12 +97,18 @@ class PhysicsScene {
   };
   mutable std::array<QueryMemo, 64> memo_;
 
-  // What the contact search reads of every proxy besides its bounds, packed close together.
+  // What the contact search reads of every proxy, packed close together. The wide bounds are the
+  // bounds the broadphase holds: for a moving proxy widened (see kMargin), so that it can move a
+  // little without being placed and paired again. They never shrink to less than the bounds.
   struct Meta {
+    Aabb wide;
     uint64_t group = 0;
     uint8_t flags = 0;
   };
   static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
+  // A moving proxy's wide bounds reach kMargin all round, and as far ahead as it goes in kAhead
+  // steps at the pace it kept since it was last placed: a bullet is paired again every other step
+  // rather than at every one. A way of more than kFarthestAhead is taken for a jump.
   static constexpr float kMargin = 0.1f;
   static constexpr int kAhead = 1;
   static constexpr float kFarthestAhead = 4.0f;
@@ -183,10 +189,7 @@ class PhysicsScene {
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
   std::vector<Near> near_;
-  std::vector<uint32_t> form_;  // by id
-  // The bounds the broadphase holds: for a moving proxy widened by kMargin, so that it can move
-  // a little without being placed and paired again. It never shrinks to less than the bounds.
-  std::vector<Aabb> wide_;
+  std::vector<uint32_t> form_;      // by id
   std::vector<Vec3> placedFrom_;    // centre of the bounds when the wide bounds were last set
   std::vector<uint32_t> placedAt_;  // and the step
   uint32_t step_ = 0;

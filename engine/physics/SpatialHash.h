@@ -176,10 +176,15 @@ void SpatialHash::forWantedRuns(int cell, uint64_t kinds, F&& f) const {
     f(first, last);
     return;
   }
+  // Lists are short: the runs are found by walking, which costs less than guesses of a halving.
   for (uint64_t bits = want; bits; bits &= bits - 1) {
     const uint64_t k = static_cast<uint64_t>(std::countr_zero(bits));
-    first = std::lower_bound(first, last, k << 32);
-    const uint64_t* end = k == 63 ? last : std::lower_bound(first, last, (k + 1) << 32);
+    while (*first < (k << 32)) ++first;  // the cell holds the kind, so the walk stops in the list
+    const uint64_t* end = first;
+    if (k == 63)
+      end = last;
+    else
+      while (end != last && *end < ((k + 1) << 32)) ++end;
     f(first, end);
     first = end;
   }
