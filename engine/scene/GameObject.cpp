@@ -14,7 +14,11 @@ GameObject::~GameObject() {
   if (observer_) observer_(observerContext_, observerKey_, Activity::Gone);
 }
 
-void GameObject::setTag(std::string t) { tag_ = std::move(t); }
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  tag_ = std::move(t);
+  if (observer_) observer_(observerContext_, observerKey_, Activity::Retagged);
+}
 
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 

@@ -90,16 +90,19 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
-  // Told each time the object becomes active or inactive in the hierarchy, and once more when the
-  // object itself is deleted: observer(context, key, what). One observer; a null one removes it. A
-  // plain function and two words kept on the object, so that telling costs no visit to memory of
-  // its own.
-  enum class Activity : uint8_t { Active, Inactive, Gone };
+  // Told at once how the object stands (active or inactive in the hierarchy), then each time that
+  // changes, each time its tag changes, and once more when the object itself is deleted:
+  // observer(context, key, what). Being told the start as a change lets an index built from the
+  // notices agree with the object from the first, whatever state it was in. One observer; a null
+  // one removes it. A plain function and two words kept on the object, so that telling costs no
+  // visit to memory of its own.
+  enum class Activity : uint8_t { Active, Inactive, Retagged, Gone };
   using ActivityObserver = void (*)(void* context, uint32_t key, Activity what);
   void setActivityObserver(ActivityObserver observer, void* context = nullptr, uint32_t key = 0) {
     observer_ = observer;
     observerContext_ = context;
     observerKey_ = key;
+    if (observer) observer(context, key, activeInHierarchy_ ? Activity::Active : Activity::Inactive);
   }
 
  private:

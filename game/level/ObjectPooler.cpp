@@ -39,23 +39,31 @@ void ObjectPooler::copyActivity(void* tag, uint32_t index, GameObject::Activity 
     case GameObject::Activity::Inactive:
       t.free.insert(index);
       break;
+    case GameObject::Activity::Retagged:
+      t.free.erase(index);
+      t.pool->file(index);
+      break;
     case GameObject::Activity::Gone:  // destroyed by mistake: never free again
       t.free.erase(index);
-      (*t.copies)[index] = nullptr;
+      t.pool->copies_[index] = nullptr;
       break;
   }
 }
 
 GameObject* ObjectPooler::makeCopy(const ObjectTemplate& t) {
   GameObject& g = world().instantiate(t);
-  size_t index = _pooledObjects.size();
   _pooledObjects.push_back(&g);
   copies_.push_back(&g);
-  Tag& tag = tags_[g.tag()];
-  tag.copies = &copies_;
-  g.setActivityObserver(copyActivity, &tag, static_cast<uint32_t>(index));
+  file(static_cast<uint32_t>(copies_.size() - 1));
   g.setActive(false);
   return &g;
+}
+
+void ObjectPooler::file(uint32_t index) {
+  GameObject& g = *copies_[index];
+  Tag& tag = tags_[g.tag()];
+  tag.pool = this;
+  g.setActivityObserver(copyActivity, &tag, index);
 }
 
 ObjectPooler::Tag* ObjectPooler::tagOf(std::string_view tag) {

@@ -45,14 +45,17 @@ class ObjectPooler : public Behaviour {
   void onStart() override;
 
  private:
-  // The free copies of one tag, by their index in _pooledObjects, kept up to date as copies come
-  // and go: the smallest is the oldest free one, the answer a scan of the whole list would give.
+  // The free copies of one tag, by their index in _pooledObjects, kept up to date as copies come,
+  // go and change tags: the smallest is the oldest free one, the answer a scan of the whole list
+  // would give.
   struct Tag {
     FreeSlots free;
-    std::vector<GameObject*>* copies = nullptr;
+    ObjectPooler* pool = nullptr;
   };
   static void copyActivity(void* tag, uint32_t index, GameObject::Activity what);
   GameObject* makeCopy(const ObjectTemplate& t);
+  // Files the copy at `index` under its current tag; its observer then says whether it is free.
+  void file(uint32_t index);
   Tag* tagOf(std::string_view tag);
 
   // Every copy ever made, oldest first (a copy destroyed by mistake reads as empty).

@@ -2,6 +2,7 @@
 
 #include "GameFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/level/ObjectPooler.h"
 
 using namespace sw;
@@ -11,10 +12,11 @@ namespace {
 
 std::map<std::string, std::string> poolFiles(const std::string& items) {
   return {
-      {"project.json", R"({"tags": ["PlayerBullet", "Spark"]})"},
+      {"project.json", R"({"tags": ["PlayerBullet", "Spark", "Drop"]})"},
       {"templates/Bullet.json", R"({"name": "Bullet", "tag": "PlayerBullet", "position": [0, 2, 0]})"},
       {"templates/BigBullet.json", R"({"name": "BigBullet", "tag": "PlayerBullet", "scale": [2, 2, 2]})"},
       {"templates/Spark.json", R"({"name": "Spark", "tag": "Spark"})"},
+      {"templates/Drop.json", R"({"name": "Drop", "tag": "Drop", "active": false})"},
       {"scenes/Pool.json",
        R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPooler", "_itemsToPool": )" + items +
            "}]}]}"},
@@ -110,6 +112,81 @@ TEST(ObjectPooler, CopiesOutlivingThePoolComeAndGoSafely) {
   copy->setActive(false);
   copy->setActive(true);
   EXPECT_TRUE(copy->activeInHierarchy());
+}
+
+// Templates are often stored inactive so that nothing shows before a copy is placed.
+TEST(ObjectPooler, CopiesOfAnInactiveTemplateAreFree) {
+  PoolWorld fixed(R"([{"_amountToPool": 2, "_objectToPool": "Drop", "_shouldExpand": false}])");
+  auto& pool = fixed.pool();
+  for (size_t i = 0; i < 2; ++i) {
+    GameObject* g = pool.GetPooledObject("Drop");
+    ASSERT_EQ(g, pool.pooledObjects()[i].get());
+    g->setActive(true);
+  }
+  EXPECT_EQ(pool.GetPooledObject("Drop"), nullptr);
+
+  PoolWorld growing(R"([{"_amountToPool": 0, "_objectToPool": "Drop"}])");
+  GameObject* first = growing.pool().GetPooledObject("Drop");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(growing.pool().GetPooledObject("Drop"), first);  // not a fresh copy per request
+  EXPECT_EQ(growing.pool().pooledObjects().size(), 1u);
+}
+
+// Whatever happens to the copies (coming and going, new tags, parents that go inactive), every
+// answer is the one a scan of the whole list would give: the oldest copy that is not active in the
+// scene and whose tag is the key, else a new copy of the first entry of that tag that may grow.
+TEST(ObjectPooler, AnswersAsAScanOfEveryCopyWould) {
+  PoolWorld p(R"([{"_amountToPool": 4, "_objectToPool": "Bullet", "_shouldExpand": false},
+                  {"_amountToPool": 3, "_objectToPool": "Drop", "_shouldExpand": true},
+                  {"_amountToPool": 2, "_objectToPool": "Spark", "_shouldExpand": false}])");
+  auto& pool = p.pool();
+  GameObject& shelf = p.world->createObject("Shelf");
+  const char* keys[] = {"PlayerBullet", "Drop", "Spark", "Nothing"};
+  auto scan = [&](std::string_view key) -> GameObject* {
+    for (auto& o : pool.pooledObjects())
+      if (o && !o->activeInHierarchy() && o->tag() == key) return o.get();
+    return nullptr;
+  };
+  Random r(5);
+  int handedOut = 0, grown = 0;
+  for (int step = 0; step < 3000; ++step) {
+    auto& copies = pool.pooledObjects();
+    GameObject& some = *copies[static_cast<size_t>(r.range(0, static_cast<int>(copies.size())))];
+    switch (r.range(0, 6)) {
+      case 0:
+      case 1: {
+        std::string_view key = keys[r.range(0, 4)];
+        GameObject* want = scan(key);
+        size_t before = copies.size();
+        GameObject* got = pool.GetPooledObject(key);
+        if (!want && key == "Drop") {
+          ASSERT_EQ(copies.size(), before + 1) << "step " << step;
+          want = copies.back().get();
+          ++grown;
+        }
+        ASSERT_EQ(got, want) << "step " << step << ", key " << key;
+        if (got && r.range(0, 4) != 0) {
+          got->setActive(true);
+          ++handedOut;
+        }
+        break;
+      }
+      case 2:
+        some.setActive(false);
+        break;
+      case 3:
+        some.setTag(keys[r.range(0, 4)]);
+        break;
+      case 4:  // under an inactive parent a copy is free whatever its own flag says
+        some.transform().setParent(r.range(0, 2) ? &shelf.transform() : nullptr);
+        break;
+      case 5:
+        shelf.setActive(!shelf.activeSelf());
+        break;
+    }
+  }
+  EXPECT_GT(handedOut, 500);
+  EXPECT_GT(grown, 0);
 }
 
 }  // namespace
