@@ -97,7 +97,7 @@ class ContentParser : public ParseContext {
       const FieldInfo* f = t.findField(key);
       if (!f) fail("asset \"" + a.name() + "\": unknown field \"" + key + "\" of " + t.name);
       try {
-        f->type->parse(value, *this)(f->address(static_cast<void*>(&a)), ic);
+        parseField(*f, value, *this)(f->address(static_cast<void*>(&a)), ic);
       } catch (const FieldError& e) {
         fail("asset \"" + a.name() + "\", field \"" + key + e.path + "\": " + e.detail);
       }
@@ -248,7 +248,7 @@ class ContentParser : public ParseContext {
         const FieldInfo* f = t.findField(key);
         if (!f) failAt(p.object, "component " + t.name + ": unknown field \"" + key + "\"");
         try {
-          comp.fields.emplace_back(f, f->type->parse(value, *this));
+          comp.fields.emplace_back(f, parseField(*f, value, *this));
         } catch (const FieldError& e) {
           failAt(p.object, "component " + t.name + ", field \"" + key + e.path + "\": " + e.detail);
         }

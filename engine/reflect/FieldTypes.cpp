@@ -136,6 +136,11 @@ Applier parseObjectPath(const json& j, ParseContext& ctx, const TypeInfo* compon
   return [idx, assign](void* f, InstanceContext& ic) { assign(f, ic.objects[idx]); };
 }
 
+Applier parseField(const FieldInfo& f, const json& j, ParseContext& ctx) {
+  if (f.nonEmpty && (j.is_null() || (j.is_array() && j.empty()))) fieldFail("needs at least one entry");
+  return f.type->parse(j, ctx);
+}
+
 Applier parseRecordFields(const TypeInfo& type, const json& j, ParseContext& ctx) {
   if (!j.is_object()) fieldFail("expected " + type.name + " values {...}, got " + jsonKindName(j));
   std::vector<std::pair<const FieldInfo*, Applier>> parts;
@@ -143,7 +148,7 @@ Applier parseRecordFields(const TypeInfo& type, const json& j, ParseContext& ctx
     const FieldInfo* f = type.findField(key);
     if (!f) throw FieldError("." + key, "unknown field of " + type.name);
     try {
-      parts.emplace_back(f, f->type->parse(value, ctx));
+      parts.emplace_back(f, parseField(*f, value, ctx));
     } catch (const FieldError& e) {
       throw FieldError("." + key + e.path, e.detail);
     }

@@ -33,6 +33,8 @@ Color32 parseColor32(const json& j);
 Vec3 parseVec3(const json& j);
 Quat parseRotation(const json& j);
 Applier parseResponseList(const json& j, ParseContext& ctx);
+// A designer field's value, held to what the field's registration asks of it.
+Applier parseField(const FieldInfo& f, const json& j, ParseContext& ctx);
 Applier parseObjectPath(const json& j, ParseContext& ctx, const TypeInfo* component,
                         std::function<void(void*, GameObject*)> assign);
 

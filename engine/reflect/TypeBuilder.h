@@ -97,6 +97,12 @@ class TypeBuilder {
       t_.fields[i_].required = true;
       return *this;
     }
+    // The level data must give this list, with at least one entry.
+    FieldHandle& nonEmpty() {
+      t_.fields[i_].required = true;
+      t_.fields[i_].nonEmpty = true;
+      return *this;
+    }
 
    private:
     TypeInfo& t_;

@@ -29,6 +29,7 @@ struct FieldInfo {
   const FieldType* type = nullptr;
   std::function<void*(void*)> address;  // object -> field
   bool required = false;
+  bool nonEmpty = false;  // a list that must hold at least one entry
 };
 
 struct MethodInfo {

@@ -12,11 +12,13 @@
 
 namespace sw {
 
-const WaveSpawner::Wave* WaveSpawner::currentWave() const {
-  if (!nextWaveNum) return nullptr;
-  int i = nextWaveNum->RuntimeValue;
+const WaveSpawner::Wave* WaveSpawner::waveAt(int i) const {
   if (i < 0 || i >= static_cast<int>(waves.size())) return nullptr;
-  return &waves[i];
+  return &waves[static_cast<size_t>(i)];
+}
+
+const WaveSpawner::Wave* WaveSpawner::currentWave() const {
+  return nextWaveNum ? waveAt(nextWaveNum->RuntimeValue) : nullptr;
 }
 
 void WaveSpawner::setText(TextLabel* label, const std::string& text) {
@@ -56,10 +58,18 @@ void WaveSpawner::onUpdate() {
   }
 
   if (waveCountdown_ <= 0) {
-    if (state_ != SpawnState::SPAWNING) {
-      setText(waveCounterTxt, "");
-      if (nextWaveNum) startRoutine(SpawnWave(nextWaveNum->RuntimeValue));
+    if (state_ == SpawnState::SPAWNING) return;
+    const Wave* w = currentWave();
+    if (!w) {
+      // Nothing left to fight: the level is over, as after its last wave.
+      Log::error("WaveSpawner on " + gameObject().name() + ": no wave " +
+                 (nextWaveNum ? std::to_string(nextWaveNum->RuntimeValue) : std::string("number")) + " of " +
+                 std::to_string(waves.size()) + " to start; the spawner stops");
+      allWavesComplete_ = true;
+      return;
     }
+    setText(waveCounterTxt, "");
+    startRoutine(SpawnWave(*w));
     return;
   }
 
@@ -70,19 +80,12 @@ void WaveSpawner::onUpdate() {
   setText(waveCounterTxt, std::to_string(after));
 }
 
-Routine WaveSpawner::SpawnWave(int waveIndex) {
+Routine WaveSpawner::SpawnWave(Wave wave) {
+  // The wave is the routine's own copy: it outlives any frame in which the list could change.
   state_ = SpawnState::SPAWNING;
-  if (waveIndex >= 0 && waveIndex < static_cast<int>(waves.size())) {
-    // Copy what the wave holds: the routine outlives any frame in which the list could change.
-    std::vector<const ObjectTemplate*> enemies = waves[waveIndex].enemy;
-    float rate = waves[waveIndex].rate;
-    for (auto* e : enemies) {
-      if (e) SpawnEnemy(*e);
-      co_await waitSeconds(rate);
-    }
-  } else {
-    Log::error("WaveSpawner on " + gameObject().name() + ": wave " + std::to_string(waveIndex) +
-               " does not exist");
+  for (auto* e : wave.enemy) {
+    if (e) SpawnEnemy(*e);
+    co_await waitSeconds(wave.rate);
   }
   state_ = SpawnState::WAITING;
 }
@@ -110,7 +113,7 @@ void WaveSpawner::WaveCompleted() {
   state_ = SpawnState::COUNTING;
   waveCountdown_ = timeBetweenWaves;
   if (!nextWaveNum) return;
-  if (nextWaveNum->RuntimeValue + 1 == static_cast<int>(waves.size())) {
+  if (!waveAt(nextWaveNum->RuntimeValue + 1)) {
     allWavesComplete_ = true;
     return;
   }
@@ -126,7 +129,7 @@ SW_REGISTER_RECORD(WaveSpawner::Wave, WaveSpawner_Wave, "WaveSpawner.Wave") {
 }
 
 SW_REGISTER(WaveSpawner, Behaviour) {
-  t.field("waves", &WaveSpawner::waves).required();
+  t.field("waves", &WaveSpawner::waves).nonEmpty();
   t.field("nextWaveNum", &WaveSpawner::nextWaveNum).required();
   t.field("NumberOfActiveEnemies", &WaveSpawner::NumberOfActiveEnemies).required();
   t.field("timeBeforeFirstWave", &WaveSpawner::timeBeforeFirstWave);

@@ -53,10 +53,11 @@ class WaveSpawner : public Behaviour {
 
  private:
   Routine BuildPrompt();
-  Routine SpawnWave(int waveIndex);
+  Routine SpawnWave(Wave wave);
   void SpawnEnemy(const ObjectTemplate& enemy);
   void WaveCompleted();
   void setText(TextLabel* label, const std::string& text);
+  const Wave* waveAt(int index) const;
   const Wave* currentWave() const;
 
   SpawnState state_ = SpawnState::COUNTING;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/FloatVariable.h"
@@ -174,6 +175,43 @@ TEST(WaveSpawner, BuildPromptHidesAfterTheFirstCountdownAndSpawnPointsRepeatWith
   auto a = run(11);
   EXPECT_EQ(a.size(), 2u);
   EXPECT_EQ(a, run(11));
+}
+
+// With no wave at the current index the spawner stops as after a last wave: no event, no enemy,
+// the index where it was, and one report rather than one every few seconds.
+TEST(WaveSpawner, NoWaveAtTheCurrentIndexStopsTheLevel) {
+  struct Case {
+    const char* what;
+    bool clearWaves;
+    int start;
+  } cases[] = {{"no waves", true, 0}, {"start past the last wave", false, 2}, {"negative start", false, -1}};
+  for (auto& c : cases) {
+    Level l(kTwoWaves, R"(, "timeBeforeFirstWave": 1, "timeBetweenWaves": 1)");
+    if (c.clearWaves) l.spawner().waves.clear();
+    l.asset<IntVariable>("NextWave").RuntimeValue = c.start;
+    LogCapture cap;
+    for (int i = 0; i < 200; ++i) l.world->step(0.25f);
+    EXPECT_TRUE(l.spawner().allWavesComplete()) << c.what;
+    EXPECT_EQ(l.asset<GameEvent>("WaveCompleted").timesRaised(), 0) << c.what;
+    EXPECT_EQ(l.wave(), c.start) << c.what;
+    EXPECT_TRUE(l.walkers().empty()) << c.what;
+    EXPECT_GE(cap.lines().size(), 1u) << c.what;
+    EXPECT_LE(cap.lines().size(), 2u) << c.what;
+  }
+}
+
+TEST(WaveSpawner, ASpawnerWithoutWavesIsBadLevelData) {
+  for (const char* waves : {"[]", "null"}) {
+    auto content = Content::fromFiles(levelFiles(waves));
+    try {
+      content->checkScenes();
+      ADD_FAILURE() << "no error for waves " << waves;
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "content/scenes/Level.json: object \"Spawner\": component WaveSpawner, field \"waves\": "
+                "needs at least one entry");
+    }
+  }
 }
 
 }  // namespace
