@@ -25,8 +25,9 @@ class SoundLibrary : public Behaviour {
  protected:
   // The first entry of this name, or null after logging the "not found" warning.
   Sound* find(const std::string& name);
-  // Registers this manager in `instance` and makes the sources; a second copy removes its whole
-  // object instead. Returns whether this one is the registered manager.
+  // Registers this manager in `instance` and makes the sources; a second copy takes its whole
+  // object out of play at once and removes it instead. Returns whether this one is the registered
+  // manager.
   template <class M>
   bool startUp(Ref<M>& instance, M* self) {
     if (M* live = instance.get(); live && live != self) {

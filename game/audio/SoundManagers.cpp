@@ -27,7 +27,11 @@ bool SoundLibrary::IsPlaying(const std::string& name) {
   return s && s->source->isPlaying();
 }
 
-void SoundLibrary::removeDuplicate() { world().destroy(gameObject()); }
+void SoundLibrary::removeDuplicate() {
+  // Destruction waits for the end of the frame; until then nothing on the object may act.
+  gameObject().setActive(false);
+  world().destroy(gameObject());
+}
 
 void SoundLibrary::makeSources() {
   for (auto& s : sounds) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/audio/MusicAudioManager.h"
 #include "game/audio/SFXAudioManager.h"
+#include "game/core/GameEvent.h"
 
 using namespace sw;
 using namespace sw::test;
@@ -108,6 +109,39 @@ TEST_F(SoundTest, FadeStoppedEarlyLeavesTheLoweredVolumeAndSilentSourcesStopAtOn
   sfx->startRoutine(sfx->FadeOut("Loop", 1.0f));
   EXPECT_FALSE(source(2).isPlaying());
   EXPECT_EQ(source(2).volume, 0.0f);
+}
+
+// A second manager is out of play from its creation on: nothing on its object or below hears the
+// events raised while the scene loads, and its scene music starts nothing.
+TEST(SoundManagers, ADuplicateIsOutOfPlayAtOnceThenGone) {
+  auto files = kFiles;
+  files["assets/events.json"] = R"({"name": "Happened", "kind": "GameEvent"})";
+  files["scenes/Twice.json"] = R"({"objects": [
+    {"name": "Sfx", "components": [{"type": "SFXAudioManager", "sounds": [{"name": "Hit", "clip": "Beep"}]}]},
+    {"name": "Music", "components": [
+      {"type": "MusicAudioManager", "sounds": [{"name": "Theme", "clip": "Tune"}, {"name": "Battle", "clip": "Beep"}]},
+      {"type": "SceneMusic", "musicName": "Theme"}]},
+    {"name": "Rec", "components": [{"type": "Recorder"}]},
+    {"name": "SfxCopy", "components": [{"type": "SFXAudioManager"},
+      {"type": "GameEventListener", "Event": "Happened", "Response": [{"target": "Rec", "call": "Recorder.Note", "arg": "copy"}]}],
+     "children": [{"name": "Ear", "components": [{"type": "GameEventListener", "Event": "Happened",
+      "Response": [{"target": "Rec", "call": "Recorder.Note", "arg": "child of copy"}]}]}]},
+    {"name": "MusicCopy", "components": [{"type": "MusicAudioManager"}, {"type": "SceneMusic", "musicName": "Battle"}]}
+  ]})";
+  GameWorld g(files);
+  Recorder::notes().clear();
+  ASSERT_TRUE(g.world->loadSceneNow("Twice"));
+  for (const char* copy : {"SfxCopy", "MusicCopy"}) EXPECT_FALSE(g.object(copy).activeInHierarchy()) << copy;
+  g.asset<GameEvent>("Happened").Raise();
+  EXPECT_TRUE(Recorder::notes().empty());
+  g.world->step(1.0f / 60);
+  auto* music = MusicAudioManager::instance.get();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->gameObject().name(), "Music");
+  EXPECT_TRUE(music->IsPlaying("Theme"));
+  EXPECT_FALSE(music->IsPlaying("Battle"));
+  EXPECT_EQ(SFXAudioManager::instance->gameObject().name(), "Sfx");
+  for (const char* copy : {"SfxCopy", "MusicCopy", "Ear"}) EXPECT_EQ(g.world->findByName(copy), nullptr) << copy;
 }
 
 }  // namespace
