@@ -58,8 +58,9 @@ class Behaviour {
   void stopAllRoutines();
 
   // Named delayed calls: calls one of this behaviour's operations (registered by name) after
-  // `delay` seconds of game time, or repeatedly every `rate` seconds. A delay of 0 runs on the next
-  // frame. They outlive deactivation and end with cancelInvoke() or the behaviour's destruction.
+  // `delay` seconds of game time, or repeatedly every `rate` seconds. A delay (or rate) of 0 runs on
+  // the next frame in which game time passes; while paused they stand still. They outlive
+  // deactivation and end with cancelInvoke() or the behaviour's destruction.
   void invoke(std::string_view method, float delay);
   void invokeRepeating(std::string_view method, float delay, float rate);
   void cancelInvoke();

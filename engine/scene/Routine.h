@@ -65,7 +65,8 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
-// Wait this many seconds of game time (at least until the next frame).
+// Wait this many seconds of game time, and at least until a later frame in which game time passes:
+// while the game is paused even a wait of 0 stands still.
 inline WaitAwaiter waitSeconds(float s) { return {WaitKind::Seconds, s}; }
 // Wait until the next frame's routine phase.
 inline WaitAwaiter nextFrame() { return {WaitKind::Frame, 0}; }

@@ -56,7 +56,9 @@ void World::step(float rawDeltaTime) {
     if (!(b.unused_ & Behaviour::kUpdate)) b.onUpdate();
   });
   runRoutines(WaitKind::Frame);
-  runInvokes();
+  // Named calls are timed: in a frame in which no game time passes none falls due, not even one
+  // made with no delay.
+  if (clock_.delta_ > 0) runInvokes();
   for (auto& s : systems_) s.system->update(clock_.delta_);
   forRunning(latePhase_, [](Behaviour& b) {
     if (!(b.unused_ & Behaviour::kLateUpdate)) b.onLateUpdate();
@@ -669,7 +671,9 @@ void World::runRoutines(WaitKind phase) {
     if (phase == WaitKind::EndOfFrame) {
       due = s.wait == WaitKind::EndOfFrame;
     } else if (s.frame < clock_.frame_) {
-      due = s.wait == WaitKind::Frame || (s.wait == WaitKind::Seconds && clock_.time_ >= s.resumeAt);
+      // A timed wait, one of 0 seconds too, ends only in a frame in which game time passes.
+      due = s.wait == WaitKind::Frame ||
+            (s.wait == WaitKind::Seconds && clock_.delta_ > 0 && clock_.time_ >= s.resumeAt);
     }
     if (due) resumeRoutine(i);
   }

@@ -34,7 +34,9 @@ class Asset;
 //                                      (movers, agents, trigger enter/stay/leave reports)
 //   4. frame steps                     onUpdate
 //   5. routines and named calls        routines whose wait (seconds or one frame) is over, then
-//                                      named calls that are due
+//                                      named calls that are due; in a frame in which no game time
+//                                      passes (time scale 0) no timed wait ends, one of 0 seconds
+//                                      included, while waits for a frame still do
 //   6. subsystems' update              navigation agents, animation
 //   7. after-frame steps               onLateUpdate, then subsystems' lateUpdate
 //   8. end-of-frame routines           routines waiting for the end of the frame

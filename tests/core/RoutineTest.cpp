@@ -71,15 +71,23 @@ TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitAndResumesInGameTime) {
   EXPECT_EQ(t->log[1], "after 3");
 }
 
-TEST_F(RoutineTest, StandsStillAtTimeScaleZeroButFrameWaitsGoOn) {
-  t->startRoutine(t->waits(0.25f));
+// Every timed wait stands still while paused, one of 0 seconds too, and goes on from where it
+// stopped; waits for the next frame or the end of one go on.
+TEST_F(RoutineTest, TimedWaitsAndNamedCallsStandStillWhilePausedFrameWaitsGoOn) {
+  t->startRoutine(t->waits(0.5f));  // due at 0.75
+  world.step(0.25f);                // frame 2, t = 0.5
+  t->startRoutine(t->waits(0));
   t->startRoutine(t->frames());
+  t->invoke("Ping", 0);
+  t->invokeRepeating("Ping", 0, 0);
   world.setTimeScale(0);
   for (int i = 0; i < 10; ++i) world.step(0.25f);
-  EXPECT_EQ(t->log, (std::vector<std::string>{"begin", "f0", "f1", "eof"}));
+  EXPECT_EQ(t->log, (std::vector<std::string>{"begin", "begin", "f0", "f1", "eof"}));
   world.setTimeScale(1);
-  world.step(0.25f);
-  EXPECT_EQ(t->log.back(), "after 12");
+  world.step(0.25f);  // frame 13, t = 0.75
+  EXPECT_EQ(t->log, (std::vector<std::string>{"begin", "begin", "f0", "f1", "eof", "after 13", "after 13",
+                                              "ping 13", "ping 13"}));
+  t->cancelInvoke();
 }
 
 TEST_F(RoutineTest, ZeroWaitResumesNextFrameAndEndOfFrameTheSameFrame) {

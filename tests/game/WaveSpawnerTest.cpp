@@ -145,6 +145,11 @@ TEST(WaveSpawner, RateZeroSpawnsOneEnemyPerFrame) {
   EXPECT_EQ(l.walkers().size(), 1u);
   l.world->step(0.25f);
   EXPECT_EQ(l.walkers().size(), 2u);
+  // A burst holds while the game is paused.
+  l.world->setTimeScale(0);
+  for (int i = 0; i < 5; ++i) l.world->step(0.25f);
+  EXPECT_EQ(l.walkers().size(), 2u);
+  l.world->setTimeScale(1);
   l.world->step(0.25f);
   EXPECT_EQ(l.walkers().size(), 3u);
   EXPECT_EQ(l.active(), 3);
