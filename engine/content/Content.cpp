@@ -57,6 +57,14 @@ class ContentParser : public ParseContext {
     }
     return node;
   }
+  std::shared_ptr<SceneAnchor> anchorObject(std::string_view path) override {
+    if (tree_) return nullptr;
+    if (assetScene_.empty()) fieldFail("a data asset names the scene its objects are in with \"scene\"");
+    auto anchor = std::make_shared<SceneAnchor>();
+    c_.anchors_[assetScene_].push_back(
+        {file_ + ": asset \"" + assetName_ + "\", field \"" + assetField_ + "\"", std::string(path), -1, anchor});
+    return anchor;
+  }
   void requireComponent(int index, const TypeInfo& kind) override {
     for (auto& comp : tree_->objects_[index].components)
       if (comp.type->isA(kind)) return;
@@ -88,12 +96,34 @@ class ContentParser : public ParseContext {
     parseComponents();
   }
 
+  // Finds the objects that data assets refer to in the scene `name`, just parsed into `tree`.
+  void resolveAnchors(const std::string& name, std::vector<Content::Anchored>& list, ObjectTemplate& tree) {
+    tree_ = &tree;
+    scope_ = -1;
+    for (auto& a : list) {
+      try {
+        a.index = resolveObject(a.path);
+      } catch (const FieldError& e) {
+        throw LoadError(a.where + ": " + e.detail + " in scene \"" + name + "\"");
+      }
+    }
+  }
+
   // ---- assets
   void parseAssetFields(Asset& a, const json& j) {
     const TypeInfo& t = a.type();
     InstanceContext ic;
+    assetName_ = a.name();
+    if (j.contains("scene")) {
+      // The scene that the asset's object paths are in.
+      if (!j["scene"].is_string()) fail("asset \"" + a.name() + "\": \"scene\" must name a scene");
+      assetScene_ = j["scene"].get<std::string>();
+      if (!c_.sceneSources_.count(assetScene_))
+        fail("asset \"" + a.name() + "\": no scene is named \"" + assetScene_ + "\"");
+    }
     for (auto& [key, value] : j.items()) {
-      if (key == "name" || key == "kind") continue;
+      if (key == "name" || key == "kind" || key == "scene") continue;
+      assetField_ = key;
       const FieldInfo* f = t.findField(key);
       if (!f) fail("asset \"" + a.name() + "\": unknown field \"" + key + "\" of " + t.name);
       try {
@@ -267,6 +297,7 @@ class ContentParser : public ParseContext {
   int scope_ = -1;
   std::vector<Pending> pending_;
   std::vector<std::string> templateStack_;
+  std::string assetName_, assetScene_, assetField_;  // the asset field being parsed
 };
 
 // ---------------------------------------------------------------- loading
@@ -412,6 +443,8 @@ const ObjectTemplate& Content::scene(const std::string& name) {
   auto tree = std::make_unique<ObjectTemplate>();
   tree->name_ = name;
   ContentParser(*this, src->second.file).parseScene(src->second.json, *tree);
+  if (auto a = anchors_.find(name); a != anchors_.end())
+    ContentParser(*this, src->second.file).resolveAnchors(name, a->second, *tree);
   return *(scenes_[name] = std::move(tree));
 }
 
@@ -423,6 +456,13 @@ std::vector<std::string> Content::sceneNames() const {
 
 void Content::checkScenes() {
   for (auto& n : sceneNames()) scene(n);
+}
+
+void Content::bindScene(std::string_view name, const std::vector<GameObject*>& objects) {
+  auto it = anchors_.find(name);
+  if (it == anchors_.end()) return;
+  for (auto& a : it->second)
+    if (a.index >= 0 && static_cast<size_t>(a.index) < objects.size()) a.anchor->object = objects[a.index];
 }
 
 SaveJson Content::assetToJson(const Asset& a) {

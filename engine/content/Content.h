@@ -10,6 +10,7 @@
 #include "engine/content/ObjectTemplate.h"
 #include "engine/reflect/FieldType.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/scene/SceneAnchor.h"
 
 namespace sw {
 
@@ -40,6 +41,9 @@ class Content {
   std::vector<std::string> sceneNames() const;
   // Parses every scene; throws the first fault found.
   void checkScenes();
+  // Points the data assets' references into scene `name` at its objects, just built (in tree
+  // order); they read as nothing again once those objects are gone.
+  void bindScene(std::string_view name, const std::vector<GameObject*>& objects);
 
   const LayerTable& layers() const { return layers_; }
   const nlohmann::json& project() const { return project_; }
@@ -67,6 +71,15 @@ class Content {
   std::map<std::string, Source, std::less<>> templateSources_;
   std::map<std::string, Source, std::less<>> sceneSources_;
   std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> scenes_;
+  // References from data assets into scenes, by scene: checked when the scene is parsed, filled
+  // each time it is built.
+  struct Anchored {
+    std::string where;  // file, asset and field, for reports
+    std::string path;
+    int index = -1;  // in the scene's tree, once parsed
+    std::shared_ptr<SceneAnchor> anchor;
+  };
+  std::map<std::string, std::vector<Anchored>, std::less<>> anchors_;
 };
 
 }  // namespace sw

@@ -11,6 +11,7 @@ namespace sw {
 class GameObject;
 class Asset;
 class ObjectTemplate;
+struct SceneAnchor;
 struct TypeInfo;
 
 // A fault in level data. The message grows context (file, object, field) as it travels up.
@@ -48,6 +49,11 @@ class ParseContext {
   virtual ObjectTemplate* findTemplate(std::string_view name) = 0;
   // Index of the object at `path` in the tree being parsed.
   virtual int resolveObject(std::string_view path) = 0;
+  // For fields that may point into a scene from outside it. In a data asset: the anchor that the
+  // scene the asset names fills with the object at `path` each time it is built (the path is
+  // checked when that scene is parsed). In a scene or template: null, as their own objects are
+  // found with resolveObject.
+  virtual std::shared_ptr<SceneAnchor> anchorObject(std::string_view path) = 0;
   // Throws unless the object at `index` carries a component of `kind`.
   virtual void requireComponent(int index, const TypeInfo& kind) = 0;
   virtual int layerByName(std::string_view name) = 0;

@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneRef.h"
 
 namespace sw {
 
@@ -253,6 +254,31 @@ struct FieldTypeOf<C*, std::enable_if_t<std::is_base_of_v<Behaviour, C>>> {
 template <class C>
 struct FieldTypeOf<Ref<C>, std::enable_if_t<std::is_base_of_v<Behaviour, C>>> {
   static const FieldType& get() { return objectPathType<Ref<C>, ComponentTarget<C>>(); }
+};
+
+// References that may be held outside the scene (by data assets): a path, as above; in a data
+// asset, a path in the scene the asset names.
+template <class T>
+struct FieldTypeOf<SceneRef<T>> {
+  class Type : public FieldType {
+   public:
+    std::string describe() const override { return "a path to a scene object"; }
+    Applier parse(const json& j, ParseContext& ctx) const override {
+      if (j.is_string())
+        if (auto anchor = ctx.anchorObject(j.get<std::string>()))
+          return [anchor](void* f, InstanceContext&) { *static_cast<SceneRef<T>*>(f) = SceneRef<T>(anchor); };
+      return parseObjectPath(j, ctx, nullptr, [](void* f, GameObject* o) {
+        if constexpr (std::is_same_v<T, Transform>)
+          *static_cast<SceneRef<T>*>(f) = o ? &o->transform() : nullptr;
+        else
+          *static_cast<SceneRef<T>*>(f) = o;
+      });
+    }
+  };
+  static const FieldType& get() {
+    static Type t;
+    return t;
+  }
 };
 
 // Data assets: the asset's name.

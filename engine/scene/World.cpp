@@ -595,6 +595,7 @@ bool World::loadSceneNow(const std::string& name) {
   for (auto& s : systems_) s.system->onSceneUnloaded();
   sceneName_ = name;
   auto objs = tree->build(*this);
+  content_->bindScene(name, objs);
   std::vector<GameObject*> roots;
   for (size_t i = 0; i < objs.size(); ++i)
     if (tree->objects()[i].parent < 0) roots.push_back(objs[i]);

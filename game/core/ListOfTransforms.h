@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/scene/SceneRef.h"
 #include "engine/scene/Transform.h"
 
 namespace sw {
@@ -10,8 +11,8 @@ namespace sw {
 class ListOfTransforms : public Asset {
   SW_TYPE(ListOfTransforms)
  public:
-  std::vector<Transform*> List;
-  std::vector<Transform*>* RuntimeList = nullptr;
+  std::vector<SceneRef<Transform>> List;
+  std::vector<SceneRef<Transform>>* RuntimeList = nullptr;
 
   void onAfterLoad() override {
     RuntimeList = &List;

@@ -97,6 +97,78 @@ TEST(SharedState, ListsShareOneListObject) {
   EXPECT_TRUE(lb.RuntimeList->empty());
 }
 
+// Lists filled by the designer name objects by their path in the scene the asset says; each entry
+// reads as its object while that scene is loaded and as nothing otherwise.
+TEST(SharedState, ListsFromLevelDataReachIntoTheirSceneWhileItIsLoaded) {
+  auto files = kFiles;
+  files["assets/lists.json"] = R"({"assets": [
+    {"name": "Buttons", "kind": "ListOfButtons", "scene": "Level", "List": ["Ui", "Reset"]},
+    {"name": "Points", "kind": "ListOfTransforms", "scene": "Level", "List": ["Ui", "Reset"]}
+  ]})";
+  GameWorld g(files);
+  auto& buttons = g.asset<ListOfButtons>("Buttons");
+  auto& points = g.asset<ListOfTransforms>("Points");
+  EXPECT_TRUE(points.List.empty());  // emptied after every load, whatever the designer put in
+  EXPECT_EQ(points.RuntimeList, &points.List);
+  ASSERT_EQ(buttons.RuntimeList, &buttons.List);
+  ASSERT_EQ(buttons.List.size(), 2u);
+  auto read = [&] { return std::vector<GameObject*>{buttons.List[0].get(), buttons.List[1].get()}; };
+  EXPECT_EQ(read(), (std::vector<GameObject*>{nullptr, nullptr}));  // not loaded yet
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(g.world->loadSceneNow("Level"));
+    EXPECT_EQ(read(), (std::vector<GameObject*>{&g.object("Ui"), &g.object("Reset")}));
+    ASSERT_TRUE(g.world->loadSceneNow("Other"));
+    EXPECT_EQ(read(), (std::vector<GameObject*>{nullptr, nullptr}));
+  }
+  ASSERT_TRUE(g.world->loadSceneNow("Level"));
+  g.world.reset();  // the scene goes with its world
+  EXPECT_EQ(read(), (std::vector<GameObject*>{nullptr, nullptr}));
+  buttons.ClearList();
+  EXPECT_TRUE(buttons.RuntimeList->empty());
+}
+
+TEST(SharedState, BadSceneReferencesInAListNameFileAssetAndField) {
+  struct Case {
+    const char* asset;
+    const char* expect;
+    bool atLoad;  // found when the content loads, or only when the scene does
+  } cases[] = {
+      {R"({"name": "B", "kind": "ListOfButtons", "scene": "Level", "List": ["Ui", "Ui/Ghost"]})",
+       "content/assets/lists.json: asset \"B\", field \"List\": no object at path \"Ui/Ghost\" in scene \"Level\"",
+       false},
+      {R"({"name": "B", "kind": "ListOfTransforms", "scene": "Level", "List": ["Nobody"]})",
+       "content/assets/lists.json: asset \"B\", field \"List\": no object at path \"Nobody\" in scene \"Level\"",
+       false},
+      {R"({"name": "B", "kind": "ListOfButtons", "scene": "Nowhere", "List": ["Ui"]})",
+       "content/assets/lists.json: asset \"B\": no scene is named \"Nowhere\"", true},
+      {R"({"name": "B", "kind": "ListOfButtons", "List": ["Ui"]})",
+       "content/assets/lists.json: asset \"B\", field \"List[0]\": a data asset names the scene its objects "
+       "are in with \"scene\"",
+       true},
+      {R"({"name": "B", "kind": "ListOfButtons", "scene": "Level", "List": ["Ui", 3]})",
+       "content/assets/lists.json: asset \"B\", field \"List[1]\": expected a path to a scene object, got the "
+       "number 3",
+       true},
+  };
+  for (auto& c : cases) {
+    auto files = kFiles;
+    files["assets/lists.json"] = c.asset;
+    try {
+      auto content = Content::fromFiles(files);
+      EXPECT_FALSE(c.atLoad) << c.asset;
+      World w(content.get());
+      LogCapture cap;
+      EXPECT_TRUE(w.loadSceneNow("Other"));
+      EXPECT_FALSE(w.loadSceneNow("Level"));  // the scene cannot load with a bad reference into it
+      EXPECT_TRUE(cap.contains(c.expect)) << c.asset;
+      content->checkScenes();
+      ADD_FAILURE() << "no error for " << c.asset;
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()), c.expect);
+    }
+  }
+}
+
 TEST(SharedState, ReferencesFollowTheirChain) {
   auto link = [](bool useConstant, int value, std::shared_ptr<IntReference> next = nullptr) {
     auto r = std::make_shared<IntReference>(value);
