@@ -13,11 +13,6 @@ void* BlockCache::take() {
   void* b = blocks_.back();
   blocks_.pop_back();
   ASAN_UNPOISON_MEMORY_REGION(b, size_);
-  // The next block out is most likely wanted soon, and has been out of the caches for a while.
-  if (!blocks_.empty()) {
-    auto* next = static_cast<const char*>(blocks_.back());
-    for (size_t at = 0; at < size_; at += 64) __builtin_prefetch(next + at, 1);
-  }
   return b;
 }
 

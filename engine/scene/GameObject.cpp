@@ -22,39 +22,6 @@ void GameObject::setTag(std::string t) {
 
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 
-namespace {
-// The first two lines of a behaviour: its flags and first fields.
-void prefetchBehaviour(const Behaviour* b) {
-  __builtin_prefetch(b);
-  __builtin_prefetch(reinterpret_cast<const char*>(b) + 95);
-}
-}  // namespace
-
-const GameObject& GameObject::ownerOf(const Transform* t) const {
-  // Every transform sits at the same place in its object: the address is found without reading
-  // the child, which is what the prefetch is for.
-  auto at = reinterpret_cast<uintptr_t>(&transform_) - reinterpret_cast<uintptr_t>(this);
-  return *reinterpret_cast<const GameObject*>(reinterpret_cast<uintptr_t>(t) - at);
-}
-
-void GameObject::prefetchParts() const {
-  size_t nb = std::min(components_.size(), kFirstBehaviours);
-  for (size_t i = 0; i < nb; ++i) prefetchBehaviour(firstBehaviours_[i]);
-  const ChildList& kids = transform_.children_;
-  size_t nk = std::min<size_t>(kids.size(), 2);
-  for (size_t i = 0; i < nk; ++i) ownerOf(kids[i]).prefetchSelf();
-}
-
-void GameObject::prefetchChildParts() const {
-  const ChildList& kids = transform_.children_;
-  size_t nk = std::min<size_t>(kids.size(), 2);
-  for (size_t i = 0; i < nk; ++i) {
-    const GameObject& g = *kids[i]->owner_;
-    size_t nb = std::min(g.components_.size(), kFirstBehaviours);
-    for (size_t k = 0; k < nb; ++k) prefetchBehaviour(g.firstBehaviours_[k]);
-  }
-}
-
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
   size_t n = components_.size();
   if (lastLookup_ == &t) {

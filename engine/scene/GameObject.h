@@ -43,21 +43,6 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  // Start bringing into cache, without waiting, what activating or deactivating the object reads,
-  // one link of the chain at a time: its own fields (only their addresses are used); its first
-  // behaviours and children (reads the object); its children's first behaviours (reads the
-  // children). Callers walking many objects run the steps a few objects apart.
-  void prefetchSelf() const {
-    auto* p = reinterpret_cast<const char*>(this);
-    constexpr size_t kHot = 176;  // up to the transform's rotation
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
-    __builtin_prefetch(p + kHot - 1);
-  }
-  void prefetchParts() const;
-  void prefetchChildParts() const;
-
   // True once destroyed or marked for destruction at the end of the frame.
   bool destroyed() const { return destroyMarked_; }
   const std::shared_ptr<const bool>& lifeToken() const { return life_; }
@@ -107,8 +92,6 @@ class GameObject {
 
  private:
   friend class World;
-  // The object whose transform t is, found from t's address alone.
-  const GameObject& ownerOf(const Transform* t) const;
   // The behaviour at position i, which must exist.
   Behaviour* behaviourAt(size_t i) const {
     return i < kFirstBehaviours ? firstBehaviours_[i] : components_[i].get();

@@ -58,11 +58,6 @@ void* Routine::promise_type::operator new(std::size_t size) {
   if (s.count == 0) return ::operator new(blockSize(i));
   void* f = s.frames[--s.count];
   ASAN_UNPOISON_MEMORY_REGION(f, blockSize(i));
-  // The next frame out is most likely wanted soon, and has been out of the caches for a while.
-  if (s.count > 0) {
-    auto* next = static_cast<const char*>(s.frames[s.count - 1]);
-    for (size_t at = 0; at < blockSize(i); at += 64) __builtin_prefetch(next + at, 1);
-  }
   return f;
 }
 

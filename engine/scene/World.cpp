@@ -432,28 +432,10 @@ void World::destroyNow(GameObject& obj) {
   }
 }
 
-namespace {
-// Destruction reaches memory nothing has touched since the objects were made: their behaviours,
-// behaviour lists and life tokens. Asking for all of it first lets the misses overlap instead of
-// coming one after another. Objects marked since are skipped: prefetching changes nothing else.
-void prefetchTree(const GameObject& g, int stage) {
-  if (stage == 0) {
-    __builtin_prefetch(g.lifeToken().get());
-    __builtin_prefetch(g.components().data());
-  } else {
-    for (auto& c : g.components()) __builtin_prefetch(c.get());
-  }
-  for (const Transform* c : g.transform().children()) prefetchTree(c->gameObject(), stage);
-}
-}  // namespace
-
 void World::runDestruction() {
   while (!toDestroy_.empty()) {
     std::vector<GameObject*> list = std::move(destroyScratch_);
     list.swap(toDestroy_);
-    for (int stage = 0; stage < 2; ++stage)
-      for (auto* g : list)
-        if (g->life_) prefetchTree(*g, stage);
     for (auto* g : list)
       if (g->life_) destroyNow(*g);
     list.clear();
@@ -739,19 +721,7 @@ void World::runInvokes() {
   due.clear();
   calls_.takeDue(clock_.time_, firstCallOfFrame_, due);
   static const CallArg kNoArg{};
-  // Each call's owner and object are cold in a crowded level, and each link of the chain from the
-  // record to the object's parts waits on the one before: start on them some calls ahead, one link
-  // every few calls.
-  constexpr size_t kGap = 3;
-  auto ownerAt = [&](size_t i) -> Behaviour* {
-    NamedCalls::Call* c = i < due.size() ? calls_.find(due[i]) : nullptr;
-    return c ? c->owner : nullptr;
-  };
   for (size_t i = 0; i < due.size(); ++i) {
-    if (Behaviour* b = ownerAt(i + 4 * kGap)) __builtin_prefetch(b);
-    if (Behaviour* b = ownerAt(i + 3 * kGap)) b->gameObject().prefetchSelf();
-    if (Behaviour* b = ownerAt(i + 2 * kGap)) b->gameObject().prefetchParts();
-    if (Behaviour* b = ownerAt(i + kGap)) b->gameObject().prefetchChildParts();
     const auto& t = due[i];
     NamedCalls::Call* c = calls_.find(t);
     if (!c) continue;  // cancelled by an earlier call
