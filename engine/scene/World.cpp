@@ -699,18 +699,11 @@ void World::stopRoutines(Behaviour& owner) {
 // ---------------------------------------------------------------- named calls
 
 void World::invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat) {
-  // Pooled objects ask for the same operation of the same kind over and over: remember the last.
   const TypeInfo& type = owner.type();
-  const MethodInfo* m = lastCallMethod_;
-  if (&type != lastCallType_ || method != lastCallName_) {
-    m = type.findMethod(method, ArgKind::None);
-    if (!m) {
-      Log::warning("named call " + std::string(method) + " is not an operation of " + type.name);
-      return;
-    }
-    lastCallType_ = &type;
-    lastCallName_ = method;
-    lastCallMethod_ = m;
+  const MethodInfo* m = type.findMethod(method, ArgKind::None);
+  if (!m) {
+    Log::warning("named call " + std::string(method) + " is not an operation of " + type.name);
+    return;
   }
   calls_.schedule(owner, *m, clock_.time_, delay, rate, repeat);
 }

@@ -185,9 +185,6 @@ class World {
   std::vector<RoutineSlot> routines_;  // in the order they were started
   bool routinesEnded_ = false;         // some slots are done and wait to be closed up
   NamedCalls calls_;
-  const TypeInfo* lastCallType_ = nullptr;  // the last named call's kind and operation, found by name
-  std::string lastCallName_;
-  const MethodInfo* lastCallMethod_ = nullptr;
   uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
   std::vector<NamedCalls::Ticket> dueCalls_;
   std::vector<GameObject*> toDestroy_;
