@@ -447,79 +447,33 @@ void World::runDestruction() {
   if (!dead_.empty() && (dead_.size() >= 256 || dead_.size() * 4 >= objects_.size())) collectDead();
 }
 
-namespace {
-// Removes the entries at the given positions (ascending) from v, keeping the order of the rest.
-template <class T>
-void erasePositions(std::vector<T>& v, const std::vector<size_t>& at) {
-  if (at.empty()) return;
-  size_t out = at[0];
-  for (size_t k = 0; k < at.size(); ++k) {
-    size_t from = at[k] + 1, to = k + 1 < at.size() ? at[k + 1] : v.size();
-    for (size_t i = from; i < to; ++i) v[out++] = std::move(v[i]);
-  }
-  v.resize(out);
-}
-
-// lower_bound over [first, last) that looks near `first` before it looks far: steps of 1, 3, 7...
-// then a binary search of the last step. The dead mostly sit close together (an object and its
-// children, copies made one after another), so this visits few of the living.
-template <class It, class T, class Less>
-It gallopLowerBound(It first, It last, const T& value, Less less) {
-  size_t n = static_cast<size_t>(last - first);
-  size_t lo = 0, hi = 1;
-  while (hi <= n && less(first[hi - 1], value)) {
-    lo = hi;
-    hi = hi * 2 + 1;
-  }
-  return std::lower_bound(first + lo, first + std::min(hi, n), value, less);
-}
-}  // namespace
-
 void World::collectDead() {
-  // Both lists are in creation order, that is in order of object id and of behaviour serial, so
-  // the dead are found by search without visiting the living.
-  auto byId = [](GameObject* a, GameObject* b) { return a->id_ < b->id_; };
-  if (!std::is_sorted(dead_.begin(), dead_.end(), byId)) std::sort(dead_.begin(), dead_.end(), byId);
-  std::vector<Behaviour*>& deadBehaviours = deadBehaviourScratch_;
-  deadBehaviours.clear();
-  for (GameObject* g : dead_)
-    for (auto& c : g->components_) deadBehaviours.push_back(c.get());
-  // A behaviour added to an older object has a later serial than those of younger objects.
-  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
-  if (!std::is_sorted(deadBehaviours.begin(), deadBehaviours.end(), bySerial))
-    std::sort(deadBehaviours.begin(), deadBehaviours.end(), bySerial);
-  std::vector<size_t>& at = positionScratch_;
-  at.clear();
-  auto from = behaviours_.begin();
-  for (Behaviour* b : deadBehaviours) {
-    from = gallopLowerBound(from, behaviours_.end(), b->serial_,
-                            [](Behaviour* x, uint64_t s) { return x->serial_ < s; });
-    if (from != behaviours_.end() && *from == b)
-      at.push_back(static_cast<size_t>(from++ - behaviours_.begin()));
-  }
-  erasePositions(behaviours_, at);
-  deadBehaviours.clear();
-  pendingStart_.erase(
-      std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return b->dead_; }),
-      pendingStart_.end());
-  // The objects are deleted in creation order, children with their parents.
-  at.clear();
-  auto next = objects_.begin();
+  // The lists are in creation order and the dead are mostly young: the passes start at the oldest
+  // dead object and the oldest of their behaviours. A behaviour goes with its object, also one
+  // added to it after it was destroyed.
+  uint64_t oldestObject = UINT64_MAX, oldestBehaviour = UINT64_MAX;
   for (GameObject* g : dead_) {
-    next = gallopLowerBound(next, objects_.end(), g->id_,
-                            [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id_ < id; });
-    if (next != objects_.end() && next->get() == g)
-      at.push_back(static_cast<size_t>(next++ - objects_.begin()));
+    oldestObject = std::min(oldestObject, g->id_);
+    for (auto& c : g->components_) oldestBehaviour = std::min(oldestBehaviour, c->serial_);
   }
+  auto gone = [](Behaviour* b) { return !b->gameObject().lifeToken(); };
+  auto from = std::lower_bound(behaviours_.begin(), behaviours_.end(), oldestBehaviour,
+                               [](Behaviour* b, uint64_t s) { return b->serial_ < s; });
+  behaviours_.erase(std::remove_if(from, behaviours_.end(), gone), behaviours_.end());
+  std::erase_if(pendingStart_, gone);
   dead_.clear();
-  std::vector<GameObject*> gone = std::move(destroyScratch_);
-  gone.clear();
-  for (size_t i : at) gone.push_back(objects_[i].release());
-  erasePositions(objects_, at);
-  for (GameObject* d : gone) d->components_.clear();
-  for (GameObject* d : gone) releaseObject(d);
-  gone.clear();
-  destroyScratch_ = std::move(gone);
+  // The objects are deleted in creation order, their behaviours first.
+  std::vector<GameObject*> list = std::move(destroyScratch_);
+  list.clear();
+  auto first = std::lower_bound(objects_.begin(), objects_.end(), oldestObject,
+                                [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id_ < id; });
+  for (auto it = first; it != objects_.end(); ++it)
+    if (!(*it)->life_) list.push_back(it->release());
+  objects_.erase(std::remove(first, objects_.end(), nullptr), objects_.end());
+  for (GameObject* d : list) d->components_.clear();
+  for (GameObject* d : list) releaseObject(d);
+  list.clear();
+  destroyScratch_ = std::move(list);
 }
 
 void World::releaseObject(GameObject* g) {

@@ -190,8 +190,6 @@ class World {
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
   std::vector<GameObject*> destroyScratch_;
-  std::vector<size_t> positionScratch_;
-  std::vector<Behaviour*> deadBehaviourScratch_;
   // The storage of collected objects and of their behaviour lists, for the next objects
   // made: one-off copies of templates come and go all the time.
   BlockCache objectBlocks_{sizeof(GameObject), 1024};
