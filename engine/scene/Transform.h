@@ -4,7 +4,7 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "engine/scene/ChildList.h"
+#include "engine/core/SmallVector.h"
 
 namespace sw {
 
@@ -13,6 +13,8 @@ class GameObject;
 // Position, rotation and scale of a scene object, relative to its parent.
 class Transform {
  public:
+  using Children = SmallVector<Transform*, 4>;
+
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -81,7 +83,7 @@ class Transform {
   void setParent(Transform* p, bool keepWorld = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* child(int i) const { return (i >= 0 && i < childCount()) ? children_[i] : nullptr; }
-  const ChildList& children() const { return children_; }
+  const Children& children() const { return children_; }
   // Direct child by name; a path "a/b" walks down.
   Transform* find(std::string_view name) const;
   Transform* root();
@@ -95,8 +97,7 @@ class Transform {
   static Quat unit(Quat q) { return Quat::dot(q, q) == 1.0f ? q : q.normalized(); }
   void setRotationUnder(Quat q);
 
-  // What activation walks and placing read comes first.
-  ChildList children_;
+  Children children_;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   Vec3 localPosition_;

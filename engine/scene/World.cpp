@@ -231,27 +231,11 @@ void World::awakenRoot(GameObject& root) {
 template <class F>
 void World::forChildren(GameObject& o, F visit) {
   // The children as they were when the walk reached them: steps may re-parent them, so each is
-  // visited only while it is still a child. Small families are copied to the stack.
-  const auto& kids = o.transform().children();
-  size_t count = kids.size();
-  if (count == 0) return;
+  // visited only while it is still a child.
   const Transform* self = &o.transform();
-  constexpr size_t kOnStack = 4;
-  if (count <= kOnStack) {
-    // Spelled out: a loop here becomes a call to memcpy for a word or two.
-    const Transform* const* k = kids.data();
-    const Transform* local[kOnStack] = {k[0], count > 1 ? k[1] : nullptr, count > 2 ? k[2] : nullptr,
-                                        count > 3 ? k[3] : nullptr};
-    for (size_t i = 0; i < count; ++i)
-      if (local[i]->parent() == self && !visit(local[i]->gameObject())) return;
-    return;
-  }
-  // Nested walks grow the shared stack: entries are read by position, never through a pointer.
-  size_t first = walkStack_.size();
-  walkStack_.insert(walkStack_.end(), kids.begin(), kids.end());
-  for (size_t i = first; i < first + count; ++i)
-    if (Transform* t = walkStack_[i]; t->parent() == self && !visit(t->gameObject())) break;
-  walkStack_.resize(first);
+  SmallVector<Transform*, 8> kids(self->children().begin(), self->children().end());
+  for (Transform* t : kids)
+    if (t->parent() == self && !visit(t->gameObject())) return;
 }
 
 void World::activate(GameObject& o) {

@@ -181,7 +181,6 @@ class World {
   std::vector<Behaviour*> mergeScratch_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;
-  std::vector<Transform*> walkStack_;  // children being visited by activation walks
   std::vector<RoutineSlot> routines_;  // in the order they were started
   bool routinesEnded_ = false;         // some slots are done and wait to be closed up
   NamedCalls calls_;
