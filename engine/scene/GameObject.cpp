@@ -11,7 +11,13 @@ GameObject::GameObject(World& world, std::string name)
     : world_(&world), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+  dropComponents();
   if (observer_) observer_(observerContext_, observerKey_, Activity::Gone);
+}
+
+void GameObject::dropComponents() {
+  for (const Component& c : components_) delete c.behaviour;
+  components_.clear();
 }
 
 void GameObject::setTag(std::string t) {
@@ -23,21 +29,9 @@ void GameObject::setTag(std::string t) {
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
-  size_t n = components_.size();
-  if (lastLookup_ == &t) {
-    if (!(lastAnswer_ & kMissing) && lastAnswer_ < n) return behaviourAt(lastAnswer_);
-    if (lastAnswer_ == (kMissing | n)) return nullptr;
-  }
-  size_t quick = n < kQuickTypes ? n : kQuickTypes;
-  size_t i = 0;
-  for (; i < quick; ++i)
-    if (quickTypes_[i]->isA(t)) break;
-  if (i == quick)
-    for (; i < n; ++i)
-      if (components_[i]->type().isA(t)) break;
-  lastLookup_ = &t;
-  lastAnswer_ = static_cast<uint32_t>(i == n ? (kMissing | n) : i);
-  return i == n ? nullptr : behaviourAt(i);
+  for (const Component& c : components_)
+    if (c.type->isA(t)) return c.behaviour;
+  return nullptr;
 }
 
 Behaviour* GameObject::getComponentInChildren(const TypeInfo& t, bool includeInactive) const {
@@ -56,9 +50,8 @@ Behaviour* GameObject::getComponentInParent(const TypeInfo& t) const {
 
 Behaviour& GameObject::addComponent(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
-  if (components_.size() < kQuickTypes) quickTypes_[components_.size()] = &ref.type();
-  if (components_.size() < kFirstBehaviours) firstBehaviours_[components_.size()] = &ref;
-  components_.push_back(std::move(b));
+  components_.push_back({&ref.type(), &ref});
+  b.release();
   world_->attachComponent(*this, ref);
   return ref;
 }

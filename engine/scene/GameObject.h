@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SmallVector.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Transform.h"
 
@@ -73,7 +74,14 @@ class GameObject {
   T& addComponent(A&&... args) {
     return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
   }
-  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+  // The behaviours in the order they were added, each with its kind, so that lookups read only
+  // this list. The object owns them.
+  struct Component {
+    const TypeInfo* type;
+    Behaviour* behaviour;
+  };
+  using Components = SmallVector<Component, 4>;
+  const Components& components() const { return components_; }
 
   // Told at once how the object stands (active or inactive in the hierarchy), then each time that
   // changes, each time its tag changes, and once more when the object itself is deleted:
@@ -92,13 +100,9 @@ class GameObject {
 
  private:
   friend class World;
-  // The behaviour at position i, which must exist.
-  Behaviour* behaviourAt(size_t i) const {
-    return i < kFirstBehaviours ? firstBehaviours_[i] : components_[i].get();
-  }
+  // Deletes the behaviours, first to last.
+  void dropComponents();
 
-  // What activation walks, lookups and placing touch comes first and together, so that they read
-  // few cache lines: activity, behaviours, observer, lookup cache, then the transform.
   World* world_;
   uint32_t observerKey_ = 0;
   bool activeSelf_ = true;
@@ -106,23 +110,11 @@ class GameObject {
   bool destroyMarked_ = false;
   bool keptAcrossLoads_ = false;
   bool born_ = false;  // the World has run its first activation pass
-  std::vector<std::unique_ptr<Behaviour>> components_;
-  // The first behaviours again, so that small objects are walked without reading their list.
-  static constexpr size_t kFirstBehaviours = 2;
-  Behaviour* firstBehaviours_[kFirstBehaviours] = {};
+  Components components_;
   ActivityObserver observer_ = nullptr;
   void* observerContext_ = nullptr;
-  // The last type looked up and the answer: where it was found, or kMissing with the count of
-  // behaviours then. Behaviours only ever join at the end, so a first match stays first, and a
-  // type missing stays missing until one joins.
-  mutable const TypeInfo* lastLookup_ = nullptr;
-  mutable uint32_t lastAnswer_ = 0;
-  static constexpr uint32_t kMissing = 0x80000000u;
   int layer_ = 0;
   Transform transform_;
-  // The types of the first few behaviours, kept here so that lookups need not visit each one.
-  static constexpr size_t kQuickTypes = 6;
-  const TypeInfo* quickTypes_[kQuickTypes] = {};
   uint64_t id_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -139,8 +131,8 @@ namespace sw {
 
 template <class T>
 void GameObject::getComponents(std::vector<T*>& out) const {
-  for (auto& c : components_)
-    if (c->type().isA(T::staticType())) out.push_back(static_cast<T*>(c.get()));
+  for (const Component& c : components_)
+    if (c.type->isA(T::staticType())) out.push_back(static_cast<T*>(c.behaviour));
 }
 
 template <class T>

@@ -23,7 +23,7 @@ World::~World() {
   }
   routines_.clear();
   // Behaviours may touch their objects while going; drop children before parents.
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->dropComponents();
   objects_.clear();
 }
 
@@ -158,13 +158,7 @@ GameObject& World::makeObject(std::string name, size_t behaviourCount, Transform
   // The block is what plain new would give, so the owner may delete it as usual.
   GameObject& g = *objects_.emplace_back(std::unique_ptr<GameObject>(made));
   g.id_ = nextObjectId_++;
-  if (behaviourCount > 0) {
-    if (!spareBehaviourLists_.empty()) {
-      g.components_ = std::move(spareBehaviourLists_.back());
-      spareBehaviourLists_.pop_back();
-    }
-    g.components_.reserve(behaviourCount);
-  }
+  g.components_.reserve(behaviourCount);
   if (parent) {
     // Neither is alive yet: nothing to walk, and no world placement to keep.
     g.transform_.parent_ = parent;
@@ -244,7 +238,7 @@ void World::activate(GameObject& o) {
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
     if (!o.activeInHierarchy_) return;  // a step deactivated the object again
-    Behaviour* b = o.behaviourAt(i);
+    Behaviour* b = o.components_[i].behaviour;
     if (!b->created_) {
       b->created_ = true;
       b->onCreate();
@@ -273,7 +267,7 @@ void World::deactivate(GameObject& o) {
   if (o.observer_) o.observer_(o.observerContext_, o.observerKey_, GameObject::Activity::Inactive);
   size_t n = o.components_.size();
   for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
-    Behaviour* b = o.behaviourAt(i);
+    Behaviour* b = o.components_[i].behaviour;
     if (b->live_) {
       b->live_ = false;
       if (!(b->unused_ & Behaviour::kDisable)) b->onDisable();
@@ -396,9 +390,10 @@ void World::destroyNow(GameObject& obj) {
     GameObject* g = dead_[i];
     g->destroyMarked_ = true;
     for (auto& c : g->components_) {
-      if (c->created_) c->onDestroy();
-      stopRoutines(*c);
-      cancelInvokes(*c);
+      Behaviour& b = *c.behaviour;
+      if (b.created_) b.onDestroy();
+      stopRoutines(b);
+      cancelInvokes(b);
     }
   }
   if (auto* p = obj.transform().parent_) {
@@ -409,8 +404,8 @@ void World::destroyNow(GameObject& obj) {
   for (size_t i = first; i < end; ++i) {
     GameObject* g = dead_[i];
     for (auto& c : g->components_) {
-      c->dead_ = true;
-      c->live_ = false;
+      c.behaviour->dead_ = true;
+      c.behaviour->live_ = false;
     }
     g->life_.reset();
   }
@@ -438,7 +433,7 @@ void World::collectDead() {
   uint64_t oldestObject = UINT64_MAX, oldestBehaviour = UINT64_MAX;
   for (GameObject* g : dead_) {
     oldestObject = std::min(oldestObject, g->id_);
-    for (auto& c : g->components_) oldestBehaviour = std::min(oldestBehaviour, c->serial_);
+    for (auto& c : g->components_) oldestBehaviour = std::min(oldestBehaviour, c.behaviour->serial_);
   }
   auto gone = [](Behaviour* b) { return !b->gameObject().lifeToken(); };
   auto from = std::lower_bound(behaviours_.begin(), behaviours_.end(), oldestBehaviour,
@@ -454,18 +449,13 @@ void World::collectDead() {
   for (auto it = first; it != objects_.end(); ++it)
     if (!(*it)->life_) list.push_back(it->release());
   objects_.erase(std::remove(first, objects_.end(), nullptr), objects_.end());
-  for (GameObject* d : list) d->components_.clear();
+  for (GameObject* d : list) d->dropComponents();
   for (GameObject* d : list) releaseObject(d);
   list.clear();
   destroyScratch_ = std::move(list);
 }
 
 void World::releaseObject(GameObject* g) {
-  // Behaviour lists that grew are kept with their storage for the next objects; the spares are capped so
-  // that a scene's worth of objects going at once does not stay held.
-  constexpr size_t kSpareLists = 1024;
-  if (g->components_.capacity() > 0 && spareBehaviourLists_.size() < kSpareLists)
-    spareBehaviourLists_.push_back(std::move(g->components_));
   g->~GameObject();
   objectBlocks_.give(g);
 }

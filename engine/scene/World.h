@@ -189,10 +189,9 @@ class World {
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
   std::vector<GameObject*> destroyScratch_;
-  // The storage of collected objects and of their behaviour lists, for the next objects
-  // made: one-off copies of templates come and go all the time.
+  // The storage of collected objects, for the next objects made: one-off copies of templates come
+  // and go all the time.
   BlockCache objectBlocks_{sizeof(GameObject), 1024};
-  std::vector<std::vector<std::unique_ptr<Behaviour>>> spareBehaviourLists_;
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   std::string sceneName_;
   std::string pendingScene_;
