@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockCache.h"
 #include "engine/core/SmallVector.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Transform.h"
@@ -22,6 +23,9 @@ class GameObject {
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+  // Copies of templates come and go all the time: objects live in the block cache's blocks.
+  static void* operator new(std::size_t size) { return BlockCache::take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BlockCache::give(block, size); }
 
   static TypeInfo& staticType();
 

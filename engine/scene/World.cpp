@@ -1,7 +1,6 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #include "engine/content/Content.h"
@@ -147,16 +146,7 @@ void World::runStarts() {
 // ---------------------------------------------------------------- objects
 
 GameObject& World::makeObject(std::string name, size_t behaviourCount, Transform* parent) {
-  void* block = objectBlocks_.take();
-  GameObject* made;
-  try {
-    made = new (block) GameObject(*this, std::move(name));
-  } catch (...) {
-    objectBlocks_.give(block);
-    throw;
-  }
-  // The block is what plain new would give, so the owner may delete it as usual.
-  GameObject& g = *objects_.emplace_back(std::unique_ptr<GameObject>(made));
+  GameObject& g = *objects_.emplace_back(std::make_unique<GameObject>(*this, std::move(name)));
   g.id_ = nextObjectId_++;
   g.components_.reserve(behaviourCount);
   if (parent) {
@@ -450,14 +440,9 @@ void World::collectDead() {
     if (!(*it)->life_) list.push_back(it->release());
   objects_.erase(std::remove(first, objects_.end(), nullptr), objects_.end());
   for (GameObject* d : list) d->dropComponents();
-  for (GameObject* d : list) releaseObject(d);
+  for (GameObject* d : list) delete d;
   list.clear();
   destroyScratch_ = std::move(list);
-}
-
-void World::releaseObject(GameObject* g) {
-  g->~GameObject();
-  objectBlocks_.give(g);
 }
 
 // ---------------------------------------------------------------- lookup

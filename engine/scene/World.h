@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/BlockCache.h"
 #include "engine/core/Random.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -164,7 +163,6 @@ class World {
   void deactivate(GameObject& obj);
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
   void destroyNow(GameObject& obj);
-  void releaseObject(GameObject* g);
 
   Content* content_;
   Clock clock_;
@@ -189,9 +187,6 @@ class World {
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
   std::vector<GameObject*> destroyScratch_;
-  // The storage of collected objects, for the next objects made: one-off copies of templates come
-  // and go all the time.
-  BlockCache objectBlocks_{sizeof(GameObject), 1024};
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   std::string sceneName_;
   std::string pendingScene_;
