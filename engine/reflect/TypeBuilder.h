@@ -150,8 +150,10 @@ class TypeBuilder {
     else
       t->kind = TypeKind::Record;
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
-      if constexpr (std::is_base_of_v<Behaviour, C> || std::is_base_of_v<Asset, C>)
-        t->create = []() -> void* { return static_cast<ReflectBase<C>*>(new C()); };
+      if constexpr (std::is_base_of_v<Behaviour, C>)
+        t->create = []() -> void* { return static_cast<Behaviour*>(Behaviour::make<C>().release()); };
+      else if constexpr (std::is_base_of_v<Asset, C>)
+        t->create = []() -> void* { return static_cast<Asset*>(new C()); };
     }
     TypeBuilder b(*t);
     reflect(b);

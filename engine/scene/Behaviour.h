@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/reflect/TypeInfo.h"
@@ -66,6 +68,16 @@ class Behaviour {
   void cancelInvoke();
   bool isInvoking() const;
 
+  // Makes a behaviour of kind C that knows, from C's class, which of the frame and contact moments
+  // and the disabling step below C leaves as they are here: the world never calls those on it. A
+  // behaviour made otherwise takes every moment.
+  template <class C, class... A>
+  static std::unique_ptr<C> make(A&&... args) {
+    auto b = std::make_unique<C>(std::forward<A>(args)...);
+    static_cast<Behaviour&>(*b).unused_ = unusedMomentsOf<C>();
+    return b;
+  }
+
   uint64_t serial() const { return serial_; }
   // For the loader: a behaviour that starts disabled, set before its object comes to life.
   void setEnabledBeforeLife(bool e) { enabled_ = e; }
@@ -78,15 +90,13 @@ class Behaviour {
   virtual void onCreate() {}  // once, when the object is first active
   virtual void onEnable() {}  // at every activation while enabled
   virtual void onStart() {}   // once, before the first frame step
-  // The frame and contact moments below note when they reach this default, that is when a kind
-  // does not use them, so that the world stops calling them on this behaviour.
-  virtual void onUpdate() { unused_ |= kUpdate; }          // every frame
-  virtual void onLateUpdate() { unused_ |= kLateUpdate; }  // after every frame
-  virtual void onPhysicsStep() { unused_ |= kPhysicsStep; }
-  virtual void onTriggerEnter(Collider&) { unused_ |= kTriggerEnter; }
-  virtual void onTriggerStay(Collider&) { unused_ |= kTriggerStay; }
-  virtual void onTriggerLeave(Collider&) { unused_ |= kTriggerLeave; }
-  virtual void onDisable() { unused_ |= kDisable; }  // noted like the moments above
+  virtual void onUpdate() {}      // every frame
+  virtual void onLateUpdate() {}  // after every frame
+  virtual void onPhysicsStep() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerLeave(Collider&) {}
+  virtual void onDisable() {}
   virtual void onDestroy() {}
 
  public:
@@ -100,7 +110,7 @@ class Behaviour {
   void reportTriggerLeave(Collider& c) {
     if (live_ && started_ && !(unused_ & kTriggerLeave)) onTriggerLeave(c);
   }
-  // Whether this behaviour wants contact reports at all, as far as it has shown so far.
+  // Whether this behaviour's kind takes contact reports at all.
   bool wantsContacts() const {
     return (unused_ & (kTriggerEnter | kTriggerStay | kTriggerLeave)) !=
            (kTriggerEnter | kTriggerStay | kTriggerLeave);
@@ -132,6 +142,24 @@ class Behaviour {
     kDisable = 64,
   };
   uint8_t unused_ = 0;
+
+  // A kind that overrides a moment declares it again: its address then has the kind's type, or
+  // cannot be taken here at all when the kind keeps it protected or private. Only a moment left as
+  // it is here, reached through the kind, has this class's own type.
+  template <class C>
+  static constexpr uint8_t unusedMomentsOf() {
+    using Plain = void (Behaviour::*)();
+    using Contact = void (Behaviour::*)(Collider&);
+    uint8_t m = 0;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::onUpdate), Plain>; }) m |= kUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::onLateUpdate), Plain>; }) m |= kLateUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::onPhysicsStep), Plain>; }) m |= kPhysicsStep;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::onTriggerEnter), Contact>; }) m |= kTriggerEnter;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::onTriggerStay), Contact>; }) m |= kTriggerStay;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::onTriggerLeave), Contact>; }) m |= kTriggerLeave;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::onDisable), Plain>; }) m |= kDisable;
+    return m;
+  }
 };
 
 std::weak_ptr<const bool> lifeTokenOf(const Behaviour& b);

@@ -75,9 +75,7 @@ class GameObject {
   // Adds a behaviour; on an active object its creation and enabling steps run before this returns.
   Behaviour& addComponent(std::unique_ptr<Behaviour> b);
   template <class T, class... A>
-  T& addComponent(A&&... args) {
-    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
-  }
+  T& addComponent(A&&... args);
   // The behaviours in the order they were added, each with its kind, so that lookups read only
   // this list. The object owns them.
   struct Component {
@@ -132,6 +130,11 @@ inline std::weak_ptr<const bool> lifeTokenOf(const GameObject& g) { return g.lif
 #include "engine/scene/Behaviour.h"
 
 namespace sw {
+
+template <class T, class... A>
+T& GameObject::addComponent(A&&... args) {
+  return static_cast<T&>(addComponent(Behaviour::make<T>(std::forward<A>(args)...)));
+}
 
 template <class T>
 void GameObject::getComponents(std::vector<T*>& out) const {

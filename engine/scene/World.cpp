@@ -44,24 +44,18 @@ void World::step(float rawDeltaTime) {
   while (clock_.physicsAccumulator_ >= Clock::kFixedDeltaTime && clock_.delta_ > 0) {
     clock_.physicsAccumulator_ -= Clock::kFixedDeltaTime;
     clock_.inPhysics_ = true;
-    forRunning(physicsPhase_, [](Behaviour& b) {
-      if (!(b.unused_ & Behaviour::kPhysicsStep)) b.onPhysicsStep();
-    });
+    forRunning(physicsPhase_, [](Behaviour& b) { b.onPhysicsStep(); });
     for (auto& s : systems_) s.system->physicsStep(Clock::kFixedDeltaTime);
     clock_.inPhysics_ = false;
   }
 
-  forRunning(updatePhase_, [](Behaviour& b) {
-    if (!(b.unused_ & Behaviour::kUpdate)) b.onUpdate();
-  });
+  forRunning(updatePhase_, [](Behaviour& b) { b.onUpdate(); });
   runRoutines(WaitKind::Frame);
   // Named calls are timed: in a frame in which no game time passes none falls due, not even one
   // made with no delay.
   if (clock_.delta_ > 0) runInvokes();
   for (auto& s : systems_) s.system->update(clock_.delta_);
-  forRunning(latePhase_, [](Behaviour& b) {
-    if (!(b.unused_ & Behaviour::kLateUpdate)) b.onLateUpdate();
-  });
+  forRunning(latePhase_, [](Behaviour& b) { b.onLateUpdate(); });
   for (auto& s : systems_) s.system->lateUpdate(clock_.delta_);
   runRoutines(WaitKind::EndOfFrame);
   runDestruction();
@@ -94,8 +88,8 @@ void World::forRunning(Phase& phase, F f) {
 }
 
 void World::markRunning(Behaviour& b) {
-  // Each phase lists the behaviours that have not shown they leave its moment unused. Most pooled
-  // kinds use none of them, or are listed already.
+  // Each phase lists the behaviours whose kind uses its moment. Most pooled kinds use none of them,
+  // or are listed already.
   constexpr uint8_t kMoments = Behaviour::kPhysicsStep | Behaviour::kUpdate | Behaviour::kLateUpdate;
   if (((b.unused_ | b.inPhases_) & kMoments) == kMoments) return;
   for (Phase* p : {&physicsPhase_, &updatePhase_, &latePhase_}) {
@@ -112,7 +106,7 @@ void World::compactRunning() {
     size_t out = 0, sorted = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       Behaviour* b = list[i];
-      if (b->live_ && !b->dead_ && !(b->unused_ & p->moment))
+      if (b->live_ && !b->dead_)
         list[out++] = b;
       else
         b->inPhases_ &= static_cast<uint8_t>(~p->moment);

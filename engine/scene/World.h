@@ -138,8 +138,7 @@ class World {
   void runStarts();
   void markRunning(Behaviour& b);
   // The started, live behaviours that one frame moment visits, in creation order. Entries of
-  // behaviours that stopped being live, or showed they leave the moment unused, drop out at the
-  // end of the frame.
+  // behaviours that stopped being live drop out at the end of the frame.
   struct Phase {
     explicit Phase(uint8_t m) : moment(m) {}
     uint8_t moment;
