@@ -29,34 +29,26 @@ World::~World() {
 // ---------------------------------------------------------------- frame
 
 void World::step(float rawDeltaTime) {
-  if (rawDeltaTime < 0) rawDeltaTime = 0;
-  clock_.frame_++;
-  clock_.unscaledDelta_ = std::min(rawDeltaTime, Clock::kMaxDeltaTime);
-  clock_.unscaledTime_ += rawDeltaTime;
-  clock_.delta_ = clock_.unscaledDelta_ * clock_.timeScale_;
-  clock_.time_ += clock_.delta_;
+  clock_.beginFrame(rawDeltaTime);
   firstCallOfFrame_ = calls_.nextId();
 
   for (auto& s : systems_) s.system->beginFrame();
   runStarts();
 
-  clock_.physicsAccumulator_ += clock_.delta_;
-  while (clock_.physicsAccumulator_ >= Clock::kFixedDeltaTime && clock_.delta_ > 0) {
-    clock_.physicsAccumulator_ -= Clock::kFixedDeltaTime;
-    clock_.inPhysics_ = true;
+  while (clock_.beginPhysicsStep()) {
     forRunning(physicsPhase_, [](Behaviour& b) { b.onPhysicsStep(); });
     for (auto& s : systems_) s.system->physicsStep(Clock::kFixedDeltaTime);
-    clock_.inPhysics_ = false;
+    clock_.endPhysicsStep();
   }
 
   forRunning(updatePhase_, [](Behaviour& b) { b.onUpdate(); });
   runRoutines(WaitKind::Frame);
   // Named calls are timed: in a frame in which no game time passes none falls due, not even one
   // made with no delay.
-  if (clock_.delta_ > 0) runInvokes();
-  for (auto& s : systems_) s.system->update(clock_.delta_);
+  if (clock_.frameDeltaTime() > 0) runInvokes();
+  for (auto& s : systems_) s.system->update(clock_.frameDeltaTime());
   forRunning(latePhase_, [](Behaviour& b) { b.onLateUpdate(); });
-  for (auto& s : systems_) s.system->lateUpdate(clock_.delta_);
+  for (auto& s : systems_) s.system->lateUpdate(clock_.frameDeltaTime());
   runRoutines(WaitKind::EndOfFrame);
   runDestruction();
   if (!pendingScene_.empty()) {
@@ -548,8 +540,8 @@ void World::resumeRoutine(size_t index) {
   }
   auto& p = h.promise();
   s.wait = p.wait;
-  s.frame = clock_.frame_;
-  if (p.wait == WaitKind::Seconds) s.resumeAt = clock_.time_ + p.seconds;
+  s.frame = clock_.frameCount();
+  if (p.wait == WaitKind::Seconds) s.resumeAt = clock_.time() + p.seconds;
 }
 
 void World::runRoutines(WaitKind phase) {
@@ -560,10 +552,10 @@ void World::runRoutines(WaitKind phase) {
     bool due = false;
     if (phase == WaitKind::EndOfFrame) {
       due = s.wait == WaitKind::EndOfFrame;
-    } else if (s.frame < clock_.frame_) {
+    } else if (s.frame < clock_.frameCount()) {
       // A timed wait, one of 0 seconds too, ends only in a frame in which game time passes.
       due = s.wait == WaitKind::Frame ||
-            (s.wait == WaitKind::Seconds && clock_.delta_ > 0 && clock_.time_ >= s.resumeAt);
+            (s.wait == WaitKind::Seconds && clock_.frameDeltaTime() > 0 && clock_.time() >= s.resumeAt);
     }
     if (due) resumeRoutine(i);
   }
@@ -612,14 +604,14 @@ void World::invoke(Behaviour& owner, std::string_view method, float delay, float
     Log::warning("named call " + std::string(method) + " is not an operation of " + type.name);
     return;
   }
-  calls_.schedule(owner, *m, clock_.time_, delay, rate, repeat);
+  calls_.schedule(owner, *m, clock_.time(), delay, rate, repeat);
 }
 
 void World::runInvokes() {
   // Take every call due this frame first, so that calls scheduled by them wait for a later frame.
   std::vector<NamedCalls::Ticket> due = std::move(dueCalls_);
   due.clear();
-  calls_.takeDue(clock_.time_, firstCallOfFrame_, due);
+  calls_.takeDue(clock_.time(), firstCallOfFrame_, due);
   static const CallArg kNoArg{};
   for (size_t i = 0; i < due.size(); ++i) {
     const auto& t = due[i];
@@ -628,7 +620,7 @@ void World::runInvokes() {
     Behaviour* owner = c->owner;
     const MethodInfo* method = c->method;
     if (c->repeat)
-      c->due = c->rate > 0 ? c->due + c->rate : clock_.time_;
+      c->due = c->rate > 0 ? c->due + c->rate : clock_.time();
     else
       calls_.release(t.slot);
     method->call(static_cast<void*>(owner), kNoArg);
