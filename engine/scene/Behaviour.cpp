@@ -1,5 +1,6 @@
 #include "engine/scene/Behaviour.h"
 
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 
@@ -17,10 +18,15 @@ TypeInfo& Behaviour::staticType() {
 void Behaviour::setEnabled(bool e) { object_->world().setEnabled(*this, e); }
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {
-  return world().startRoutine(*this, std::move(routine));
+  if (!routine.valid()) return {};
+  if (!object_->activeInHierarchy()) {
+    Log::warning("routine not started: " + object_->name() + " is inactive");
+    return {};
+  }
+  return world().routines().start(routines_, std::move(routine));
 }
-void Behaviour::stopRoutine(RoutineHandle handle) { world().stopRoutine(*this, handle); }
-void Behaviour::stopAllRoutines() { world().stopRoutines(*this); }
+void Behaviour::stopRoutine(RoutineHandle handle) { world().routines().stop(routines_, handle); }
+void Behaviour::stopAllRoutines() { world().routines().stopAll(routines_); }
 
 void Behaviour::invoke(std::string_view method, float delay) {
   world().invoke(*this, method, delay, 0, false);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/reflect/TypeInfo.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/RoutineScheduler.h"
 
 namespace sw {
 
@@ -126,9 +126,7 @@ class Behaviour {
   bool started_ = false;
   bool live_ = false;
   bool pendingStart_ = false;
-  // How many routines and named calls this behaviour owns, so that stopping and cancelling skip
-  // the world's lists when there is nothing to find.
-  int routineCount_ = 0;
+  RoutineScheduler::Owner routines_;
   uint32_t firstCall_ = 0xffffffffu;  // the first of this behaviour's pending named calls, if any
   bool dead_ = false;                 // destroyed; its entry leaves the World's list when that closes up
   uint8_t inPhases_ = 0;              // the frame moments whose lists hold this behaviour

@@ -14,13 +14,7 @@ World::World(Content* content, uint64_t seed) : content_(content), random_(seed)
 }
 
 World::~World() {
-  for (size_t i = 0; i < routines_.size(); ++i) {
-    RoutineSlot& r = routines_[i];
-    if (r.done || !r.h) continue;
-    r.done = true;
-    std::exchange(r.h, {}).destroy();  // the routine's locals go, and may reach the list
-  }
-  routines_.clear();
+  routines_.endAll();
   // Behaviours may touch their objects while going; drop children before parents.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->dropComponents();
   objects_.clear();
@@ -42,14 +36,14 @@ void World::step(float rawDeltaTime) {
   }
 
   forRunning(updatePhase_, [](Behaviour& b) { b.onUpdate(); });
-  runRoutines(WaitKind::Frame);
+  routines_.run(WaitKind::Frame);
   // Named calls are timed: in a frame in which no game time passes none falls due, not even one
   // made with no delay.
   if (clock_.frameDeltaTime() > 0) runInvokes();
   for (auto& s : systems_) s.system->update(clock_.frameDeltaTime());
   forRunning(latePhase_, [](Behaviour& b) { b.onLateUpdate(); });
   for (auto& s : systems_) s.system->lateUpdate(clock_.frameDeltaTime());
-  runRoutines(WaitKind::EndOfFrame);
+  routines_.run(WaitKind::EndOfFrame);
   runDestruction();
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
@@ -248,7 +242,7 @@ void World::deactivate(GameObject& o) {
       b->live_ = false;
       if (!(b->unused_ & Behaviour::kDisable)) b->onDisable();
     }
-    if (b->routineCount_) stopRoutines(*b);
+    b->stopAllRoutines();
   }
   forChildren(o, [&](GameObject& g) {
     if (g.activeInHierarchy_) deactivate(g);
@@ -368,7 +362,7 @@ void World::destroyNow(GameObject& obj) {
     for (auto& c : g->components_) {
       Behaviour& b = *c.behaviour;
       if (b.created_) b.onDestroy();
-      stopRoutines(b);
+      b.stopAllRoutines();
       cancelInvokes(b);
     }
   }
@@ -504,95 +498,6 @@ void World::addSystem(std::unique_ptr<Subsystem> s, const void* key) {
   auto it =
       std::find_if(systems_.begin(), systems_.end(), [&](auto& e) { return e.system->priority() > pr; });
   systems_.insert(it, SystemEntry{key, std::move(s)});
-}
-
-// ---------------------------------------------------------------- routines
-
-RoutineHandle World::startRoutine(Behaviour& owner, Routine r) {
-  if (!r.valid()) return {};
-  if (!owner.object_->activeInHierarchy_) {
-    Log::warning("routine not started: " + owner.object_->name() + " is inactive");
-    return {};
-  }
-  RoutineSlot& s = routines_.emplace_back();
-  s.id = nextRoutineId_++;
-  s.owner = &owner;
-  s.h = r.release();
-  owner.routineCount_++;
-  RoutineHandle handle{s.id};
-  resumeRoutine(routines_.size() - 1);
-  return handle;
-}
-
-void World::resumeRoutine(size_t index) {
-  Routine::Handle h = routines_[index].h;
-  routines_[index].running = true;
-  h.resume();
-  RoutineSlot& s = routines_[index];  // the routine may have started others
-  s.running = false;
-  if (h.done() || s.stopRequested) {
-    s.h = {};
-    s.done = true;
-    s.owner->routineCount_--;
-    routinesEnded_ = true;
-    h.destroy();  // last: the routine's locals go, and may reach the list
-    return;
-  }
-  auto& p = h.promise();
-  s.wait = p.wait;
-  s.frame = clock_.frameCount();
-  if (p.wait == WaitKind::Seconds) s.resumeAt = clock_.time() + p.seconds;
-}
-
-void World::runRoutines(WaitKind phase) {
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const RoutineSlot& s = routines_[i];
-    if (s.done || s.running) continue;
-    bool due = false;
-    if (phase == WaitKind::EndOfFrame) {
-      due = s.wait == WaitKind::EndOfFrame;
-    } else if (s.frame < clock_.frameCount()) {
-      // A timed wait, one of 0 seconds too, ends only in a frame in which game time passes.
-      due = s.wait == WaitKind::Frame ||
-            (s.wait == WaitKind::Seconds && clock_.frameDeltaTime() > 0 && clock_.time() >= s.resumeAt);
-    }
-    if (due) resumeRoutine(i);
-  }
-  if (!routinesEnded_) return;
-  routinesEnded_ = false;
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const RoutineSlot& r) { return r.done && !r.running; }),
-                  routines_.end());
-}
-
-void World::endRoutine(size_t index) {
-  RoutineSlot& r = routines_[index];
-  if (r.running) {
-    r.stopRequested = true;  // it ends when it next suspends
-    return;
-  }
-  Routine::Handle h = std::exchange(r.h, {});
-  r.done = true;
-  r.owner->routineCount_--;
-  routinesEnded_ = true;
-  h.destroy();  // last: the routine's locals go, and may reach the list
-}
-
-void World::stopRoutine(Behaviour& owner, RoutineHandle h) {
-  if (owner.routineCount_ == 0) return;
-  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
-    const RoutineSlot& r = routines_[i];
-    if (r.id == h.id && r.owner == &owner && !r.done && !r.stopRequested) endRoutine(i);
-  }
-}
-
-void World::stopRoutines(Behaviour& owner) {
-  if (owner.routineCount_ == 0) return;
-  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
-    const RoutineSlot& r = routines_[i];
-    if (r.owner == &owner && !r.done && !r.stopRequested) endRoutine(i);
-  }
 }
 
 // ---------------------------------------------------------------- named calls

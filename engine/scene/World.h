@@ -14,7 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/NamedCalls.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Subsystem.h"
 
 namespace sw {
@@ -97,10 +97,9 @@ class World {
   template <class T>
   T* findSystem() const;
 
-  // Routines and named calls (used through Behaviour).
-  RoutineHandle startRoutine(Behaviour& owner, Routine r);
-  void stopRoutine(Behaviour& owner, RoutineHandle h);
-  void stopRoutines(Behaviour& owner);
+  // The started routines, reached through Behaviour.
+  RoutineScheduler& routines() { return routines_; }
+  // Named calls (used through Behaviour).
   void invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat);
   void cancelInvokes(Behaviour& owner);
   bool isInvoking(const Behaviour& owner) const;
@@ -119,20 +118,6 @@ class World {
   GameObject& makeObject(std::string name, size_t behaviourCount = 0, Transform* parent = nullptr);
 
  private:
-  // A started routine. Slots are kept by value and found by index: a routine that starts another
-  // while it runs may move them.
-  struct RoutineSlot {
-    uint64_t id = 0;
-    Behaviour* owner = nullptr;
-    Routine::Handle h;
-    double resumeAt = 0;
-    uint64_t frame = 0;
-    WaitKind wait = WaitKind::None;
-    bool running = false;
-    bool stopRequested = false;
-    bool done = false;
-  };
-
   static void markBorn(GameObject& g);
   void awakenRoot(GameObject& root);
   void runStarts();
@@ -149,13 +134,10 @@ class World {
   template <class F>
   void forRunning(Phase& phase, F f);
   void compactRunning();
-  void runRoutines(WaitKind phase);
   void runInvokes();
   void runDestruction();
   void collectDead();
   void unloadScene();
-  void resumeRoutine(size_t index);
-  void endRoutine(size_t index);
   template <class F>
   void forChildren(GameObject& o, F visit);
   void activate(GameObject& obj);
@@ -169,7 +151,6 @@ class World {
   LayerTable layers_;
   uint64_t nextObjectId_ = 1;
   uint64_t nextSerial_ = 1;
-  uint64_t nextRoutineId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order
   Phase physicsPhase_{Behaviour::kPhysicsStep};
@@ -178,8 +159,7 @@ class World {
   std::vector<Behaviour*> mergeScratch_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;
-  std::vector<RoutineSlot> routines_;  // in the order they were started
-  bool routinesEnded_ = false;         // some slots are done and wait to be closed up
+  RoutineScheduler routines_{clock_};
   NamedCalls calls_;
   uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
   std::vector<NamedCalls::Ticket> dueCalls_;
