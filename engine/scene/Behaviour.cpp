@@ -29,13 +29,12 @@ void Behaviour::stopRoutine(RoutineHandle handle) { world().routines().stop(rout
 void Behaviour::stopAllRoutines() { world().routines().stopAll(routines_); }
 
 void Behaviour::invoke(std::string_view method, float delay) {
-  world().invoke(*this, method, delay, 0, false);
+  world().namedCalls().schedule(*this, calls_, method, delay, 0, false);
 }
 void Behaviour::invokeRepeating(std::string_view method, float delay, float rate) {
-  world().invoke(*this, method, delay, rate, true);
+  world().namedCalls().schedule(*this, calls_, method, delay, rate, true);
 }
-void Behaviour::cancelInvoke() { world().cancelInvokes(*this); }
-bool Behaviour::isInvoking() const { return world().isInvoking(*this); }
+void Behaviour::cancelInvoke() { world().namedCalls().cancelAll(calls_); }
 
 std::weak_ptr<const bool> lifeTokenOf(const Behaviour& b) { return b.gameObject().lifeToken(); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/reflect/TypeInfo.h"
+#include "engine/scene/NamedCalls.h"
 #include "engine/scene/RoutineScheduler.h"
 
 namespace sw {
@@ -66,7 +67,7 @@ class Behaviour {
   void invoke(std::string_view method, float delay);
   void invokeRepeating(std::string_view method, float delay, float rate);
   void cancelInvoke();
-  bool isInvoking() const;
+  bool isInvoking() const { return calls_.any(); }
 
   // Makes a behaviour of kind C that knows, from C's class, which of the frame and contact moments
   // and the disabling step below C leaves as they are here: the world never calls those on it. A
@@ -85,7 +86,6 @@ class Behaviour {
  protected:
   friend class World;
   friend class GameObject;
-  friend class NamedCalls;
 
   virtual void onCreate() {}  // once, when the object is first active
   virtual void onEnable() {}  // at every activation while enabled
@@ -127,7 +127,7 @@ class Behaviour {
   bool live_ = false;
   bool pendingStart_ = false;
   RoutineScheduler::Owner routines_;
-  uint32_t firstCall_ = 0xffffffffu;  // the first of this behaviour's pending named calls, if any
+  NamedCalls::Owner calls_;
   bool dead_ = false;                 // destroyed; its entry leaves the World's list when that closes up
   uint8_t inPhases_ = 0;              // the frame moments whose lists hold this behaviour
   enum : uint8_t {

@@ -24,7 +24,7 @@ World::~World() {
 
 void World::step(float rawDeltaTime) {
   clock_.beginFrame(rawDeltaTime);
-  firstCallOfFrame_ = calls_.nextId();
+  calls_.beginFrame();
 
   for (auto& s : systems_) s.system->beginFrame();
   runStarts();
@@ -37,9 +37,7 @@ void World::step(float rawDeltaTime) {
 
   forRunning(updatePhase_, [](Behaviour& b) { b.onUpdate(); });
   routines_.run(WaitKind::Frame);
-  // Named calls are timed: in a frame in which no game time passes none falls due, not even one
-  // made with no delay.
-  if (clock_.frameDeltaTime() > 0) runInvokes();
+  calls_.runDue();
   for (auto& s : systems_) s.system->update(clock_.frameDeltaTime());
   forRunning(latePhase_, [](Behaviour& b) { b.onLateUpdate(); });
   for (auto& s : systems_) s.system->lateUpdate(clock_.frameDeltaTime());
@@ -363,7 +361,7 @@ void World::destroyNow(GameObject& obj) {
       Behaviour& b = *c.behaviour;
       if (b.created_) b.onDestroy();
       b.stopAllRoutines();
-      cancelInvokes(b);
+      b.cancelInvoke();
     }
   }
   if (auto* p = obj.transform().parent_) {
@@ -499,46 +497,5 @@ void World::addSystem(std::unique_ptr<Subsystem> s, const void* key) {
       std::find_if(systems_.begin(), systems_.end(), [&](auto& e) { return e.system->priority() > pr; });
   systems_.insert(it, SystemEntry{key, std::move(s)});
 }
-
-// ---------------------------------------------------------------- named calls
-
-void World::invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat) {
-  const TypeInfo& type = owner.type();
-  const MethodInfo* m = type.findMethod(method, ArgKind::None);
-  if (!m) {
-    Log::warning("named call " + std::string(method) + " is not an operation of " + type.name);
-    return;
-  }
-  calls_.schedule(owner, *m, clock_.time(), delay, rate, repeat);
-}
-
-void World::runInvokes() {
-  // Take every call due this frame first, so that calls scheduled by them wait for a later frame.
-  std::vector<NamedCalls::Ticket> due = std::move(dueCalls_);
-  due.clear();
-  calls_.takeDue(clock_.time(), firstCallOfFrame_, due);
-  static const CallArg kNoArg{};
-  for (size_t i = 0; i < due.size(); ++i) {
-    const auto& t = due[i];
-    NamedCalls::Call* c = calls_.find(t);
-    if (!c) continue;  // cancelled by an earlier call
-    Behaviour* owner = c->owner;
-    const MethodInfo* method = c->method;
-    if (c->repeat)
-      c->due = c->rate > 0 ? c->due + c->rate : clock_.time();
-    else
-      calls_.release(t.slot);
-    method->call(static_cast<void*>(owner), kNoArg);
-  }
-  for (const auto& t : due)
-    if (NamedCalls::Call* c = calls_.find(t); c && !c->queued) calls_.requeue(t.slot);
-  dueCalls_ = std::move(due);
-}
-
-void World::cancelInvokes(Behaviour& owner) {
-  if (owner.firstCall_ != NamedCalls::kNone) calls_.cancelAll(owner);
-}
-
-bool World::isInvoking(const Behaviour& owner) const { return owner.firstCall_ != NamedCalls::kNone; }
 
 }  // namespace sw

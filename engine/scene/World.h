@@ -99,10 +99,8 @@ class World {
 
   // The started routines, reached through Behaviour.
   RoutineScheduler& routines() { return routines_; }
-  // Named calls (used through Behaviour).
-  void invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat);
-  void cancelInvokes(Behaviour& owner);
-  bool isInvoking(const Behaviour& owner) const;
+  // The pending named calls, reached through Behaviour.
+  NamedCalls& namedCalls() { return calls_; }
 
   // Activity transitions (used through GameObject and Behaviour).
   void setActive(GameObject& obj, bool active);
@@ -134,7 +132,6 @@ class World {
   template <class F>
   void forRunning(Phase& phase, F f);
   void compactRunning();
-  void runInvokes();
   void runDestruction();
   void collectDead();
   void unloadScene();
@@ -160,9 +157,7 @@ class World {
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;
   RoutineScheduler routines_{clock_};
-  NamedCalls calls_;
-  uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
-  std::vector<NamedCalls::Ticket> dueCalls_;
+  NamedCalls calls_{clock_};
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
   std::vector<GameObject*> destroyScratch_;
