@@ -15,7 +15,47 @@ TypeInfo& Behaviour::staticType() {
 }
 [[maybe_unused]] static const TypeInfo& swRegisteredBehaviour = Behaviour::staticType();
 
-void Behaviour::setEnabled(bool e) { object_->world().setEnabled(*this, e); }
+void Behaviour::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (!object_->activeInHierarchy()) return;
+  if (e && !live_) {
+    goLive();
+  } else if (!e && live_) {
+    live_ = false;
+    onDisable();
+  }
+}
+
+bool Behaviour::wake() {
+  if (!created_) {
+    created_ = true;
+    onCreate();
+    if (!object_->activeInHierarchy()) return false;
+  }
+  if (enabled_ && !live_) goLive();
+  return true;
+}
+
+void Behaviour::goLive() {
+  live_ = true;
+  world().behaviourLists().becameLive(*this);
+  onEnable();
+}
+
+void Behaviour::sleep() {
+  if (live_) {
+    live_ = false;
+    if (usesMoment(kDisable)) onDisable();
+  }
+  stopAllRoutines();
+}
+
+void Behaviour::destroyStep() {
+  if (created_) onDestroy();
+  stopAllRoutines();
+  cancelInvoke();
+}
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {
   if (!routine.valid()) return {};

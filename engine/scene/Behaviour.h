@@ -4,16 +4,14 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "engine/reflect/TypeInfo.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/NamedCalls.h"
 #include "engine/scene/RoutineScheduler.h"
 
 namespace sw {
 
-class GameObject;
-class Transform;
 class World;
 class Collider;
 
@@ -39,8 +37,8 @@ class Behaviour {
   virtual const TypeInfo& type() const { return staticType(); }
 
   GameObject& gameObject() const { return *object_; }
-  Transform& transform() const;
-  World& world() const;
+  Transform& transform() const { return object_->transform(); }
+  World& world() const { return object_->world(); }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);
@@ -48,11 +46,17 @@ class Behaviour {
   bool isActiveAndEnabled() const { return live_; }
 
   template <class T>
-  T* getComponent() const;
+  T* getComponent() const {
+    return object_->getComponent<T>();
+  }
   template <class T>
-  T* getComponentInChildren(bool includeInactive = false) const;
+  T* getComponentInChildren(bool includeInactive = false) const {
+    return object_->getComponentInChildren<T>(includeInactive);
+  }
   template <class T>
-  T* getComponentInParent() const;
+  T* getComponentInParent() const {
+    return object_->getComponentInParent<T>();
+  }
 
   // Timed routines owned by this behaviour. Starting runs the routine at once up to its first
   // wait. All routines end when the object is deactivated or destroyed.
@@ -83,13 +87,21 @@ class Behaviour {
   // For the loader: a behaviour that starts disabled, set before its object comes to life.
   void setEnabledBeforeLife(bool e) { enabled_ = e; }
 
- protected:
-  friend class World;
-  friend class GameObject;
+  enum Moment : uint8_t {
+    kUpdate = 1,
+    kLateUpdate = 2,
+    kPhysicsStep = 4,
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerLeave = 32,
+    kDisable = 64,
+  };
+  bool usesMoment(uint8_t m) const { return !(unused_ & m); }
 
-  virtual void onCreate() {}  // once, when the object is first active
-  virtual void onEnable() {}  // at every activation while enabled
-  virtual void onStart() {}   // once, before the first frame step
+ protected:
+  virtual void onCreate() {}      // once, when the object is first active
+  virtual void onEnable() {}      // at every activation while enabled
+  virtual void onStart() {}       // once, before the first frame step
   virtual void onUpdate() {}      // every frame
   virtual void onLateUpdate() {}  // after every frame
   virtual void onPhysicsStep() {}
@@ -102,44 +114,66 @@ class Behaviour {
  public:
   // Entry points used by the physics subsystem to report contacts.
   void reportTriggerEnter(Collider& c) {
-    if (live_ && started_ && !(unused_ & kTriggerEnter)) onTriggerEnter(c);
+    if (live_ && started_ && usesMoment(kTriggerEnter)) onTriggerEnter(c);
   }
   void reportTriggerStay(Collider& c) {
-    if (live_ && started_ && !(unused_ & kTriggerStay)) onTriggerStay(c);
+    if (live_ && started_ && usesMoment(kTriggerStay)) onTriggerStay(c);
   }
   void reportTriggerLeave(Collider& c) {
-    if (live_ && started_ && !(unused_ & kTriggerLeave)) onTriggerLeave(c);
+    if (live_ && started_ && usesMoment(kTriggerLeave)) onTriggerLeave(c);
   }
   // Whether this behaviour's kind takes contact reports at all.
   bool wantsContacts() const {
-    return (unused_ & (kTriggerEnter | kTriggerStay | kTriggerLeave)) !=
-           (kTriggerEnter | kTriggerStay | kTriggerLeave);
+    return usesMoment(kTriggerEnter) || usesMoment(kTriggerStay) || usesMoment(kTriggerLeave);
   }
   bool started() const { return started_; }
   bool dead() const { return dead_; }
 
  private:
+  // The steps its object and the world's lists take it through.
+  friend class GameObject;
+  friend class BehaviourLists;
+  void attach(GameObject& object, uint64_t serial) {
+    object_ = &object;
+    serial_ = serial;
+  }
+  // On activation: the creation step once, then the enabling step if enabled. False when the
+  // creation step switched the object off again.
+  bool wake();
+  // On deactivation: the disabling step if it was live; its routines end.
+  void sleep();
+  // Comes to life: its enabling step, after it joins the lists.
+  void goLive();
+  void start() {
+    started_ = true;
+    onStart();
+  }
+  // As its object is destroyed: the destruction step, if it was ever created; its routines and
+  // named calls end. Once all of the object's tree went through that, it is dead.
+  void destroyStep();
+  void bury() {
+    dead_ = true;
+    live_ = false;
+  }
+  // Whether the list of frame moment m now holds it, having not before.
+  bool enterMoment(uint8_t m) {
+    if (inMoments_ & m) return false;
+    inMoments_ |= m;
+    return true;
+  }
+  void leaveMoment(uint8_t m) { inMoments_ &= static_cast<uint8_t>(~m); }
+
   GameObject* object_ = nullptr;
   uint64_t serial_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool live_ = false;
-  bool pendingStart_ = false;
+  bool dead_ = false;      // destroyed; it leaves the world's lists when they close up
+  uint8_t inMoments_ = 0;  // the frame moments whose lists hold it
+  uint8_t unused_ = 0;     // the moments its kind leaves as they are here
   RoutineScheduler::Owner routines_;
   NamedCalls::Owner calls_;
-  bool dead_ = false;                 // destroyed; its entry leaves the World's list when that closes up
-  uint8_t inPhases_ = 0;              // the frame moments whose lists hold this behaviour
-  enum : uint8_t {
-    kUpdate = 1,
-    kLateUpdate = 2,
-    kPhysicsStep = 4,
-    kTriggerEnter = 8,
-    kTriggerStay = 16,
-    kTriggerLeave = 32,
-    kDisable = 64,
-  };
-  uint8_t unused_ = 0;
 
   // A kind that overrides a moment declares it again: its address then has the kind's type, or
   // cannot be taken here at all when the kind keeps it protected or private. Only a moment left as
@@ -162,26 +196,9 @@ class Behaviour {
 
 std::weak_ptr<const bool> lifeTokenOf(const Behaviour& b);
 
-}  // namespace sw
-
-#include "engine/scene/GameObject.h"
-
-namespace sw {
-
-inline Transform& Behaviour::transform() const { return object_->transform(); }
-inline World& Behaviour::world() const { return object_->world(); }
-
-template <class T>
-T* Behaviour::getComponent() const {
-  return object_->getComponent<T>();
-}
-template <class T>
-T* Behaviour::getComponentInChildren(bool includeInactive) const {
-  return object_->getComponentInChildren<T>(includeInactive);
-}
-template <class T>
-T* Behaviour::getComponentInParent() const {
-  return object_->getComponentInParent<T>();
+template <class T, class... A>
+T& GameObject::addComponent(A&&... args) {
+  return static_cast<T&>(addComponent(Behaviour::make<T>(std::forward<A>(args)...)));
 }
 
 }  // namespace sw

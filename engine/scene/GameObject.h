@@ -19,7 +19,7 @@ class World;
 // owned by the World; create them with World::createObject or World::instantiate.
 class GameObject {
  public:
-  GameObject(World& world, std::string name);
+  GameObject(World& world, std::string name, uint64_t id = 0, size_t behaviourCount = 0);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -51,6 +51,9 @@ class GameObject {
   // True once destroyed or marked for destruction at the end of the frame.
   bool destroyed() const { return destroyMarked_; }
   const std::shared_ptr<const bool>& lifeToken() const { return life_; }
+  // The object's whole tree stays when another scene is loaded.
+  void keepAcrossLoads() { transform_.root()->gameObject().keptAcrossLoads_ = true; }
+  bool keptAcrossLoads() const { return keptAcrossLoads_; }
 
   Behaviour* getComponent(const TypeInfo& t) const;
   template <class T>
@@ -58,14 +61,21 @@ class GameObject {
     return static_cast<T*>(getComponent(T::staticType()));
   }
   template <class T>
-  void getComponents(std::vector<T*>& out) const;
+  void getComponents(std::vector<T*>& out) const {
+    for (const Component& c : components_)
+      if (c.type->isA(T::staticType())) out.push_back(static_cast<T*>(c.behaviour));
+  }
   Behaviour* getComponentInChildren(const TypeInfo& t, bool includeInactive = false) const;
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {
     return static_cast<T*>(getComponentInChildren(T::staticType(), includeInactive));
   }
   template <class T>
-  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_ && born_) return;
+    getComponents(out);
+    for (auto* ch : transform_.children()) ch->gameObject().getComponentsInChildren(out, includeInactive);
+  }
   Behaviour* getComponentInParent(const TypeInfo& t) const;
   template <class T>
   T* getComponentInParent() const {
@@ -75,7 +85,8 @@ class GameObject {
   // Adds a behaviour; on an active object its creation and enabling steps run before this returns.
   Behaviour& addComponent(std::unique_ptr<Behaviour> b);
   template <class T, class... A>
-  T& addComponent(A&&... args);
+  T& addComponent(A&&... args);  // defined with Behaviour
+
   // The behaviours in the order they were added, each with its kind, so that lookups read only
   // this list. The object owns them.
   struct Component {
@@ -101,52 +112,49 @@ class GameObject {
   }
 
  private:
+  // The steps the world and the transform take the object through.
   friend class World;
+  friend class Transform;
+  // Before its first activation pass, the object and its tree only keep their flags.
+  void markBorn();
+  // Brings the activity in line with the object's own flag and its parent's, running the steps of
+  // the behaviours below whose activity changes.
+  void refreshActivity();
+  void activate();
+  void deactivate();
+  // Visits the children as they were when the walk reached them, while they still are children;
+  // stops when visit says so.
+  template <class F>
+  void forChildren(F visit);
+  // The object and its tree are marked, to go at the end of the frame.
+  void markForDestruction();
+  // The object and its tree go now: disabling and destruction steps, children first, and the
+  // object leaves its parent. They join `dead` in that order.
+  void destroyTree(std::vector<GameObject*>& dead);
   // Deletes the behaviours, first to last.
   void dropComponents();
+  void notify(Activity what) {
+    if (observer_) observer_(observerContext_, observerKey_, what);
+  }
 
   World* world_;
-  uint32_t observerKey_ = 0;
+  uint64_t id_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
   bool destroyMarked_ = false;
   bool keptAcrossLoads_ = false;
   bool born_ = false;  // the World has run its first activation pass
+  int layer_ = 0;
   Components components_;
   ActivityObserver observer_ = nullptr;
   void* observerContext_ = nullptr;
-  int layer_ = 0;
+  uint32_t observerKey_ = 0;
   Transform transform_;
-  uint64_t id_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 inline std::weak_ptr<const bool> lifeTokenOf(const GameObject& g) { return g.lifeToken(); }
-
-}  // namespace sw
-
-#include "engine/scene/Behaviour.h"
-
-namespace sw {
-
-template <class T, class... A>
-T& GameObject::addComponent(A&&... args) {
-  return static_cast<T&>(addComponent(Behaviour::make<T>(std::forward<A>(args)...)));
-}
-
-template <class T>
-void GameObject::getComponents(std::vector<T*>& out) const {
-  for (const Component& c : components_)
-    if (c.type->isA(T::staticType())) out.push_back(static_cast<T*>(c.behaviour));
-}
-
-template <class T>
-void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_ && born_) return;
-  getComponents(out);
-  for (auto* ch : transform_.children()) ch->gameObject().getComponentsInChildren(out, includeInactive);
-}
 
 }  // namespace sw

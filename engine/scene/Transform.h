@@ -92,6 +92,11 @@ class Transform {
  private:
   friend class World;
   friend class GameObject;
+  // Re-parents without counting as a change of the local placement, then brings the object's
+  // activity in line with its new parent's.
+  void reparent(Transform* parent, bool keepWorld);
+  // Leaves the parent and nothing else, as the object is destroyed.
+  void detach();
   // q.normalized(), without the root and divisions when q is exactly of length one (as the identity
   // is): those would give back q unchanged, bit for bit.
   static Quat unit(Quat q) { return Quat::dot(q, q) == 1.0f ? q : q.normalized(); }

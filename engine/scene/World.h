@@ -10,6 +10,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/BehaviourLists.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerTable.h"
@@ -97,15 +98,12 @@ class World {
   template <class T>
   T* findSystem() const;
 
-  // The started routines, reached through Behaviour.
+  // The world's parts that behaviours and objects reach for their own steps.
+  BehaviourLists& behaviourLists() { return lists_; }
   RoutineScheduler& routines() { return routines_; }
-  // The pending named calls, reached through Behaviour.
   NamedCalls& namedCalls() { return calls_; }
 
-  // Activity transitions (used through GameObject and Behaviour).
-  void setActive(GameObject& obj, bool active);
-  void setEnabled(Behaviour& b, bool enabled);
-  void attachComponent(GameObject& obj, Behaviour& b);
+  // Re-parents without counting as a change of t's local placement.
   void reparent(Transform& t, Transform* parent, bool keepWorld);
   // Brings freshly built objects to life: runs creation and enabling steps of active ones.
   void awaken(const std::vector<GameObject*>& roots);
@@ -116,46 +114,19 @@ class World {
   GameObject& makeObject(std::string name, size_t behaviourCount = 0, Transform* parent = nullptr);
 
  private:
-  static void markBorn(GameObject& g);
   void awakenRoot(GameObject& root);
-  void runStarts();
-  void markRunning(Behaviour& b);
-  // The started, live behaviours that one frame moment visits, in creation order. Entries of
-  // behaviours that stopped being live drop out at the end of the frame.
-  struct Phase {
-    explicit Phase(uint8_t m) : moment(m) {}
-    uint8_t moment;
-    std::vector<Behaviour*> list;
-    bool unsorted = false;  // entries appended since the last walk are out of order
-    size_t sorted = 0;      // the entries before this one are in creation order
-  };
-  template <class F>
-  void forRunning(Phase& phase, F f);
-  void compactRunning();
   void runDestruction();
   void collectDead();
   void unloadScene();
-  template <class F>
-  void forChildren(GameObject& o, F visit);
-  void activate(GameObject& obj);
-  void deactivate(GameObject& obj);
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
-  void destroyNow(GameObject& obj);
 
   Content* content_;
   Clock clock_;
   Random random_;
   LayerTable layers_;
   uint64_t nextObjectId_ = 1;
-  uint64_t nextSerial_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order
-  Phase physicsPhase_{Behaviour::kPhysicsStep};
-  Phase updatePhase_{Behaviour::kUpdate};
-  Phase latePhase_{Behaviour::kLateUpdate};
-  std::vector<Behaviour*> mergeScratch_;
-  std::vector<Behaviour*> pendingStart_;
-  std::vector<Behaviour*> startScratch_;
+  BehaviourLists lists_;
   RoutineScheduler routines_{clock_};
   NamedCalls calls_{clock_};
   std::vector<GameObject*> toDestroy_;
@@ -195,8 +166,8 @@ T* World::findSystem() const {
 
 template <class T>
 void World::findAll(std::vector<T*>& out, bool includeInactive) const {
-  for (auto* b : behaviours_)
-    if (b && !b->dead() && b->type().isA(T::staticType()) &&
+  for (auto* b : lists_.all())
+    if (!b->dead() && b->type().isA(T::staticType()) &&
         (includeInactive || b->gameObject().activeInHierarchy()))
       out.push_back(static_cast<T*>(b));
 }
