@@ -112,8 +112,9 @@ class GameObject {
   }
 
  private:
-  // The steps the world and the transform take the object through.
+  // The steps the world, its list of objects and the transform take the object through.
   friend class World;
+  friend class SceneObjects;
   friend class Transform;
   // Before its first activation pass, the object and its tree only keep their flags.
   void markBorn();

@@ -15,8 +15,6 @@ World::World(Content* content, uint64_t seed) : content_(content), random_(seed)
 
 World::~World() {
   routines_.endAll();
-  // Behaviours may touch their objects while going; drop children before parents.
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->dropComponents();
   objects_.clear();
 }
 
@@ -42,7 +40,9 @@ void World::step(float rawDeltaTime) {
   lists_.lateUpdate();
   for (auto& s : systems_) s.system->lateUpdate(clock_.frameDeltaTime());
   routines_.run(WaitKind::EndOfFrame);
-  runDestruction();
+  objects_.destroyMarked();
+  lists_.compact();
+  if (objects_.collectDue()) objects_.collect();
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
@@ -54,8 +54,7 @@ void World::step(float rawDeltaTime) {
 // ---------------------------------------------------------------- objects
 
 GameObject& World::makeObject(std::string name, size_t behaviourCount, Transform* parent) {
-  GameObject& g =
-      *objects_.emplace_back(std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++, behaviourCount));
+  GameObject& g = objects_.make(*this, std::move(name), behaviourCount);
   // Neither is alive yet: nothing to walk, and no world placement to keep.
   if (parent) g.transform().reparent(parent, false);
   return g;
@@ -107,70 +106,19 @@ void World::awakenRoot(GameObject& root) {
 
 void World::reparent(Transform& t, Transform* parent, bool keepWorld) { t.reparent(parent, keepWorld); }
 
-void World::destroy(GameObject& obj) {
-  if (obj.destroyed()) return;
-  obj.markForDestruction();
-  toDestroy_.push_back(&obj);
-}
+void World::destroy(GameObject& obj) { objects_.destroy(obj); }
 
 void World::keepAcrossLoads(GameObject& obj) { obj.keepAcrossLoads(); }
 
-void World::runDestruction() {
-  while (!toDestroy_.empty()) {
-    std::vector<GameObject*> list = std::move(destroyScratch_);
-    list.swap(toDestroy_);
-    for (auto* g : list)
-      if (g->lifeToken()) g->destroyTree(dead_);
-    list.clear();
-    destroyScratch_ = std::move(list);
-  }
-  lists_.compact();
-  // Destroyed objects stay in memory, marked dead, until there are enough of them to be worth
-  // closing up the lists for.
-  if (!dead_.empty() && (dead_.size() >= 256 || dead_.size() * 4 >= objects_.size())) collectDead();
-}
-
-void World::collectDead() {
-  // The lists are in creation order and the dead are mostly young: the pass starts at the oldest.
-  uint64_t oldestObject = UINT64_MAX, oldestBehaviour = UINT64_MAX;
-  for (GameObject* g : dead_) {
-    oldestObject = std::min(oldestObject, g->id());
-    for (auto& c : g->components()) oldestBehaviour = std::min(oldestBehaviour, c.behaviour->serial());
-  }
-  lists_.removeGone(oldestBehaviour);
-  dead_.clear();
-  // The objects are deleted in creation order, their behaviours first.
-  std::vector<GameObject*> list = std::move(destroyScratch_);
-  list.clear();
-  auto first = std::lower_bound(objects_.begin(), objects_.end(), oldestObject,
-                                [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id() < id; });
-  for (auto it = first; it != objects_.end(); ++it)
-    if (!(*it)->lifeToken()) list.push_back(it->release());
-  objects_.erase(std::remove(first, objects_.end(), nullptr), objects_.end());
-  for (GameObject* d : list) d->dropComponents();
-  for (GameObject* d : list) delete d;
-  list.clear();
-  destroyScratch_ = std::move(list);
-}
-
 // ---------------------------------------------------------------- lookup
 
-GameObject* World::findWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy() && !o->destroyed() && o->tag() == tag) return o.get();
-  return nullptr;
-}
+GameObject* World::findWithTag(std::string_view tag) const { return objects_.findWithTag(tag); }
 
 void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy() && !o->destroyed() && o->tag() == tag) out.push_back(o.get());
+  objects_.findAllWithTag(tag, out);
 }
 
-GameObject* World::findByName(std::string_view name) const {
-  for (auto& o : objects_)
-    if (o->lifeToken() && o->name() == name) return o.get();
-  return nullptr;
-}
+GameObject* World::findByName(std::string_view name) const { return objects_.findByName(name); }
 
 Behaviour* World::findFirst(const TypeInfo& t, bool includeInactive) const {
   return lists_.findFirst(t, includeInactive);
@@ -205,14 +153,10 @@ bool World::loadSceneNow(const std::string& name) {
 }
 
 void World::unloadScene() {
-  std::vector<GameObject*> roots;
-  for (auto& o : objects_)
-    if (o->lifeToken() && !o->transform().parent() && !o->keptAcrossLoads()) roots.push_back(o.get());
-  for (auto* r : roots)
-    if (r->lifeToken()) r->destroyTree(dead_);
-  std::erase_if(toDestroy_, [](GameObject* g) { return !g->lifeToken(); });
-  runDestruction();
-  collectDead();  // the whole scene went: free it now
+  objects_.destroyUnkept();
+  objects_.destroyMarked();
+  lists_.compact();
+  objects_.collect();  // the whole scene went: free it now
 }
 
 // ---------------------------------------------------------------- subsystems

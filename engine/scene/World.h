@@ -16,6 +16,7 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/NamedCalls.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SceneObjects.h"
 #include "engine/scene/Subsystem.h"
 
 namespace sw {
@@ -84,7 +85,7 @@ class World {
   }
   template <class T>
   void findAll(std::vector<T*>& out, bool includeInactive = false) const;
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_.all(); }
 
   // Scenes. loadScene takes effect at the end of the current frame (or at once with loadSceneNow).
   void loadScene(std::string name);
@@ -115,8 +116,6 @@ class World {
 
  private:
   void awakenRoot(GameObject& root);
-  void runDestruction();
-  void collectDead();
   void unloadScene();
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
 
@@ -124,14 +123,10 @@ class World {
   Clock clock_;
   Random random_;
   LayerTable layers_;
-  uint64_t nextObjectId_ = 1;
-  std::vector<std::unique_ptr<GameObject>> objects_;
   BehaviourLists lists_;
+  SceneObjects objects_{lists_};
   RoutineScheduler routines_{clock_};
   NamedCalls calls_{clock_};
-  std::vector<GameObject*> toDestroy_;
-  std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
-  std::vector<GameObject*> destroyScratch_;
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   std::string sceneName_;
   std::string pendingScene_;
