@@ -5,7 +5,6 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/ObjectTemplate.h"
-#include "engine/core/Log.h"
 
 namespace sw {
 
@@ -43,11 +42,7 @@ void World::step(float rawDeltaTime) {
   objects_.destroyMarked();
   lists_.compact();
   if (objects_.collectDue()) objects_.collect();
-  if (!pendingScene_.empty()) {
-    std::string name = std::move(pendingScene_);
-    pendingScene_.clear();
-    loadSceneNow(name);
-  }
+  scenes_.loadPending();
   for (auto& s : systems_) s.system->endFrame();
 }
 
@@ -126,37 +121,16 @@ Behaviour* World::findFirst(const TypeInfo& t, bool includeInactive) const {
 
 // ---------------------------------------------------------------- scenes
 
-void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void World::loadScene(std::string name) { scenes_.request(std::move(name)); }
 
-bool World::loadSceneNow(const std::string& name) {
-  if (!content_) {
-    Log::error("cannot load scene " + name + ": no content");
-    return false;
-  }
-  const ObjectTemplate* tree = nullptr;
-  try {
-    tree = &content_->scene(name);
-  } catch (const LoadError& e) {
-    Log::error(e.what());
-    return false;
-  }
-  unloadScene();
-  for (auto& s : systems_) s.system->onSceneUnloaded();
-  sceneName_ = name;
-  auto objs = tree->build(*this);
-  content_->bindScene(name, objs);
-  std::vector<GameObject*> roots;
-  for (size_t i = 0; i < objs.size(); ++i)
-    if (tree->objects()[i].parent < 0) roots.push_back(objs[i]);
-  awaken(roots);
-  return true;
-}
+bool World::loadSceneNow(const std::string& name) { return scenes_.loadNow(name); }
 
 void World::unloadScene() {
   objects_.destroyUnkept();
   objects_.destroyMarked();
   lists_.compact();
   objects_.collect();  // the whole scene went: free it now
+  for (auto& s : systems_) s.system->onSceneUnloaded();
 }
 
 // ---------------------------------------------------------------- subsystems

@@ -16,6 +16,7 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/NamedCalls.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneObjects.h"
 #include "engine/scene/Subsystem.h"
 
@@ -90,8 +91,8 @@ class World {
   // Scenes. loadScene takes effect at the end of the current frame (or at once with loadSceneNow).
   void loadScene(std::string name);
   bool loadSceneNow(const std::string& name);
-  const std::string& activeSceneName() const { return sceneName_; }
-  bool sceneLoadPending() const { return !pendingScene_.empty(); }
+  const std::string& activeSceneName() const { return scenes_.active(); }
+  bool sceneLoadPending() const { return scenes_.pending(); }
 
   // Subsystems, made on first use.
   template <class T>
@@ -116,6 +117,8 @@ class World {
 
  private:
   void awakenRoot(GameObject& root);
+  friend class SceneLoader;
+  // The objects not kept across loads go at once, and the subsystems are told.
   void unloadScene();
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
 
@@ -128,8 +131,7 @@ class World {
   RoutineScheduler routines_{clock_};
   NamedCalls calls_{clock_};
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
-  std::string sceneName_;
-  std::string pendingScene_;
+  SceneLoader scenes_{*this};
   struct SystemEntry {
     const void* key;
     std::unique_ptr<Subsystem> system;
