@@ -38,6 +38,7 @@ class Content {
   const ObjectTemplate& scene(const std::string& name);
   bool hasScene(const std::string& name) const { return sceneSources_.count(name) > 0; }
   std::vector<std::string> sceneNames() const;
+  std::vector<std::string> templateNames() const;
   // Parses every scene; throws the first fault found.
   void checkScenes();
 

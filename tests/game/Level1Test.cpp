@@ -8,6 +8,8 @@
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/core/IntVariable.h"
+#include "game/enemies/EnemyHealthManager.h"
+#include "game/enemies/EnemyMove.h"
 #include "game/level/WaveSpawner.h"
 #include "platform/headless/SimRunner.h"
 
@@ -60,6 +62,34 @@ TEST(ShippedContent, Level1WavesCompleteOneAfterAnotherWhenTheirEnemiesDie) {
   expected.back() = 0;  // no event after the last wave
   EXPECT_EQ(raisedAfterWave, expected);
   EXPECT_EQ(wave->RuntimeValue, waves - 1);
+}
+
+// A walker heading straight into a slow or a plague tower is caught when its body enters the
+// tower's trigger volume, wherever its last step before the volume happened to end.
+TEST(ShippedContent, SlowAndPlagueTowersCatchEveryWalkerThatComesIn) {
+  auto c = shipped();
+  const float dt = 1.0f / 60, speed = 3;  // the walkers' own pace
+  const int kWalks = 12;
+  for (const char* kind : {"SlowTower", "PlagueTower"}) {
+    int caught = 0;
+    for (int k = 0; k < kWalks; ++k) {
+      World w(c.get(), 1);
+      w.instantiate(*c->findTemplate(kind), {}, Quat::identity());
+      // Starts spread over one frame's walk, so that the entering frame lands all over the edge.
+      GameObject& walker =
+          w.instantiate(*c->findTemplate("Barbarian"), {9 + k * speed * dt / kWalks, 0, 0}, Quat::identity());
+      auto* move = walker.getComponent<EnemyMove>();
+      auto* health = walker.getComponent<EnemyHealthManager>();
+      bool hit = false;
+      while (!hit && walker.transform().position().x > 2) {
+        walker.transform().setPosition(walker.transform().position() - Vec3{speed * dt, 0, 0});
+        w.step(dt);
+        hit = std::string(kind) == "SlowTower" ? move->_slowDebuff : health->plagueDebuff;
+      }
+      caught += hit;
+    }
+    EXPECT_EQ(caught, kWalks) << kind;
+  }
 }
 
 nlohmann::json lastLine(const std::string& out) {
