@@ -454,6 +454,12 @@ std::vector<std::string> Content::sceneNames() const {
   return out;
 }
 
+std::vector<std::string> Content::templateNames() const {
+  std::vector<std::string> out;
+  for (auto& [n, t] : templates_) out.push_back(n);
+  return out;
+}
+
 void Content::checkScenes() {
   for (auto& n : sceneNames()) scene(n);
 }

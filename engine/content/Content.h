@@ -39,6 +39,7 @@ class Content {
   const ObjectTemplate& scene(const std::string& name);
   bool hasScene(const std::string& name) const { return sceneSources_.count(name) > 0; }
   std::vector<std::string> sceneNames() const;
+  std::vector<std::string> templateNames() const;
   // Parses every scene; throws the first fault found.
   void checkScenes();
   // Points the data assets' references into scene `name` at its objects, just built (in tree

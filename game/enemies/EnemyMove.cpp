@@ -31,10 +31,10 @@ void EnemyMove::onEnable() {
   _slowDebuff = false;
   if (slowEffect) slowEffect->setActive(false);
   SetEnemyMoveSpeed(MyMoveSpeed);
-  // A repeating call with no delay would first run on the next frame; the first decision has to
-  // be taken on activation, so it is made here and the repetition starts one interval later.
-  CheckForObjectsInRadius();
-  invokeRepeating("CheckForObjectsInRadius", kDecisionInterval, kDecisionInterval);
+  // Only ever through the repeating call: a copy that the pool enables and at once disables again
+  // has its call cancelled before it runs, so it carries no decision (and no lock) from where the
+  // pool made it into its first life.
+  invokeRepeating("CheckForObjectsInRadius", 0, kDecisionInterval);
 }
 
 void EnemyMove::onStart() {

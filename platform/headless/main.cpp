@@ -6,6 +6,7 @@
 #include "engine/content/Content.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
+#include "platform/headless/TowerVolumeCheck.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     content = sw::Content::loadDirectory(opts->contentDir);
     if (opts->command == "check") {
       content->checkScenes();
+      for (const auto& w : sw::TowerVolumeCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";
       return 0;

@@ -4,10 +4,14 @@
 #include <sstream>
 
 #include "engine/content/Content.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/core/IntVariable.h"
+#include "game/enemies/EnemyHealthManager.h"
+#include "game/enemies/EnemyMove.h"
+#include "game/level/ObjectPooler.h"
 #include "game/level/WaveSpawner.h"
 #include "platform/headless/SimRunner.h"
 
@@ -60,6 +64,62 @@ TEST(ShippedContent, Level1WavesCompleteOneAfterAnotherWhenTheirEnemiesDie) {
   expected.back() = 0;  // no event after the last wave
   EXPECT_EQ(raisedAfterWave, expected);
   EXPECT_EQ(wave->RuntimeValue, waves - 1);
+}
+
+// A walker heading straight into a slow or a plague tower is caught when its body enters the
+// tower's trigger volume, wherever its last step before the volume happened to end.
+TEST(ShippedContent, SlowAndPlagueTowersCatchEveryWalkerThatComesIn) {
+  auto c = shipped();
+  const float dt = 1.0f / 60, speed = 3;  // the walkers' own pace
+  const int kWalks = 12;
+  for (const char* kind : {"SlowTower", "PlagueTower"}) {
+    int caught = 0;
+    for (int k = 0; k < kWalks; ++k) {
+      World w(c.get(), 1);
+      w.instantiate(*c->findTemplate(kind), {}, Quat::identity());
+      // Starts spread over one frame's walk, so that the entering frame lands all over the edge.
+      GameObject& walker =
+          w.instantiate(*c->findTemplate("Barbarian"), {9 + k * speed * dt / kWalks, 0, 0}, Quat::identity());
+      auto* move = walker.getComponent<EnemyMove>();
+      auto* health = walker.getComponent<EnemyHealthManager>();
+      bool hit = false;
+      while (!hit && walker.transform().position().x > 2) {
+        walker.transform().setPosition(walker.transform().position() - Vec3{speed * dt, 0, 0});
+        w.step(dt);
+        hit = std::string(kind) == "SlowTower" ? move->_slowDebuff : health->plagueDebuff;
+      }
+      caught += hit;
+    }
+    EXPECT_EQ(caught, kWalks) << kind;
+  }
+}
+
+// At the longest frame the game allows, a bullet or a tower's projectile crosses a wall's whole
+// thickness within one frame; each wall still stops it by the next physics step.
+TEST(ShippedContent, EveryOuterWallStopsBulletsAtTheLowestFrameRate) {
+  auto c = shipped();
+  const float dt = Clock::kMaxDeltaTime;
+  for (const char* key : {"PlayerBullet", "RangeTowerProjectile", "RangeTowerProjectileLarge"}) {
+    World w(c.get(), 1);
+    ASSERT_TRUE(w.loadSceneNow("Level1"));
+    w.step(dt);  // the pool fills
+    const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<GameObject*> shots;
+    for (Vec3 way : ways)
+      for (float along = -12; along <= 12; along += 3) {
+        GameObject* shot = ObjectPooler::Request(key);
+        ASSERT_NE(shot, nullptr) << key;
+        Vec3 side = Vec3::cross(Vec3::up(), way);
+        shot->transform().setPositionAndRotation(way * 11 + side * along + Vec3{0, 1.2f, 0}, Quat::lookRotation(way));
+        shot->setActive(true);
+        shots.push_back(shot);
+      }
+    // One frame carries each over its wall (the walls' inner faces are 4 away), the next one's
+    // first step puts it away.
+    w.step(dt);
+    w.step(dt);
+    for (size_t i = 0; i < shots.size(); ++i) EXPECT_FALSE(shots[i]->activeSelf()) << key << " " << i;
+  }
 }
 
 nlohmann::json lastLine(const std::string& out) {

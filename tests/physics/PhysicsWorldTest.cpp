@@ -184,7 +184,7 @@ TEST(PhysicsTypes, ComponentsAreRegisteredWithTheirFields) {
       {"CapsuleCollider", "Collider", {"radius", "height"}},
       {"PhysicsBody", "Behaviour", {}},
       {"CharacterMover", "PhysicsBody", {"radius", "height", "center"}},
-      {"KinematicBody", "PhysicsBody", {}},
+      {"KinematicBody", "PhysicsBody", {"continuous"}},
   };
   for (auto& c : cases) {
     const TypeInfo* t = TypeRegistry::find(c.type);
