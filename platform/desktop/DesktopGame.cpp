@@ -116,6 +116,7 @@ int DesktopGame::run() {
     return 2;
   }
   world_->system<App>().setDataFolder(folder);
+  world_->system<App>().setNumberText(NumberText::forLocale(options_.locale));
   // Silence, not a failure, when no sound device opens.
   world_->system<Audio>().setBackend(std::make_unique<OpenAlBackend>());
   window_->framebufferSize(fbWidth_, fbHeight_);

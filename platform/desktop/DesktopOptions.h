@@ -19,6 +19,7 @@ struct DesktopOptions {
   int width = 1280, height = 720;
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   bool hidden = false;  // no window on the desktop (tests)
+  std::string locale;   // numbers shown in the game take its decimal separator; empty keeps "."
 
   // Parses argv (without the program name); on a bad option returns nullopt and sets `error`.
   static std::optional<DesktopOptions> parse(const std::vector<std::string>& args, std::string& error);
