@@ -1,5 +1,8 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/UIControl.h"
@@ -14,6 +17,16 @@ SW_REGISTER(Image, Behaviour) {
   t.field("raycastTarget", &Image::raycastTarget);
   t.method("SetFillAmount", &Image::setFillAmount);
   t.method("SetSprite", &Image::setSprite);
+}
+
+void Image::setSprite(const std::string& name) {
+  const auto& names = EnumNames<ImageSprite>::names();
+  auto it = std::find(names.begin(), names.end(), name);
+  if (it == names.end()) {
+    Log::warning("image on " + gameObject().name() + ": no sprite \"" + name + "\"");
+    return;
+  }
+  sprite = static_cast<ImageSprite>(it - names.begin());
 }
 
 void Image::setFillAmount(float f) { fillAmount = clampf(f, 0, 1); }

@@ -116,6 +116,7 @@ int DesktopGame::run() {
     return 2;
   }
   world_->system<App>().setDataFolder(folder);
+  world_->system<App>().setNumberText(NumberText::forLocale(options_.locale));
   // Silence, not a failure, when no sound device opens.
   world_->system<Audio>().setBackend(std::make_unique<OpenAlBackend>());
   window_->framebufferSize(fbWidth_, fbHeight_);
@@ -136,6 +137,8 @@ int DesktopGame::run() {
     bool lastOne = options_.frames && frames_ + 1 >= *options_.frames;
     if (lastOne && !options_.screenshot.empty()) lastFrame_ = window_->readPixels(fbWidth_, fbHeight_);
     window_->swap();
+    if (frames_ == 0)
+      firstFrameMs_ = std::chrono::duration<double, std::milli>(clock::now() - options_.started).count();
     ++frames_;
     stats_.frameMs = std::chrono::duration<float, std::milli>(clock::now() - now).count();
     totalMs_ += stats_.frameMs;
@@ -156,8 +159,9 @@ int DesktopGame::run() {
   }
   std::printf(
       "frames %ld, mean frame %.2f ms, last frame: %d draw calls, %d triangles, %d instances, render %.2f "
-      "ms\n",
-      frames_, averageFrameMs(), stats_.drawCalls, stats_.triangles, stats_.meshInstances, stats_.renderMs);
+      "ms, first frame shown %.1f ms after the start\n",
+      frames_, averageFrameMs(), stats_.drawCalls, stats_.triangles, stats_.meshInstances, stats_.renderMs,
+      firstFrameMs_);
   return 0;
 }
 

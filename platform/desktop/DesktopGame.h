@@ -60,6 +60,7 @@ class DesktopGame {
   bool showStats_ = false;
   long frames_ = 0;
   double totalMs_ = 0;
+  double firstFrameMs_ = 0;  // from the program's start until the first frame was shown
 };
 
 }  // namespace sw

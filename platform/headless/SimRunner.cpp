@@ -61,6 +61,8 @@ int SimRunner::run() {
     }
     world.system<App>().setDataFolder(folder);
   }
+  // Reports read the same everywhere: the player's locale only when asked for.
+  if (!options_.locale.empty()) world.system<App>().setNumberText(NumberText::forLocale(options_.locale));
   world_ = &world;
   int sink = Log::addSink([&](LogLevel lv, std::string_view line) {
     out_ << stamp(world.time())

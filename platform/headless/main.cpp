@@ -13,10 +13,12 @@ int main(int argc, char** argv) {
   std::string error;
   auto opts = sw::SimOptions::parse(args, error);
   if (!opts) {
-    std::cerr << "soulward: " << error << "\n"
-              << "usage: soulward_headless sim SCENE [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
-              << "                         [--input SCRIPT] [--content DIR] [--data-dir DIR] [--quiet]\n"
-              << "       soulward_headless play | check\n";
+    std::cerr
+        << "soulward: " << error << "\n"
+        << "usage: soulward_headless sim SCENE [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
+        << "                         [--input SCRIPT] [--content DIR] [--data-dir DIR] [--locale NAME]\n"
+        << "                         [--quiet]\n"
+        << "       soulward_headless play | check\n";
     return 2;
   }
   std::unique_ptr<sw::Content> content;

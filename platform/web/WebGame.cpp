@@ -83,6 +83,7 @@ bool WebGame::start(const std::string& contentDir, const std::string& scene, uin
   App& app = world_->system<App>();
   app.setDataFolder(WebStorage::kFolder);
   app.setOpenUrlHook(openLink);
+  app.setNumberText(NumberText::forLocale(emscripten_run_script_string("navigator.language || ''")));
   world_->system<Audio>().setBackend(std::make_unique<OpenAlBackend>());
   if (!world_->loadSceneNow(scene)) return false;
   lastFrame_ = emscripten_get_now();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "engine/app/App.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/ObjectPooler.h"
 #include "game/presentation/FloatingText.h"
@@ -52,6 +53,15 @@ TEST_F(FloatingTextTest, PooledFormShowsPrefixAndNumberAtTheTargetThenGoesBack) 
   EXPECT_EQ(textOf(pooled[2].get()), "-0.3333333");
   g.steps(11, 0.1f);
   EXPECT_FALSE(a->activeSelf());  // its template put it away
+}
+
+TEST_F(FloatingTextTest, NumbersTakeThePlayersDecimalSeparator) {
+  g.world->system<App>().setNumberText(NumberText::forLocale("de_DE.UTF-8"));
+  FloatingText::showPooled(12.5f, g.object("Enemy").transform(), "-", Color32::white());
+  FloatingText::showFromTemplate(*g.world, g.content->findTemplate("BulletNumber"), 0.25f,
+                                 g.object("Enemy").transform(), Color::white());
+  EXPECT_EQ(textOf(ObjectPooler::SharedInstance->pooledObjects()[0].get()), "-12,5");
+  EXPECT_EQ(textOf(g.world->findByName("BulletNumber")), "-0,25");
 }
 
 TEST_F(FloatingTextTest, TemplateFormMakesAFreshCopyWithAMinus) {
