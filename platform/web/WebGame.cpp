@@ -77,9 +77,8 @@ bool WebGame::start(const std::string& contentDir, const std::string& scene, uin
   }
   screen_.update();
   gl_.viewport(screen_.width(), screen_.height());
-  Input& input = world_->system<Input>();
-  input.setScreenSize(screen_.size());
-  input_ = std::make_unique<WebInput>(input, screen_);
+  world_->system<Input>().setScreenSize(screen_.size());
+  input_ = std::make_unique<WebInput>(*world_, screen_);
   App& app = world_->system<App>();
   app.setDataFolder(WebStorage::kFolder);
   app.setOpenUrlHook(openLink);
@@ -107,6 +106,7 @@ void WebGame::frame() {
     world_->system<Input>().setScreenSize(screen_.size());
     gl_.viewport(screen_.width(), screen_.height());
   }
+  input_->update();
   world_->step(dt);
   if (renderer_) {
     renderer_->render(*world_, screen_.width(), screen_.height());

@@ -7,10 +7,11 @@ set(SW_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 set(SW_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "Font packed with the web build")
 set(SW_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
-# One OpenAL sound output for the desktop and the browser (there it plays through WebAudio).
+# One OpenAL sound output for the desktop and the browser (there it plays through WebAudio), and
+# the desktop's keys.
 file(GLOB SW_WEB_SRCS CONFIGURE_DEPENDS ${SW_WEB_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/platform/audio-openal/*.cpp)
 add_executable(soulward_web ${SW_WEB_SRCS})
-target_link_libraries(soulward_web PRIVATE ${SW_ALL_LIBS})
+target_link_libraries(soulward_web PRIVATE ${SW_ALL_LIBS} sw_controls)
 if(TARGET sw_gl)
   target_link_libraries(soulward_web PRIVATE sw_gl)
 endif()
