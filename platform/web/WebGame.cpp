@@ -75,7 +75,7 @@ bool WebGame::start(const std::string& contentDir, const std::string& scene, uin
       Log::error(std::string("the renderer could not start: ") + e.what());
     }
   }
-  screen_.update();
+  updateScreen();
   gl_.viewport(screen_.width(), screen_.height());
   world_->system<Input>().setScreenSize(screen_.size());
   input_ = std::make_unique<WebInput>(*world_, screen_);
@@ -86,6 +86,11 @@ bool WebGame::start(const std::string& contentDir, const std::string& scene, uin
   if (!world_->loadSceneNow(scene)) return false;
   lastFrame_ = emscripten_get_now();
   return true;
+}
+
+bool WebGame::updateScreen() {
+  const App& app = world_->system<App>();
+  return screen_.update(app.qualityLevel(), static_cast<int>(app.qualityLevels().size()));
 }
 
 void WebGame::applyFrameRate() {
@@ -102,7 +107,7 @@ void WebGame::frame() {
   double now = emscripten_get_now();
   float dt = std::clamp(float((now - lastFrame_) / 1000.0), 0.0f, kLongestStep);
   lastFrame_ = now;
-  if (screen_.update()) {
+  if (updateScreen()) {
     world_->system<Input>().setScreenSize(screen_.size());
     gl_.viewport(screen_.width(), screen_.height());
   }
@@ -138,9 +143,9 @@ std::string WebGame::controlRect(std::string_view name) const {
   UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
   if (!r || !g->activeInHierarchy()) return R"({"found":false})";
   Rect px = r->screenRect();
-  double s = screen_.scale();
-  double x = px.x / s, w = px.w / s, h = px.h / s;
-  double y = (screen_.height() - px.y - px.h) / s;  // top edge, from the top of the page
+  double sx = screen_.scaleX(), sy = screen_.scaleY();
+  double x = px.x / sx, w = px.w / sx, h = px.h / sy;
+  double y = (screen_.height() - px.y - px.h) / sy;  // top edge, from the top of the page
   nlohmann::json j = {{"found", true}, {"x", x},          {"y", y},         {"width", w},
                       {"height", h},   {"cx", x + w / 2}, {"cy", y + h / 2}};
   return j.dump();

@@ -38,6 +38,8 @@ class WebGame {
 
  private:
   std::string controlRect(std::string_view name) const;
+  // Follows the page's size and the quality level's pixel budget; true when the buffer changed.
+  bool updateScreen();
   void applyFrameRate();
 
   static WebGame* instance_;
