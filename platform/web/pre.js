@@ -52,8 +52,9 @@
         .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
     }
     fetch(file, {credentials: 'same-origin'}).then(function (response) {
-      // A compressed transfer streams more bytes than its length says: then only the end counts.
-      var total = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length'));
+      // The build writes the code's size into the page: a compressed transfer's length is not it.
+      var total = Number(bar && bar.getAttribute('data-code-bytes')) ||
+                  (response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')));
       var counted = response;
       if (total > 0 && response.body && typeof ReadableStream === 'function') {
         var reader = response.body.getReader(), done = 0;

@@ -49,4 +49,5 @@ target_link_options(soulward_web PRIVATE
   "SHELL:--preload-file ${SW_WEB_FONT_CUT}@/fonts/DejaVuSans.ttf")
 
 add_custom_command(TARGET soulward_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SW_WEB_DIR}/index.html ${SW_WEB_SITE}/index.html)
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${SW_WEB_DIR}/index.html -DCODE=${SW_WEB_SITE}/soulward.wasm
+          -DOUT=${SW_WEB_SITE}/index.html -P ${SW_WEB_DIR}/page.cmake)

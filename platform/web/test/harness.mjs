@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 export const SKIP = 77;
 
@@ -40,11 +41,12 @@ export async function launchBrowser(site) {
   });
 }
 
-// A static server on the loopback address, with the wasm type that streaming compilation wants.
-// Resolves to { url, close }.
+// A static server on the loopback address, with the wasm type that streaming compilation wants,
+// and gzip where the browser asks for it, as web hosts do. Resolves to { url, close }.
 export async function serveSite(site) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                   '.data': 'application/octet-stream' };
+  const packed = new Map();
   const server = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(site, rel);
@@ -52,19 +54,27 @@ export async function serveSite(site) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': fs.statSync(file).size });
-    fs.createReadStream(file).pipe(res);
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    let body = fs.readFileSync(file);
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      const key = `${file}:${fs.statSync(file).mtimeMs}`;
+      if (!packed.has(key)) packed.set(key, zlib.gzipSync(body, { level: 9 }));
+      body = packed.get(key);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    res.writeHead(200, headers).end(body);
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-// Notes, in page time (milliseconds since the page started), the first animation frame that
-// comes after the game has drawn a frame. Run before the page's own scripts.
+// Notes, in page time (milliseconds since the page started), the first animation frame after
+// the game started and the first after it drew a frame. Run before the page's own scripts.
 export function watchFirstFrame() {
   const tick = () => {
     const M = window.Module;
+    if (M && M.soulwardReady && window.soulwardReadyAt === undefined) window.soulwardReadyAt = performance.now();
     if (M && M.soulwardReady && M.soulwardQuery('stats').frames > 0) {
       window.soulwardFirstFrameAt = performance.now();
       return;
