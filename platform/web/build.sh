@@ -7,7 +7,7 @@ BUILD=${SW_WEB_BUILD:-build/web}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 missing=()
-for p in emscripten node-acorn cmake ninja-build nlohmann-json3-dev fonts-dejavu-core fonttools; do
+for p in emscripten node-acorn cmake ninja-build nlohmann-json3-dev fonts-dejavu-core fonttools terser; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
