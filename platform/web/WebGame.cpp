@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/UIControl.h"
 #include "engine/ui/UIRect.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/audio-openal/OpenAlBackend.h"
@@ -148,6 +149,8 @@ std::string WebGame::controlRect(std::string_view name) const {
   double y = (screen_.height() - px.y - px.h) / sy;  // top edge, from the top of the page
   nlohmann::json j = {{"found", true}, {"x", x},          {"y", y},         {"width", w},
                       {"height", h},   {"cx", x + w / 2}, {"cy", y + h / 2}};
+  auto* control = g->getComponent<UIControl>();
+  j["pressed"] = control && control->pressed();
   return j.dump();
 }
 

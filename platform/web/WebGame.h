@@ -33,7 +33,8 @@ class WebGame {
   void visibilityChanged(bool hidden);
 
   // A JSON answer: "hero" (the player's position), "stats" (frames, bullets, draw calls, frame
-  // times), "fire" and "joystick" (where those controls are, in CSS pixels from the top-left).
+  // times), "fire" and "joystick" (where those controls are, in CSS pixels from the top-left, and
+  // whether they are held).
   std::string query(std::string_view what) const;
 
  private:

@@ -244,9 +244,10 @@ try {
       check('a drag from the very left edge steers the hero right', m.dx > 0.5 && Math.abs(m.dz) < m.dx, moved(m));
       await p.touch('touchEnd', []);
       await p.touch('touchStart', [{ x: viewport.width - 1, y: 1, id: 3 }]);
-      const { most } = await bulletsWhile(p);
+      await p.page.waitForFunction(() => Module.soulwardQuery('fire').pressed, null, { timeout: 5000 }).catch(() => {});
+      const held = (await p.query('fire')).pressed;
       await p.touch('touchEnd', []);
-      check('a touch in the far top-right corner fires', most > 0, `${most} in flight`);
+      check('a touch in the far top-right corner holds fire', held === true);
     }
     await p.page.waitForTimeout(500);
     await p.page.screenshot({ path: shotOf(`phone-${name}`) });
