@@ -15,6 +15,7 @@ SW_REGISTER(Image, Behaviour) {
   t.field("fill", &Image::fill);
   t.field("fillAmount", &Image::fillAmount);
   t.field("raycastTarget", &Image::raycastTarget);
+  t.field("tintFrom", &Image::tintFrom);
   t.method("SetFillAmount", &Image::setFillAmount);
   t.method("SetSprite", &Image::setSprite);
 }
@@ -33,7 +34,8 @@ void Image::setFillAmount(float f) { fillAmount = clampf(f, 0, 1); }
 
 Color Image::drawColor() const {
   Color c = color;
-  if (auto* ctl = getComponent<UIControl>()) {
+  UIControl* ctl = tintFrom ? tintFrom.get() : getComponent<UIControl>();
+  if (ctl) {
     Color t = ctl->tint();
     c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
   }

@@ -4,8 +4,11 @@
 #include "engine/math/Color.h"
 #include "engine/reflect/FieldTypes.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
 namespace sw {
+
+class UIControl;
 
 // How much of an image a bar shows: the fill amount is the shown fraction, from the left or from
 // the bottom.
@@ -28,11 +31,14 @@ class Image : public Behaviour {
   ImageFill fill = ImageFill::None;
   float fillAmount = 1;
   bool raycastTarget = true;
+  // The control whose state this image shows (dimmed, pressed), for a picture drawn inside a
+  // larger touch area; empty: a control on the image's own object, if any.
+  Ref<UIControl> tintFrom;
 
   void setFillAmount(float f);
   // An unknown name is a warning and leaves the sprite as it was.
   void setSprite(const std::string& name);
-  // The colour to draw with, tinted by a control on the same object (dimmed when not interactable).
+  // The colour to draw with, tinted by its control (dimmed when not interactable).
   Color drawColor() const;
 };
 

@@ -7,7 +7,7 @@
 #include "engine/ui/InputScript.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/KeyboardControls.h"
+#include "platform/controls/KeyboardControls.h"
 #include "platform/gl/FrameStats.h"
 
 namespace sw {

@@ -118,7 +118,10 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
 
   // The controls are round. FIRE: red in the middle, a light rim, the ground in its square's corners.
   auto reddish = [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; };
-  Rect fire = w.findByName("FireButton")->getComponent<UIRect>()->screenRect();
+  // The touch area is the whole right half; the round button is the picture inside it.
+  Transform* picture = w.findByName("FireButton")->transform().find("Picture");
+  ASSERT_NE(picture, nullptr);
+  Rect fire = picture->gameObject().getComponent<UIRect>()->screenRect();
   float fx = fire.x + fire.w / 2, fy = fire.y + fire.h / 2, fr = fire.w / 2;
   EXPECT_TRUE(reddish(f.at(fx, fy - 0.5f * fr)));
   Pixel rim = f.at(fx - 0.92f * fr, fy);
@@ -135,10 +138,13 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
   Pixel ring = f.at(bx - 0.92f * br, by), inner = f.at(bx - 0.5f * br, by), knob = f.at(bx + 0.55f * br, by);
   EXPECT_GT(ring.r + ring.b, inner.r + inner.b + 100) << "no ring at the stick's rim";
   EXPECT_TRUE(nearWhite(knob)) << knob.r << "," << knob.g << "," << knob.b;
-  for (float cx : {b.x + 4, b.x + b.w - 4})
-    for (float cy : {b.y + 4, b.y + b.h - 4}) {
-      Pixel c = f.at(cx, cy);
-      EXPECT_LT(c.r + c.b, ring.r + ring.b - 100) << "the stick is square at its corner " << cx << "," << cy;
+  // Whatever lies behind the corner (ground or wall) looks the same a little further out.
+  auto differ = [](Pixel a, Pixel c) { return std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b); };
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f}) {
+      float cx = bx + sx * (br - 4), cy = by + sy * (b.h / 2 - 4);
+      Pixel c = f.at(cx, cy), outside = f.at(cx + sx * 8, cy + sy * 8);
+      EXPECT_LT(differ(c, outside), 60) << "the stick is square at its corner " << cx << "," << cy;
     }
 
   if (GameObject* hero = w.findWithTag("Player")) {

@@ -1,4 +1,4 @@
-#include "platform/desktop/KeyboardControls.h"
+#include "platform/controls/KeyboardControls.h"
 
 #include <cmath>
 
@@ -70,6 +70,16 @@ void KeyboardControls::keyUp(World& w, Key k) {
     input.pointerUp(kFirePointer, fireAt_);
     fireDown_ = false;
   }
+}
+
+void KeyboardControls::releaseAll(World& w) {
+  Input& input = w.system<Input>();
+  // Also the keys still queued: an up for a key that is not held changes nothing.
+  for (int i = 0; i < kKeyCount; ++i) input.keyUp(static_cast<Key>(i));
+  if (fireDown_) input.pointerUp(kFirePointer, fireAt_);
+  fireDown_ = false;
+  for (bool& h : held_) h = false;
+  update(w);
 }
 
 void KeyboardControls::update(World& w) {
