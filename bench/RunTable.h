@@ -3,7 +3,6 @@
 // print its figures side by side at the end. With repetitions, a case's figure is their median.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,7 +49,16 @@ class RunTable : public benchmark::ConsoleReporter {
   std::map<std::string, Result> results_;
 };
 
-// Runs the selected benchmarks into `table` and says whether any ran.
-inline bool runInto(RunTable& table) { return benchmark::RunSpecifiedBenchmarks(&table) > 0; }
+// The main of a benchmark program that prints figures of its own after the runs: print(table).
+template <class Print>
+int runWithSummary(int argc, char** argv, Print print) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RunTable table;
+  benchmark::RunSpecifiedBenchmarks(&table);
+  print(table);
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace sw::bench

@@ -109,7 +109,8 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   Files files = readContent(std::string(SW_SOURCE_DIR) + "/content");
   enemyKinds_ = templatesWith(files, EnemyHealthManager::staticType());
   const std::vector<std::string> towerKinds = templatesWith(files, TowersDefault::staticType());
-  if (enemyKinds_.empty() || towerKinds.empty()) throw std::runtime_error("no enemy or tower kinds in content");
+  if (enemyKinds_.empty() || towerKinds.empty())
+    throw std::runtime_error("no enemy or tower kinds in content");
   std::string scenePath = std::string("scenes/") + kScene + ".json";
   json scene = json::parse(files.at(scenePath));
   for (auto& o : scene["objects"]) grow(o, scale_);
@@ -131,7 +132,8 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   for (int i = 0; i < towers_; ++i) {
     float x = (-13.0f + 26.0f * float(i % cols) / float(cols - 1)) * scale_;
     float z = (-12.0f + 24.0f * float(i / cols) / float(rows - 1)) * scale_;
-    world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]), {x, 0, z}, Quat::identity());
+    world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]), {x, 0, z},
+                        Quat::identity());
   }
   Random& r = world_->random();
   for (int i = 0; i < enemies; ++i)

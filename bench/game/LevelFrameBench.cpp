@@ -50,7 +50,9 @@ Options takeOptions(int& argc, char** argv) {
   return o;
 }
 
-const char* caseName(CrowdedLevel::Crowd c) { return c == CrowdedLevel::Crowd::Stays ? "crowd_stays" : "real_game"; }
+const char* caseName(CrowdedLevel::Crowd c) {
+  return c == CrowdedLevel::Crowd::Stays ? "crowd_stays" : "real_game";
+}
 
 std::string benchName(CrowdedLevel::Crowd c, int enemies) {
   return std::string("BM_CrowdedLevelFrame/") + caseName(c) + "/" + std::to_string(enemies);
@@ -80,19 +82,22 @@ void levelFrames(benchmark::State& state, CrowdedLevel::Crowd crowd, int enemies
 
 void printSummary(const bench::RunTable& table, const Options& o) {
   if (!table.find("BM_CrowdedLevelFrame")) return;
-  std::printf("\nCrowded level: %d frames of 1/60 s after %d of warm-up (CPU time; medians of any repetitions)\n",
-              o.frames, o.warmup);
-  std::printf("  %-12s %8s %7s %8s %10s %9s %9s %9s %9s\n", "case", "enemies", "towers", "bullets", "frames/s",
-              "ms/frame", "spawns/s", "numbers", "peak MiB");
+  std::printf(
+      "\nCrowded level: %d frames of 1/60 s after %d of warm-up (CPU time; medians of any repetitions)\n",
+      o.frames, o.warmup);
+  std::printf("  %-12s %8s %7s %8s %10s %9s %9s %9s %9s\n", "case", "enemies", "towers", "bullets",
+              "frames/s", "ms/frame", "spawns/s", "numbers", "peak MiB");
   for (auto crowd : {CrowdedLevel::Crowd::Stays, CrowdedLevel::Crowd::Real})
     for (int n : o.enemies) {
       const auto* r = table.find(benchName(crowd, n));
       if (!r) continue;
-      std::printf("  %-12s %8.0f %7.0f %8.0f %10.1f %9.3f %9.1f %9.0f %9.0f\n", caseName(crowd), r->counter("alive"),
-                  r->counter("towers"), r->counter("bullets"), r->counter("frames_per_s"), r->cpuSeconds * 1e3,
-                  r->counter("spawns_per_s"), r->counter("numbers"), r->counter("peak_MiB"));
+      std::printf("  %-12s %8.0f %7.0f %8.0f %10.1f %9.3f %9.1f %9.0f %9.0f\n", caseName(crowd),
+                  r->counter("alive"), r->counter("towers"), r->counter("bullets"),
+                  r->counter("frames_per_s"), r->cpuSeconds * 1e3, r->counter("spawns_per_s"),
+                  r->counter("numbers"), r->counter("peak_MiB"));
     }
-  std::printf("  (enemies: mean alive while measured; spawns/s in the real game: the deaths the top-up replaced)\n");
+  std::printf(
+      "  (enemies: mean alive while measured; spawns/s in the real game: the deaths the top-up replaced)\n");
 }
 
 }  // namespace
@@ -104,11 +109,5 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(benchName(crowd, n).c_str(), levelFrames, crowd, n, o.warmup)
           ->Iterations(o.frames)
           ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  bench::RunTable table;
-  bench::runInto(table);
-  printSummary(table, o);
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithSummary(argc, argv, [&](const bench::RunTable& t) { printSummary(t, o); });
 }

@@ -22,6 +22,8 @@ void FloatingTextLimit::giveWay() {
   gameObject().setActive(false);
 }
 
-SW_REGISTER(FloatingTextLimit, Behaviour) { t.field("MaxShown", &FloatingTextLimit::MaxShown).range(1, 10000); }
+SW_REGISTER(FloatingTextLimit, Behaviour) {
+  t.field("MaxShown", &FloatingTextLimit::MaxShown).range(1, 10000);
+}
 
 }  // namespace sw
