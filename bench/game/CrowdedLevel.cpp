@@ -1,5 +1,6 @@
 #include "bench/game/CrowdedLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,47 @@ void poolEveryKind(json& scene, const std::vector<std::string>& kinds) {
   }
 }
 
+// The level's spawn points (roots made from a template tagged "SpawnPoints") become as many as the
+// crowd needs, as many for each 300 enemies as the level has: evenly spread along the line through
+// the old ones taken round the centre, which are the new ones when the counts agree.
+void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
+  std::set<std::string> spawnTemplates;
+  for (auto& [path, text] : files)
+    if (path.rfind("templates/", 0) == 0) {
+      json t = json::parse(text);
+      if (t.value("tag", "") == "SpawnPoints") spawnTemplates.insert(t.value("name", ""));
+    }
+  auto& objects = scene["objects"];
+  std::vector<std::pair<float, json>> points;  // by angle round the centre
+  for (size_t i = 0; i < objects.size();) {
+    const json& o = objects[i];
+    if (!spawnTemplates.count(o.value("template", "")) || !o.contains("position")) {
+      ++i;
+      continue;
+    }
+    points.push_back({std::atan2(o["position"][2].get<float>(), o["position"][0].get<float>()), o});
+    objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (points.empty()) return;
+  std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<Vec3> line;
+  for (auto& [angle, o] : points) line.push_back({o["position"][0], o["position"][1], o["position"][2]});
+  std::vector<float> at{0};  // distance along the line to each old point
+  for (size_t i = 1; i < line.size(); ++i) at.push_back(at.back() + Vec3::distance(line[i - 1], line[i]));
+  const int count = std::max(1, static_cast<int>(std::lround(double(points.size()) * enemies / 300.0)));
+  for (int k = 0; k < count; ++k) {
+    const float d = count == 1 ? 0 : at.back() * float(k) / float(count - 1);
+    size_t seg = 0;
+    while (seg + 2 < line.size() && at[seg + 1] < d) ++seg;
+    const float len = seg + 1 < line.size() ? at[seg + 1] - at[seg] : 0;
+    const Vec3 p = len > 0 ? Vec3::lerp(line[seg], line[seg + 1], (d - at[seg]) / len) : line[seg];
+    json o = points[std::min<size_t>(seg, points.size() - 1)].second;
+    o["name"] = "Spawn" + std::to_string(k);
+    o["position"] = {p.x, p.y, p.z};
+    objects.push_back(o);
+  }
+}
+
 }  // namespace
 
 CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
@@ -114,6 +156,7 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   std::string scenePath = std::string("scenes/") + kScene + ".json";
   json scene = json::parse(files.at(scenePath));
   for (auto& o : scene["objects"]) grow(o, scale_);
+  spreadSpawnPoints(scene, files, enemies);
   poolEveryKind(scene, enemyKinds_);
   files[scenePath] = scene.dump();
 

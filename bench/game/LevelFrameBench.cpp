@@ -6,12 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "bench/FrameOptions.h"
 #include "bench/PeakMemory.h"
 #include "bench/RunTable.h"
 #include "bench/game/CrowdedLevel.h"
@@ -20,35 +17,6 @@
 using namespace sw;
 
 namespace {
-
-struct Options {
-  int frames = 600;
-  int warmup = 480;
-  std::vector<int> enemies{300, 2000};
-};
-
-// Takes this program's own flags out of argv, leaving the benchmark library's.
-Options takeOptions(int& argc, char** argv) {
-  Options o;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (std::strncmp(a, "--frames=", 9) == 0) {
-      o.frames = std::max(1, std::atoi(a + 9));
-    } else if (std::strncmp(a, "--warmup=", 9) == 0) {
-      o.warmup = std::max(0, std::atoi(a + 9));
-    } else if (std::strncmp(a, "--enemies=", 10) == 0) {
-      o.enemies.clear();
-      std::stringstream list(a + 10);
-      for (std::string n; std::getline(list, n, ',');)
-        if (std::atoi(n.c_str()) > 0) o.enemies.push_back(std::atoi(n.c_str()));
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
-  return o;
-}
 
 const char* caseName(CrowdedLevel::Crowd c) {
   return c == CrowdedLevel::Crowd::Stays ? "crowd_stays" : "real_game";
@@ -80,7 +48,7 @@ void levelFrames(benchmark::State& state, CrowdedLevel::Crowd crowd, int enemies
   state.counters["peak_MiB"] = bench::peakMemoryMiB();
 }
 
-void printSummary(const bench::RunTable& table, const Options& o) {
+void printSummary(const bench::RunTable& table, const bench::FrameOptions& o) {
   if (!table.find("BM_CrowdedLevelFrame")) return;
   std::printf(
       "\nCrowded level: %d frames of 1/60 s after %d of warm-up (CPU time; medians of any repetitions)\n",
@@ -103,7 +71,7 @@ void printSummary(const bench::RunTable& table, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options o = takeOptions(argc, argv);
+  const bench::FrameOptions o = bench::takeFrameOptions(argc, argv, {});
   for (auto crowd : {CrowdedLevel::Crowd::Stays, CrowdedLevel::Crowd::Real})
     for (int n : o.enemies)
       benchmark::RegisterBenchmark(benchName(crowd, n).c_str(), levelFrames, crowd, n, o.warmup)
