@@ -200,7 +200,7 @@ int CrowdedLevel::enemiesAlive() const {
 }
 
 int CrowdedLevel::floatingNumbers() const {
-  auto* q = world_->findSystem<FloatingTextQueue>();
+  auto* q = FloatingTextQueue::ofPool(false);
   return q ? q->count() : 0;
 }
 

@@ -20,7 +20,7 @@ TextLabel* labelOf(GameObject& obj) {
 
 void FloatingText::showPooled(float damage, const Transform& at, const std::string& type, Color32 color) {
   // At the cap the oldest number gives way before the pool is asked, so the pool need not grow.
-  if (auto* shown = at.gameObject().world().findSystem<FloatingTextQueue>()) shown->makeRoom();
+  if (auto* shown = FloatingTextQueue::ofPool(false)) shown->makeRoom();
   GameObject* obj = ObjectPooler::Request("FloatingTxt");
   if (!obj) return;
   obj->transform().setPosition(at.position());

@@ -1,7 +1,7 @@
 #include "game/presentation/FloatingTextLimit.h"
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/scene/World.h"
+#include "engine/scene/GameObject.h"
 #include "game/presentation/FloatingTextQueue.h"
 
 namespace sw {
@@ -11,7 +11,9 @@ FloatingTextLimit::~FloatingTextLimit() {
   if (queue_) queue_->leave(*this);
 }
 
-void FloatingTextLimit::onEnable() { world().system<FloatingTextQueue>().join(*this); }
+void FloatingTextLimit::onEnable() {
+  if (auto* q = FloatingTextQueue::ofPool(true)) q->join(*this);
+}
 
 void FloatingTextLimit::onDisable() {
   if (queue_) queue_->leave(*this);

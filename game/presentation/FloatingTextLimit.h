@@ -6,8 +6,9 @@ namespace sw {
 class FloatingTextQueue;
 
 // On the root of the pooled floating-text template: at most MaxShown of its copies show at once.
-// While it shows, a copy stands in its world's queue in the order shown; the pooled form of the
-// floating-text routine makes the oldest give way before a number would go over the cap.
+// While it shows, a copy stands in the level's queue (FloatingTextQueue) in the order shown; the
+// pooled form of the floating-text routine makes the oldest give way before a number would go over
+// the cap.
 class FloatingTextLimit : public Behaviour {
   SW_TYPE(FloatingTextLimit)
  public:

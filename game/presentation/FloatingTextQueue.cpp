@@ -1,8 +1,23 @@
 #include "game/presentation/FloatingTextQueue.h"
 
+#include "engine/reflect/TypeBuilder.h"
+#include "game/level/ObjectPooler.h"
 #include "game/presentation/FloatingTextLimit.h"
 
 namespace sw {
+
+FloatingTextQueue::~FloatingTextQueue() {
+  // Whichever goes first when a world goes, no number keeps pointing here.
+  while (oldest_) leave(*oldest_);
+}
+
+FloatingTextQueue* FloatingTextQueue::ofPool(bool make) {
+  ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+  if (!pool) return nullptr;
+  auto* q = pool->getComponent<FloatingTextQueue>();
+  if (!q && make) q = &pool->gameObject().addComponent<FloatingTextQueue>();
+  return q;
+}
 
 void FloatingTextQueue::join(FloatingTextLimit& n) {
   if (n.queue_) return;
@@ -31,5 +46,7 @@ void FloatingTextQueue::makeRoom() {
     if (oldest_ == o) leave(*o);  // never loop on one that would not go
   }
 }
+
+SW_REGISTER(FloatingTextQueue, Behaviour) {}
 
 }  // namespace sw

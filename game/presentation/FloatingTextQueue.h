@@ -1,17 +1,22 @@
 #pragma once
 #include <limits>
 
-#include "engine/scene/Subsystem.h"
+#include "engine/scene/Behaviour.h"
 
 namespace sw {
 
 class FloatingTextLimit;
 
-// The capped floating numbers of one world that are showing, oldest first. Numbers join as they
-// are shown and leave as they go, however that happens, so the count is always exact.
-class FloatingTextQueue : public Subsystem {
+// The capped floating numbers of a level that are showing, oldest first, kept on the pool's object
+// (the pooled form's home). Numbers join as they are shown and leave as they go, however that
+// happens, so the count is always exact.
+class FloatingTextQueue : public Behaviour {
+  SW_TYPE(FloatingTextQueue)
  public:
-  using Subsystem::Subsystem;
+  ~FloatingTextQueue() override;
+
+  // The queue on the shared pool's object, made there when `make` and missing; null without a pool.
+  static FloatingTextQueue* ofPool(bool make);
 
   void join(FloatingTextLimit& n);
   void leave(FloatingTextLimit& n);
@@ -21,7 +26,6 @@ class FloatingTextQueue : public Subsystem {
   int count() const { return count_; }
   // The cap of the number that joined last.
   int cap() const { return cap_; }
-  const FloatingTextLimit* oldest() const { return oldest_; }
 
  private:
   FloatingTextLimit* oldest_ = nullptr;
