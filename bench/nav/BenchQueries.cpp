@@ -29,11 +29,12 @@ const std::vector<Query>& queries() {
     std::vector<Query> out;
     NavPathfinder pf(m.grid);
     std::vector<Vec3> path;
+    std::mt19937 rng(2468);  // the same pairs whichever benchmarks ran first
     const float ext[3] = {1, 2, 1};
     while (out.size() < 256) {
       Query q;
-      q.a = m.randomWalkable();
-      q.b = m.randomWalkable();
+      q.a = m.randomWalkable(rng);
+      q.b = m.randomWalkable(rng);
       if (Vec3::distance(q.a, q.b) < 50 || !pf.findPath(q.a, q.b, path)) continue;
       const float a[3] = {q.a.x, 0, q.a.z}, b[3] = {q.b.x, 0, q.b.z};
       d.query()->findNearestPoly(a, ext, &d.filter(), &q.ra, q.pa);
