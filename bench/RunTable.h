@@ -36,6 +36,8 @@ class RunTable : public benchmark::ConsoleReporter {
     }
   }
 
+  bool empty() const { return results_.empty(); }
+
   // The result of the case of this name, or null when it did not run. The name may leave out what
   // the library appends to it ("/iterations:600", "/min_time:3.000").
   const Result* find(const std::string& name) const {

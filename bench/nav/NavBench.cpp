@@ -101,6 +101,7 @@ void BM_OurFieldBuild(benchmark::State& state) {
 BENCHMARK(BM_OurFieldBuild);
 
 void printComparison(const bench::RunTable& t) {
+  if (t.empty()) return;
   struct Row {
     const char* what;
     const char* ours;

@@ -7,6 +7,7 @@ namespace {
 
 // The figures of both side by side, per step or query, ours at the game's cell size of 3 m.
 void printComparison(const sw::bench::RunTable& t) {
+  if (t.empty()) return;
   struct Row {
     const char* what;
     const char* ours;

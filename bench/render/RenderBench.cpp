@@ -111,6 +111,7 @@ void renderFrames(benchmark::State& state, Screen* screen, CrowdedLevel::Crowd c
 }
 
 void printSummary(const bench::RunTable& t, const bench::FrameOptions& o, const std::string& gl) {
+  if (t.empty()) return;
   std::printf("\nRendering the crowded level, %d frames after %d of warm-up, %d x %d, GL: %s\n", o.frames,
               o.warmup, kWidth, kHeight, gl.c_str());
   std::printf("  %-12s %8s %11s %11s %10s %8s %14s %13s\n", "case", "enemies", "draw calls", "triangles",
