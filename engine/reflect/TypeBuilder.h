@@ -7,11 +7,13 @@
 //     t.method("ShowBuildPromptText", &WaveSpawner::ShowBuildPromptText);
 //   }
 
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
 #include "engine/content/Asset.h"
 #include "engine/reflect/FieldTypes.h"
+#include "engine/reflect/RangedFieldType.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Behaviour.h"
 
@@ -91,7 +93,7 @@ class TypeBuilder {
 
   class FieldHandle {
    public:
-    FieldHandle(TypeInfo& t, size_t i) : t_(t), i_(i) {}
+    FieldHandle(TypeInfo& t, size_t i, bool numeric) : t_(t), i_(i), numeric_(numeric) {}
     // The level data must give this field a value.
     FieldHandle& required() {
       t_.fields[i_].required = true;
@@ -103,10 +105,19 @@ class TypeBuilder {
       t_.fields[i_].nonEmpty = true;
       return *this;
     }
+    // The level data may give this number field only values from lo to hi.
+    FieldHandle& range(double lo, double hi) {
+      FieldInfo& f = t_.fields[i_];
+      if (!numeric_ || !(lo <= hi))
+        throw std::logic_error(t_.name + "." + f.name + ": a range needs a number field and lo <= hi");
+      f.type = new RangedFieldType(*f.type, lo, hi);  // lives for the whole run, like the registry
+      return *this;
+    }
 
    private:
     TypeInfo& t_;
     size_t i_;
+    bool numeric_;
   };
 
   template <class F>
@@ -116,7 +127,7 @@ class TypeBuilder {
     f.type = &FieldTypeOf<F>::get();
     f.address = [member](void* o) -> void* { return &(reflectCast<C>(o)->*member); };
     t_.fields.push_back(std::move(f));
-    return FieldHandle(t_, t_.fields.size() - 1);
+    return FieldHandle(t_, t_.fields.size() - 1, std::is_arithmetic_v<F> && !std::is_same_v<F, bool>);
   }
 
   TypeBuilder& method(const char* name, void (C::*fn)()) {

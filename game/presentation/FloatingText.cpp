@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/ObjectPooler.h"
+#include "game/presentation/FloatingTextQueue.h"
 
 namespace sw {
 
@@ -25,6 +26,8 @@ TextLabel* labelOf(GameObject& obj) {
 }  // namespace
 
 void FloatingText::showPooled(float damage, const Transform& at, const std::string& type, Color32 color) {
+  // At the cap the oldest number gives way before the pool is asked, so the pool need not grow.
+  if (auto* shown = FloatingTextQueue::ofPool(false)) shown->makeRoom();
   GameObject* obj = ObjectPooler::Request("FloatingTxt");
   if (!obj) return;
   obj->transform().setPosition(at.position());
