@@ -81,6 +81,7 @@ bool WebGame::start(const std::string& contentDir, const std::string& scene, uin
   world_->system<Input>().setScreenSize(screen_.size());
   input_ = std::make_unique<WebInput>(*world_, screen_);
   App& app = world_->system<App>();
+  WebStorage::install();
   app.setDataFolder(WebStorage::kFolder);
   app.setOpenUrlHook(openLink);
   app.setNumberText(NumberText::forLocale(emscripten_run_script_string("navigator.language || ''")));

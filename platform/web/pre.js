@@ -93,8 +93,9 @@
     if (status) status.textContent = 'The game could not start.';
   };
 
-  // Persistent data: IndexedDB behind /persistent. Loaded before main runs; written back after
-  // every change, one write-back at a time (a change during one is written back when it ends).
+  // Persistent data: IndexedDB behind /persistent. Loaded before main runs; written back when the
+  // game's file helpers say a file changed (markDirty), one write-back at a time (a change during
+  // one is written back when it ends).
   var FOLDER = '/persistent';
   var storage = {ready: false, dirty: false, syncing: false, scheduled: false, saves: 0, lastError: null};
   storage.flush = function () {
@@ -126,25 +127,9 @@
   };
   Module['soulwardStorage'] = storage;
 
-  function inFolder(path) {
-    return typeof path === 'string' && (path === FOLDER || path.indexOf(FOLDER + '/') === 0);
-  }
-  function watch(name, pathsOf) {
-    var original = FS[name];
-    FS[name] = function () {
-      var result = original.apply(FS, arguments);
-      if (pathsOf.apply(null, arguments).some(inFolder)) storage.markDirty();
-      return result;
-    };
-  }
   Module['preRun'].push(function () {
     FS.mkdir(FOLDER);
     FS.mount(IDBFS, {}, FOLDER);
-    watch('write', function (stream) { return [stream && stream.path]; });
-    watch('rename', function (from, to) { return [from, to]; });
-    watch('unlink', function (path) { return [path]; });
-    watch('rmdir', function (path) { return [path]; });
-    watch('mkdir', function (path) { return [path]; });
     addRunDependency('persistent-data');
     FS.syncfs(true, function (err) {
       if (err) console.warn('could not load game data: ' + err);

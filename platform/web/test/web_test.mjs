@@ -210,9 +210,11 @@ try {
   await page.screenshot({ path: shot });
   console.log(`screenshots: ${shot} and ${shotOf('*')}`);
 
-  // Saved data outlives a reload: a file written in the data folder is written back by itself.
+  // Saved data outlives a reload: a file the game's file helper writes is written back by itself.
   const stamp = `probe ${Date.now()}`;
-  await page.evaluate((t) => FS.writeFile('/persistent/web-test-probe.txt', t), stamp);
+  const wrote = await page.evaluate((t) => Module.ccall('soulward_write_data', 'number', ['string', 'string'],
+                                                        ['web-test-probe.txt', t]), stamp);
+  check('the game writes a file in its data folder', wrote === 1);
   await page.waitForFunction(() => Module.soulwardStorage.saves > 0 && !Module.soulwardStorage.dirty
                                    && !Module.soulwardStorage.syncing, null, { timeout: 10000 }).catch(() => {});
   await page.reload();
