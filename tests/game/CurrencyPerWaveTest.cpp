@@ -14,23 +14,8 @@ using namespace sw::test;
 
 namespace {
 
-const std::map<std::string, std::string> kFiles = {
-    {"project.json", R"({"tags": ["SpawnPoints", "Walker"]})"},
-    {"assets/level.json", R"({"assets": [
-      {"name": "NextWave", "kind": "IntVariable", "Value": 0},
-      {"name": "ActiveEnemies", "kind": "FloatVariable", "Value": 0},
-      {"name": "Souls", "kind": "FloatVariable", "Value": 2},
-      {"name": "Invincible", "kind": "BoolVariable"},
-      {"name": "UpdateCurrency", "kind": "GameEvent"},
-      {"name": "WaveCompleted", "kind": "GameEvent"},
-      {"name": "CurrencyChanged", "kind": "GameEvent"}
-    ]})"},
-    {"templates/Walker.json", R"({"name": "Walker", "tag": "Walker"})"},
-    {"scenes/Level.json", R"({"objects": [
-      {"name": "Reset", "components": [{"type": "ResetSO", "ActiveEnemies": "ActiveEnemies", "nextWave": "NextWave",
-        "playerInGameCurrency": "Souls", "isPlayerInvincible": "Invincible", "UpdateCurrency": "UpdateCurrency"}]},
-      {"name": "Pool", "components": [{"type": "ObjectPooler", "_itemsToPool": [{"_amountToPool": 1, "_objectToPool": "Walker"}]}]},
-      {"name": "Spawn", "tag": "SpawnPoints"},
+const std::map<std::string, std::string> kFiles = smallLevel(
+    R"({"name": "WaveCompleted", "kind": "GameEvent"}, {"name": "CurrencyChanged", "kind": "GameEvent"})", R"(
       {"name": "Income", "components": [
         {"type": "CurrencyPerWave", "nextWaveNum": "NextWave", "PlayerInGameCurrency": "Souls",
          "UpdateCurrencyTextEvent": "CurrencyChanged",
@@ -45,8 +30,8 @@ const std::map<std::string, std::string> kFiles = {
         "waves": [{"name": "A", "enemy": ["Walker"]}, {"name": "B", "enemy": ["Walker"]}, {"name": "C", "enemy": ["Walker"]}],
         "nextWaveNum": "NextWave", "NumberOfActiveEnemies": "ActiveEnemies", "WaveCompletedEvent": "WaveCompleted",
         "timeBeforeFirstWave": 1, "timeBetweenWaves": 1}]}
-    ]})"},
-};
+)",
+    1, 2);
 
 struct Level : GameWorld {
   Level() : GameWorld(kFiles) { world->loadSceneNow("Level"); }
