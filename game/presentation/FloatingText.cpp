@@ -1,22 +1,16 @@
 #include "game/presentation/FloatingText.h"
 
-#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/ObjectPooler.h"
 #include "game/presentation/FloatingTextQueue.h"
+#include "game/presentation/PlayerNumber.h"
 
 namespace sw {
 
 namespace {
-// Written the player's way. Looked up, not made: a hit can be shown while the subsystems run.
-std::string shownNumber(const World& w, float value) {
-  const App* app = w.findSystem<App>();
-  return app ? app->numberText().format(value) : numberText(value);
-}
-
 TextLabel* labelOf(GameObject& obj) {
   Transform* first = obj.transform().child(0);
   TextLabel* label = first ? first->gameObject().getComponent<TextLabel>() : nullptr;
@@ -34,7 +28,7 @@ void FloatingText::showPooled(float damage, const Transform& at, const std::stri
   obj->transform().setRotation(Quat::identity());
   if (TextLabel* label = labelOf(*obj)) {
     label->text.assign(type);  // built in place: no string between
-    label->text += shownNumber(obj->world(), damage);
+    label->text += playerNumber(obj->world(), damage);
     label->color = color.toColor();
   }
   obj->setActive(true);
@@ -48,7 +42,7 @@ void FloatingText::showFromTemplate(World& world, const ObjectTemplate* tpl, flo
   }
   GameObject& obj = world.instantiate(*tpl, at.position(), Quat::identity());
   if (TextLabel* label = labelOf(obj)) {
-    label->text = "-" + shownNumber(world, damage);
+    label->text = "-" + playerNumber(world, damage);
     label->color = color;
   }
 }

@@ -92,9 +92,9 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
   };
 
   // The ground around the middle of the view, away from whatever stands on it: most samples green.
-  Vec3 centre = cam->screenToWorld({480, 270, 1}, 960, 540);
-  Vec3 eye = cam->transform().position();
-  Vec3 ray = (centre - eye).normalized();
+  // Two depths give the view ray, wherever the view stands when it backs away to fit the arena.
+  Vec3 eye = cam->screenToWorld({480, 270, 10}, 960, 540);
+  Vec3 ray = (cam->screenToWorld({480, 270, 20}, 960, 540) - eye).normalized();
   ASSERT_LT(ray.y, 0);
   Vec3 ground = eye + ray * (-eye.y / ray.y);
   int green = 0, samples = 0;
