@@ -81,9 +81,7 @@ class NavCrowd {
   int pathSearchesTotal() const { return pathSearches_; }
 
  private:
-  // What the passes before the moves read (goals, grouping, keeping apart) fills the first cache
-  // line, so that those passes walk a third of the memory the moves do.
-  struct alignas(64) Agent {
+  struct Agent {
     Params params;
     Vec3 pos;
     int goalCell = -1;
