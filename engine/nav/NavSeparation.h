@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "engine/nav/NavBuckets.h"
+#include "engine/nav/NavCrowdAgent.h"
+
+namespace sw {
+
+// Keeps crowd agents apart. Each pair of overlapping discs is found through buckets as wide as
+// the widest pair and worked out once, from where the agents stood when the update began; what
+// it gives one agent the other gets reversed, so the order of agents does not matter.
+class NavSeparation {
+ public:
+  // What keeping apart gives an agent this update, summed over every agent it overlaps.
+  struct Push {
+    float pushX = 0, pushZ = 0;        // away from each, weighted by how deep the overlap is
+    float overlapX = 0, overlapZ = 0;  // half of each overlap, to be undone directly
+    bool crossTraffic = false;         // one of them is going somewhere else
+  };
+
+  // For the live agents in `order`.
+  void compute(const std::vector<NavCrowdAgent>& agents, const std::vector<int>& order);
+  // The push of the agent at k in that order.
+  const Push& of(size_t k) const { return push_[placeOf_[k]]; }
+
+ private:
+  // Where the agents stood and what keeping apart reads of each, one array a field, in bucket
+  // order (place), so that the walk over close pairs reads along them.
+  NavBuckets buckets_;
+  std::vector<float> standX_, standZ_, standRadius_;  // in order, to sort
+  std::vector<int> standGoal_, standKey_;
+  std::vector<float> placeX_, placeZ_, placeRadius_;
+  std::vector<int> placeId_;
+  std::vector<int> placeGoal_;  // the goal cell
+  std::vector<int> placeKey_;   // the goal cell, or kNoGoal without a destination
+  std::vector<int> placeOf_;    // place of each agent in order
+  std::vector<Push> push_;      // by place
+  std::vector<int> hits_;       // the overlapping candidates of the agent being worked out
+};
+
+}  // namespace sw
