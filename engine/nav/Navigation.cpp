@@ -89,15 +89,8 @@ void Navigation::update(float dt) {
     t.setPosition(p);
     a->placed_ = t.position();
     a->placedValid_ = true;
-    if (dt > 0 && crowd_.velocity(a->id_).sqrMagnitude() > 1e-6f) {
-      const float yaw = crowd_.yaw(a->id_);
-      if (!a->facingValid_ || yaw != a->facingYaw_) {
-        a->facing_ = Quat::angleAxis(yaw, Vec3::up());
-        a->facingYaw_ = yaw;
-        a->facingValid_ = true;
-      }
-      t.setRotation(a->facing_);
-    }
+    if (dt > 0 && crowd_.velocity(a->id_).sqrMagnitude() > 1e-6f)
+      t.setRotation(Quat::angleAxis(crowd_.yaw(a->id_), Vec3::up()));
   }
 }
 
