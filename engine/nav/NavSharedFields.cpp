@@ -22,7 +22,6 @@ void NavSharedFields::beginUpdate() {
 
 void NavSharedFields::clear() {
   slots_.clear();
-  slotRoots_.clear();
 }
 
 int NavSharedFields::fieldFor(int goalCell, bool& stopGap) {
@@ -32,18 +31,18 @@ int NavSharedFields::fieldFor(int goalCell, bool& stopGap) {
     return std::max(std::abs(grid_.cellX(root) - gx), std::abs(grid_.cellZ(root) - gz));
   };
   auto mark = [&](int s) {
-    slots_[s]->lastUsed = tick_;
+    slots_[s].lastUsed = tick_;
     return s;
   };
   // Most updates the destination has not left its cell: a finished field rooted there wins over
   // any other, so the search below would only confirm it.
-  for (size_t s = 0; s < slotRoots_.size(); ++s)
-    if (slotRoots_[s] == goalCell && slots_[s]->field.complete()) return mark(static_cast<int>(s));
+  for (size_t s = 0; s < slots_.size(); ++s)
+    if (slots_[s].field.root() == goalCell && slots_[s].field.complete()) return mark(static_cast<int>(s));
   // Only a field still in use is worth keeping on for a moved destination.
   auto alive = [&](const Slot& s) { return s.lastUsed + 1 >= tick_; };
   int use = -1, useSpan = kReuseCells + 1, pending = -1, pendingSpan = kReuseCells + 1;
   for (size_t s = 0; s < slots_.size(); ++s) {
-    const Slot& slot = *slots_[s];
+    const Slot& slot = slots_[s];
     const int root = slot.field.root();
     if (root < 0) continue;
     const int span = spanTo(root);
@@ -59,23 +58,21 @@ int NavSharedFields::fieldFor(int goalCell, bool& stopGap) {
     // Build into the field that has gone unused longest, or a new one.
     uint64_t oldest = tick_;
     for (size_t s = 0; s < slots_.size(); ++s)
-      if (slots_[s]->lastUsed < oldest) {
-        oldest = slots_[s]->lastUsed;
+      if (slots_[s].lastUsed < oldest) {
+        oldest = slots_[s].lastUsed;
         pending = static_cast<int>(s);
       }
     if (pending < 0) {
-      slots_.push_back(std::make_unique<Slot>());
-      slotRoots_.push_back(-1);
+      slots_.emplace_back();
       pending = static_cast<int>(slots_.size()) - 1;
     }
-    slots_[pending]->field.begin(grid_, goalCell);
-    slots_[pending]->rootCentre = grid_.cellCenter(goalCell);
-    slotRoots_[pending] = slots_[pending]->field.root();
-    ++slots_[pending]->gen;
+    slots_[pending].field.begin(grid_, goalCell);
+    slots_[pending].rootCentre = grid_.cellCenter(goalCell);
+    ++slots_[pending].gen;
     ++builds_;
   }
   mark(pending);
-  Slot& p = *slots_[pending];
+  Slot& p = slots_[pending];
   budgetLeft_ -= std::min(budgetLeft_, p.field.advance(budgetLeft_));
   if (p.field.complete()) {
     ++p.gen;  // agents on the part-built field look again
@@ -85,7 +82,7 @@ int NavSharedFields::fieldFor(int goalCell, bool& stopGap) {
   // and see the goal from there, or the new field is done first.
   int fallback = -1, fallbackSpan = kFallbackCells + 1;
   for (size_t s = 0; s < slots_.size(); ++s) {
-    const Slot& slot = *slots_[s];
+    const Slot& slot = slots_[s];
     if (!slot.field.complete() || slot.field.root() < 0 || !alive(slot)) continue;
     const int span = spanTo(slot.field.root());
     if (span < fallbackSpan) {

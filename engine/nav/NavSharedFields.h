@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/math/Vec3.h"
@@ -26,10 +25,10 @@ class NavSharedFields {
   // finished field for somewhere near standing in while the goal's own is built.
   int fieldFor(int goalCell, bool& stopGap);
 
-  const NavField& field(int slot) const { return slots_[slot]->field; }
-  Vec3 rootCentre(int slot) const { return slots_[slot]->rootCentre; }
+  const NavField& field(int slot) const { return slots_[slot].field; }
+  Vec3 rootCentre(int slot) const { return slots_[slot].rootCentre; }
   // Changes when a slot's field is begun and when it is finished, so its followers look again.
-  uint32_t generation(int slot) const { return slots_[slot]->gen; }
+  uint32_t generation(int slot) const { return slots_[slot].gen; }
   int buildsTotal() const { return builds_; }
 
  private:
@@ -41,8 +40,7 @@ class NavSharedFields {
   };
 
   const NavGrid& grid_;
-  std::vector<std::unique_ptr<Slot>> slots_;
-  std::vector<int> slotRoots_;  // each slot's field root, to look through without visiting the slots
+  std::vector<Slot> slots_;
   size_t budgetLeft_ = 0;
   uint64_t tick_ = 0;
   int builds_ = 0;
