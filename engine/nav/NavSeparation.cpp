@@ -15,17 +15,11 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
   const int n = static_cast<int>(order.size());
   standX_.resize(n);
   standZ_.resize(n);
-  standRadius_.resize(n);
-  standGoal_.resize(n);
-  standKey_.resize(n);
   float maxRadius = 0;
   for (int k = 0; k < n; ++k) {
     const NavCrowdAgent& a = agents[order[k]];
     standX_[k] = a.pos.x;
     standZ_[k] = a.pos.z;
-    standRadius_[k] = a.params.radius;
-    standGoal_[k] = a.goalCell;
-    standKey_[k] = a.hasDest ? a.goalCell : kNoGoal;
     maxRadius = std::max(maxRadius, a.params.radius);
   }
   push_.assign(n, Push{});
@@ -37,56 +31,43 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
   // Buckets a little wider than the widest pair of discs: any two that overlap share a bucket or
   // sit in neighbouring ones, whatever the rounding.
   buckets_.build(standX_.data(), standZ_.data(), n, 2.0f * maxRadius * 1.01f + 1e-3f);
-  placeX_.resize(n);
-  placeZ_.resize(n);
-  placeRadius_.resize(n);
-  placeId_.resize(n);
-  placeGoal_.resize(n);
-  placeKey_.resize(n);
+  discs_.resize(n);
   for (int i = 0; i < n; ++i) {
     const int k = buckets_.order()[i];
+    const NavCrowdAgent& a = agents[order[k]];
     placeOf_[k] = i;
-    placeX_[i] = standX_[k];
-    placeZ_[i] = standZ_[k];
-    placeRadius_[i] = standRadius_[k];
-    placeId_[i] = order[k];
-    placeGoal_[i] = standGoal_[k];
-    placeKey_[i] = standKey_[k];
+    discs_[i] = {a.pos.x, a.pos.z, a.params.radius, a.goalCell, a.hasDest ? a.goalCell : kNoGoal, order[k]};
   }
-  const float *px = placeX_.data(), *pz = placeZ_.data(), *pr = placeRadius_.data();
-  const int *goal = placeGoal_.data(), *key = placeKey_.data(), *ids = placeId_.data();
-  Push* out = push_.data();
   hits_.resize(n);
-  int* hits = hits_.data();
   buckets_.forEachNearRun([&](int i, int begin, int end, int begin2, int end2) {
-    const float xi = px[i], zi = pz[i], ri = pr[i];
+    const Disc& me = discs_[i];
     // Candidates are as often apart as overlapping: the overlapping ones are picked out first
     // without a branch on each, then worked out.
     int m = 0;
     auto pick = [&](int b, int e) {
       for (int j = b; j < e; ++j) {
-        const float dx = xi - px[j], dz = zi - pz[j], minSep = ri + pr[j];
-        hits[m] = j;
+        const float dx = me.x - discs_[j].x, dz = me.z - discs_[j].z, minSep = me.radius + discs_[j].radius;
+        hits_[m] = j;
         m += dx * dx + dz * dz < minSep * minSep;
       }
     };
     pick(begin, end);
     pick(begin2, end2);
     if (m == 0) return;
-    const int goalI = goal[i], keyI = key[i];
     Push mine;
     for (int t = 0; t < m; ++t) {
-      const int j = hits[t];
-      float dx = xi - px[j], dz = zi - pz[j];
-      const float minSep = ri + pr[j];
+      const int j = hits_[t];
+      const Disc& other = discs_[j];
+      float dx = me.x - other.x, dz = me.z - other.z;
+      const float minSep = me.radius + other.radius;
       const float d = std::sqrt(dx * dx + dz * dz);
-      Push& theirs = out[j];
+      Push& theirs = push_[j];
       // Pressed by one going somewhere else (a goal cell never equals kNoGoal).
-      mine.crossTraffic |= key[j] != goalI;
-      theirs.crossTraffic |= keyI != goal[j];
+      mine.crossTraffic |= other.key != me.goal;
+      theirs.crossTraffic |= me.key != other.goal;
       if (d < 1e-4f) {
         // Same spot: split along a direction fixed by the pair, opposite for each side.
-        const int a = ids[i], b = ids[j];
+        const int a = me.id, b = other.id;
         const float ang = 2.39996f * static_cast<float>(std::min(a, b) * 7 + std::max(a, b));
         const float s = a < b ? 1.0f : -1.0f;
         dx = std::cos(ang) * s;
@@ -106,7 +87,7 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
       theirs.overlapX -= dx * h;
       theirs.overlapZ -= dz * h;
     }
-    Push& o = out[i];
+    Push& o = push_[i];
     o.pushX += mine.pushX;
     o.pushZ += mine.pushZ;
     o.overlapX += mine.overlapX;

@@ -24,18 +24,20 @@ class NavSeparation {
   const Push& of(size_t k) const { return push_[placeOf_[k]]; }
 
  private:
-  // Where the agents stood and what keeping apart reads of each, one array a field, in bucket
-  // order (place), so that the walk over close pairs reads along them.
+  // What keeping apart reads of an agent.
+  struct Disc {
+    float x, z, radius;
+    int goal;  // the goal cell
+    int key;   // the goal cell, or none without a destination
+    int id;
+  };
+
   NavBuckets buckets_;
-  std::vector<float> standX_, standZ_, standRadius_;  // in order, to sort
-  std::vector<int> standGoal_, standKey_;
-  std::vector<float> placeX_, placeZ_, placeRadius_;
-  std::vector<int> placeId_;
-  std::vector<int> placeGoal_;  // the goal cell
-  std::vector<int> placeKey_;   // the goal cell, or kNoGoal without a destination
-  std::vector<int> placeOf_;    // place of each agent in order
-  std::vector<Push> push_;      // by place
-  std::vector<int> hits_;       // the overlapping candidates of the agent being worked out
+  std::vector<float> standX_, standZ_;  // where the agents stood, in order, to sort into buckets
+  std::vector<Disc> discs_;             // by bucket place
+  std::vector<int> placeOf_;            // place of each agent in order
+  std::vector<Push> push_;              // by place
+  std::vector<int> hits_;               // the overlapping candidates of the agent being worked out
 };
 
 }  // namespace sw
