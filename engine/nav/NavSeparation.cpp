@@ -38,28 +38,14 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
     placeOf_[k] = i;
     discs_[i] = {a.pos.x, a.pos.z, a.params.radius, a.goalCell, a.hasDest ? a.goalCell : kNoGoal, order[k]};
   }
-  hits_.resize(n);
   buckets_.forEachNearRun([&](int i, int begin, int end, int begin2, int end2) {
     const Disc& me = discs_[i];
-    // Candidates are as often apart as overlapping: the overlapping ones are picked out first
-    // without a branch on each, then worked out.
-    int m = 0;
-    auto pick = [&](int b, int e) {
-      for (int j = b; j < e; ++j) {
-        const float dx = me.x - discs_[j].x, dz = me.z - discs_[j].z, minSep = me.radius + discs_[j].radius;
-        hits_[m] = j;
-        m += dx * dx + dz * dz < minSep * minSep;
-      }
-    };
-    pick(begin, end);
-    pick(begin2, end2);
-    if (m == 0) return;
     Push mine;
-    for (int t = 0; t < m; ++t) {
-      const int j = hits_[t];
+    auto meet = [&](int j) {
       const Disc& other = discs_[j];
       float dx = me.x - other.x, dz = me.z - other.z;
       const float minSep = me.radius + other.radius;
+      if (!(dx * dx + dz * dz < minSep * minSep)) return;
       const float d = std::sqrt(dx * dx + dz * dz);
       Push& theirs = push_[j];
       // Pressed by one going somewhere else (a goal cell never equals kNoGoal).
@@ -86,7 +72,9 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
       theirs.pushZ -= dz * w;
       theirs.overlapX -= dx * h;
       theirs.overlapZ -= dz * h;
-    }
+    };
+    for (int j = begin; j < end; ++j) meet(j);
+    for (int j = begin2; j < end2; ++j) meet(j);
     Push& o = push_[i];
     o.pushX += mine.pushX;
     o.pushZ += mine.pushZ;

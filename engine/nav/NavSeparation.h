@@ -37,7 +37,6 @@ class NavSeparation {
   std::vector<Disc> discs_;             // by bucket place
   std::vector<int> placeOf_;            // place of each agent in order
   std::vector<Push> push_;              // by place
-  std::vector<int> hits_;               // the overlapping candidates of the agent being worked out
 };
 
 }  // namespace sw
