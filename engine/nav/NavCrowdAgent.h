@@ -20,14 +20,16 @@ struct NavCrowdAgent {
   enum class Mode { Idle, Straight, Field, Path, Unreachable };
 
   // On its way to a destination it can reach.
-  bool routed() const { return hasDest && (mode == Mode::Straight || mode == Mode::Field || mode == Mode::Path); }
+  bool routed() const {
+    return hasDest && (mode == Mode::Straight || mode == Mode::Field || mode == Mode::Path);
+  }
 
   Params params;
   bool alive = true;
   Vec3 pos, vel;
   float yaw = 0;
   bool stopped = false;
-  int lastCell = -1;  // where it stood when it last moved
+  int lastCell = -1;                   // where it stood when it last moved
   float stuckTime = 0, ghostTime = 0;  // seconds
 
   // The destination as given, and the walkable point and cell it was put on.
@@ -37,7 +39,6 @@ struct NavCrowdAgent {
   bool dirty = false;  // planned at the next update
   bool goalMoved = false;
   Mode mode = Mode::Idle;
-  uint64_t listed = 0;  // the update that last listed it by goal
 
   // Following a shared field.
   int slot = -1;

@@ -27,42 +27,15 @@ void NavGoals::resolve(std::vector<NavCrowdAgent>& agents, const std::vector<int
   }
 }
 
-void NavGoals::sortNearlySorted(std::vector<std::pair<int, int>>& v) {
-  // Insertion sort while it has little to do, the full sort once it would have much.
-  size_t moves = 0;
-  const size_t budget = 8 * v.size() + 64;
-  for (size_t i = 1; i < v.size(); ++i) {
-    const auto x = v[i];
-    size_t j = i;
-    for (; j > 0 && x < v[j - 1]; --j) {
-      v[j] = v[j - 1];
-      if (++moves > budget) {
-        v[j - 1] = x;
-        std::sort(v.begin(), v.end());
-        return;
-      }
-    }
-    v[j] = x;
-  }
-}
-
 void NavGoals::assign(std::vector<NavCrowdAgent>& agents, const std::vector<int>& order, int shareThreshold) {
-  ++listing_;
-  // By goal cell, then by id. Agents are listed as the last update sorted them, then any others:
-  // goal cells seldom change from one update to the next, so the list is nearly in order.
-  lastByGoal_.swap(byGoal_);
+  // By goal cell, then by id.
   byGoal_.clear();
-  auto list = [&](int id) {
-    NavCrowdAgent& a = agents[id];
-    if (!a.alive || a.listed == listing_) return;
-    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable)) {
-      a.listed = listing_;
+  for (int id : order) {
+    const NavCrowdAgent& a = agents[id];
+    if (a.hasDest && a.goalCell >= 0 && (a.dirty || a.mode != Mode::Unreachable))
       byGoal_.push_back({a.goalCell, id});
-    }
-  };
-  for (const auto& e : lastByGoal_) list(e.second);
-  for (int id : order) list(id);
-  sortNearlySorted(byGoal_);
+  }
+  std::sort(byGoal_.begin(), byGoal_.end());
   for (size_t i = 0; i < byGoal_.size();) {
     size_t j = i;
     while (j < byGoal_.size() && byGoal_[j].first == byGoal_[i].first) ++j;

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -25,13 +24,10 @@ class NavGoals {
   void assign(std::vector<NavCrowdAgent>& agents, const std::vector<int>& order, int shareThreshold);
 
  private:
-  static void sortNearlySorted(std::vector<std::pair<int, int>>& v);
-
   const NavGrid& grid_;
   NavSharedFields& fields_;
   NavRoutes& routes_;
-  std::vector<std::pair<int, int>> byGoal_, lastByGoal_;  // (goal cell, id)
-  uint64_t listing_ = 0;
+  std::vector<std::pair<int, int>> byGoal_;  // (goal cell, id)
 };
 
 }  // namespace sw

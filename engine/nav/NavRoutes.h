@@ -13,7 +13,8 @@ namespace sw {
 // aiming at the farthest of its next cells in sight, or along a string-pulled path of their own.
 class NavRoutes {
  public:
-  NavRoutes(const NavGrid& grid, const NavSharedFields& fields) : grid_(grid), fields_(fields), pathfinder_(grid) {}
+  NavRoutes(const NavGrid& grid, const NavSharedFields& fields)
+      : grid_(grid), fields_(fields), pathfinder_(grid) {}
 
   // Works out the path search's tables for the ground as it now is.
   void prepare() { pathfinder_.prepare(); }

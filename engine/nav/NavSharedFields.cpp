@@ -20,9 +20,7 @@ void NavSharedFields::beginUpdate() {
   budgetLeft_ = kBuildBudget;
 }
 
-void NavSharedFields::clear() {
-  slots_.clear();
-}
+void NavSharedFields::clear() { slots_.clear(); }
 
 int NavSharedFields::fieldFor(int goalCell, bool& stopGap) {
   stopGap = false;
