@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/math/Quat.h"
+
 namespace sw {
 
 namespace {
@@ -33,25 +35,7 @@ float wrapDegrees(float d) {
 
 }  // namespace
 
-float NavMover::headingOf(float x, float z) {
-  // The smaller part over the larger gives a ratio in [0, 1], whose arctangent (in degrees) is a
-  // polynomial in its square; the octant is then put back. Every agent turns every update, and
-  // this is quicker than the library's arctangent, with a few roundings of error like it.
-  const float ax = std::fabs(x), az = std::fabs(z);
-  const bool steep = ax > az;  // nearer the x axis than the z axis
-  const float big = steep ? ax : az;
-  if (!(big > 0)) return 0;
-  const float t = (steep ? az : ax) / big, t2 = t * t;
-  const float t4 = t2 * t2, t8 = t4 * t4, t16 = t8 * t8;
-  // Pairs of terms first, so the sum is a shallow tree rather than one long chain.
-  const float p01 = 57.29578f - 19.098562f * t2, p23 = 11.458075f - 8.170605f * t2;
-  const float p45 = 6.264855f - 4.787102f * t2, p67 = 3.2760842f - 1.7439868f * t2;
-  const float p89 = 0.60350114f - 0.098040953f * t2;
-  float deg = t * ((p01 + p23 * t4) + (p45 + p67 * t4) * t8 + p89 * t16);
-  if (steep) deg = 90.0f - deg;
-  if (z < 0) deg = 180.0f - deg;
-  return x < 0 ? -deg : deg;
-}
+float NavMover::headingOf(float x, float z) { return std::atan2(x, z) * kRad2Deg; }
 
 void NavMover::keepToRoute(NavCrowdAgent& a, int cell) {
   if (a.mode == Mode::Straight) {
