@@ -10,7 +10,7 @@ template <class C>
 class TypeBuilder;
 class Navigation;
 
-// Walks its object over the level's walkable ground to a destination, round obstacles and other
+// Walks its object over the scene's walkable ground to a destination, round obstacles and other
 // agents, turning to face where it goes. Moved by the world's Navigation each frame, in game
 // time; agents move in the order they were enabled.
 class NavAgent : public PhysicsBody {

@@ -11,10 +11,10 @@ namespace sw {
 template <class C>
 class TypeBuilder;
 
-// The level's walkable ground, placed once. Before the first frame (or when an agent first needs
+// The scene's walkable ground, placed once. Before the first frame (or when an agent first needs
 // it) it gathers, from the active objects of the scene, walkable areas (objects tagged
 // `areaTag` and NavArea markers) and obstacles (objects tagged `obstacleTag` and NavObstacle
-// markers), and has the world's Navigation build its grid from them. The level data names both
+// markers), and has the world's Navigation build its grid from them. The scene data names both
 // tags; a tag left empty picks no objects. Bounds left equal take the areas' extent.
 class NavSurface : public Behaviour {
   SW_TYPE(NavSurface)
@@ -37,7 +37,7 @@ class NavSurface : public Behaviour {
   const std::string& obstacleTag() const { return obstacleTag_; }
   void setObstacleTag(std::string tag) { obstacleTag_ = std::move(tag); }
 
-  // Gathers the scene again and rebuilds the grid (after walls moved, say).
+  // Gathers the scene again and rebuilds the grid (after obstacles moved, say).
   void rebuild();
   bool built() const { return built_; }
   // What the last build was made from.
