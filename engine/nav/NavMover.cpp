@@ -67,8 +67,7 @@ void NavMover::steer(NavCrowdAgent& a, float& desX, float& desZ, float& stepLimi
   const Vec3 target = routes_.steeringTarget(a, finalLeg);
   const float dx = target.x - a.pos.x, dz = target.z - a.pos.z;
   const float toTarget = std::sqrt(dx * dx + dz * dz);
-  // Walking straight for the goal, the distance left is the distance to it.
-  const float rem = a.mode == Mode::Straight ? toTarget : routes_.remaining(a, target, toTarget);
+  const float rem = routes_.remaining(a);
   const float stopAt = std::max(pr.stoppingDistance, 1e-3f);
   if (rem > stopAt) {
     // Slows so as to stop where it should at its acceleration; full speed until then.

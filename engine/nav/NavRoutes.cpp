@@ -96,23 +96,20 @@ Vec3 NavRoutes::steeringTarget(const NavCrowdAgent& a, bool& finalLeg) const {
   return a.goal;
 }
 
-float NavRoutes::remaining(const NavCrowdAgent& a, Vec3 target, float toTarget) const {
-  // The steering target is where each route's first leg ends, so its distance is reused.
-  auto from = [&](Vec3 p) { return p.x == target.x && p.z == target.z ? toTarget : flatDistance(a.pos, p); };
+float NavRoutes::remaining(const NavCrowdAgent& a) const {
   switch (a.mode) {
     case Mode::Straight:
-      return from(a.goal);
+      return flatDistance(a.pos, a.goal);
     case Mode::Path: {
       if (a.next >= a.path.size()) return 0;
-      float d = from(a.path[a.next]);
+      float d = flatDistance(a.pos, a.path[a.next]);
       for (size_t i = a.next; i + 1 < a.path.size(); ++i) d += flatDistance(a.path[i], a.path[i + 1]);
       return d;
     }
-    case Mode::Field: {
-      if (a.waypointIsGoal || a.waypointCell < 0) return from(a.goal);
-      return from(a.waypoint) + fields_.field(a.slot).metres(a.waypointCell) +
+    case Mode::Field:
+      if (a.waypointIsGoal || a.waypointCell < 0) return flatDistance(a.pos, a.goal);
+      return flatDistance(a.pos, a.waypoint) + fields_.field(a.slot).metres(a.waypointCell) +
              flatDistance(fields_.rootCentre(a.slot), a.goal);
-    }
     default:
       return 0;
   }
@@ -122,17 +119,7 @@ float NavRoutes::remainingDistance(const NavCrowdAgent& a) const {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   if (!a.hasDest) return 0;
   if (a.dirty) return kInf;
-  switch (a.mode) {
-    case Mode::Idle:
-      return 0;
-    case Mode::Unreachable:
-      return kInf;
-    default: {
-      bool finalLeg;
-      const Vec3 target = steeringTarget(a, finalLeg);
-      return remaining(a, target, flatDistance(a.pos, target));
-    }
-  }
+  return a.mode == Mode::Unreachable ? kInf : remaining(a);
 }
 
 void NavRoutes::addCorners(const NavCrowdAgent& a, std::vector<Vec3>& out) const {

@@ -25,9 +25,9 @@ class NavRoutes {
   void refreshFieldTarget(NavCrowdAgent& a);
   // Where the agent heads now; finalLeg when that is the end of the route.
   Vec3 steeringTarget(const NavCrowdAgent& a, bool& finalLeg) const;
-  // Distance left along the route, given how far the agent is from its steering target.
-  float remaining(const NavCrowdAgent& a, Vec3 target, float toTarget) const;
-  // The same from where the agent stands; infinite while pending or unreachable.
+  // Distance left along the route.
+  float remaining(const NavCrowdAgent& a) const;
+  // The same, infinite while pending or unreachable and 0 without a destination.
   float remainingDistance(const NavCrowdAgent& a) const;
   // Appends the route's corners after the agent.
   void addCorners(const NavCrowdAgent& a, std::vector<Vec3>& out) const;
