@@ -32,10 +32,6 @@ int NavSharedFields::fieldFor(int goalCell, bool& stopGap) {
     slots_[s].lastUsed = tick_;
     return s;
   };
-  // Most updates the destination has not left its cell: a finished field rooted there wins over
-  // any other, so the search below would only confirm it.
-  for (size_t s = 0; s < slots_.size(); ++s)
-    if (slots_[s].field.root() == goalCell && slots_[s].field.complete()) return mark(static_cast<int>(s));
   // Only a field still in use is worth keeping on for a moved destination.
   auto alive = [&](const Slot& s) { return s.lastUsed + 1 >= tick_; };
   int use = -1, useSpan = kReuseCells + 1, pending = -1, pendingSpan = kReuseCells + 1;
