@@ -38,14 +38,15 @@ void NavRoutes::planOwnPath(NavCrowdAgent& a, bool reaim) {
 }
 
 void NavRoutes::refreshFieldTarget(NavCrowdAgent& a) {
+  auto aimAtGoal = [&](Mode mode) {
+    a.mode = mode;
+    a.waypoint = a.goal;
+    a.waypointCell = -1;
+    a.waypointIsGoal = true;
+  };
   a.waypointIsGoal = false;
   a.refreshCell = grid_.cellAt(a.pos);
-  if (grid_.lineOfSight(a.pos, a.goal)) {
-    a.mode = Mode::Straight;
-    a.waypoint = a.goal;
-    a.waypointIsGoal = true;
-    return;
-  }
+  if (grid_.lineOfSight(a.pos, a.goal)) return aimAtGoal(Mode::Straight);
   const NavField& f = fields_.field(a.slot);
   const int cell = grid_.cellAt(a.pos);
   if (!f.reached(cell)) {
@@ -56,23 +57,14 @@ void NavRoutes::refreshFieldTarget(NavCrowdAgent& a) {
       return;
     }
     // The field has not got this far yet: make for the goal until it has.
-    a.mode = Mode::Field;
-    a.waypoint = a.goal;
-    a.waypointCell = -1;
-    a.waypointIsGoal = true;
-    return;
+    return aimAtGoal(Mode::Field);
   }
   a.mode = Mode::Field;
   lookahead_.clear();
   for (int c = f.next(cell); c >= 0 && static_cast<int>(lookahead_.size()) < kLookahead; c = f.next(c))
     lookahead_.push_back(c);
-  if (lookahead_.empty()) {
-    // At the root without sight of the goal: head for it and let the ground steer.
-    a.waypoint = a.goal;
-    a.waypointCell = -1;
-    a.waypointIsGoal = true;
-    return;
-  }
+  // At the root without sight of the goal: head for it and let the ground steer.
+  if (lookahead_.empty()) return aimAtGoal(Mode::Field);
   int pick = lookahead_[0];
   for (int j = static_cast<int>(lookahead_.size()) - 1; j > 0; --j)
     if (grid_.lineOfSight(a.pos, grid_.cellCenter(lookahead_[j]))) {
