@@ -23,11 +23,7 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
     maxRadius = std::max(maxRadius, a.params.radius);
   }
   push_.assign(n, Push{});
-  placeOf_.resize(n);
-  if (!(maxRadius > 0)) {  // discs of no size never overlap
-    for (int k = 0; k < n; ++k) placeOf_[k] = k;
-    return;
-  }
+  if (!(maxRadius > 0)) return;  // discs of no size never overlap
   // Buckets a little wider than the widest pair of discs: any two that overlap share a bucket or
   // sit in neighbouring ones, whatever the rounding.
   buckets_.build(standX_.data(), standZ_.data(), n, 2.0f * maxRadius * 1.01f + 1e-3f);
@@ -35,8 +31,8 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
   for (int i = 0; i < n; ++i) {
     const int k = buckets_.order()[i];
     const NavCrowdAgent& a = agents[order[k]];
-    placeOf_[k] = i;
-    discs_[i] = {a.pos.x, a.pos.z, a.params.radius, a.goalCell, a.hasDest ? a.goalCell : kNoGoal, order[k]};
+    const int key = a.hasDest ? a.goalCell : kNoGoal;
+    discs_[i] = {a.pos.x, a.pos.z, a.params.radius, a.goalCell, key, order[k], k};
   }
   buckets_.forEachNearRun([&](int i, int begin, int end, int begin2, int end2) {
     const Disc& me = discs_[i];
@@ -47,7 +43,7 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
       const float minSep = me.radius + other.radius;
       if (!(dx * dx + dz * dz < minSep * minSep)) return;
       const float d = std::sqrt(dx * dx + dz * dz);
-      Push& theirs = push_[j];
+      Push& theirs = push_[other.k];
       // Pressed by one going somewhere else (a goal cell never equals kNoGoal).
       mine.crossTraffic |= other.key != me.goal;
       theirs.crossTraffic |= me.key != other.goal;
@@ -75,7 +71,7 @@ void NavSeparation::compute(const std::vector<NavCrowdAgent>& agents, const std:
     };
     for (int j = begin; j < end; ++j) meet(j);
     for (int j = begin2; j < end2; ++j) meet(j);
-    Push& o = push_[i];
+    Push& o = push_[me.k];
     o.pushX += mine.pushX;
     o.pushZ += mine.pushZ;
     o.overlapX += mine.overlapX;

@@ -21,7 +21,7 @@ class NavSeparation {
   // For the live agents in `order`.
   void compute(const std::vector<NavCrowdAgent>& agents, const std::vector<int>& order);
   // The push of the agent at k in that order.
-  const Push& of(size_t k) const { return push_[placeOf_[k]]; }
+  const Push& of(size_t k) const { return push_[k]; }
 
  private:
   // What keeping apart reads of an agent.
@@ -30,13 +30,13 @@ class NavSeparation {
     int goal;  // the goal cell
     int key;   // the goal cell, or none without a destination
     int id;
+    int k;  // place in order
   };
 
   NavBuckets buckets_;
   std::vector<float> standX_, standZ_;  // where the agents stood, in order, to sort into buckets
-  std::vector<Disc> discs_;             // by bucket place
-  std::vector<int> placeOf_;            // place of each agent in order
-  std::vector<Push> push_;              // by place
+  std::vector<Disc> discs_;             // in bucket order
+  std::vector<Push> push_;              // in order
 };
 
 }  // namespace sw
