@@ -23,7 +23,7 @@ std::map<std::string, std::string> files(const std::string& towers, const std::s
       {"assets/enemy.json", R"({"assets": [{"name": "Range", "kind": "FloatVariable", "Value": 10}]})"},
       {"scenes/Field.json", R"({"objects": [
         {"name": "Ground", "tag": "Ground", "scale": [60, 1, 60]},
-        {"name": "Navigation", "components": [{"type": "NavSurface"}]},
+        {"name": "Navigation", "components": [{"type": "NavSurface", "areaTag": "Ground"}]},
         )" + towers + R"(
         {"name": "Hero", "tag": "Player", "layer": "Player", "position": [30, 0, 0],
          "components": [{"type": "SphereCollider", "radius": 0.5}]},
@@ -117,7 +117,7 @@ TEST(EnemyMove, APooledCopyDecidesWhereItIsSpawnedNotWhereThePoolMadeIt) {
         {"type": "BarbarianMove", "EnemyDetectionRange": "Range", "playerAggroTime": 3, "towerAggroTime": 2}]})"},
       {"scenes/Field.json", R"({"objects": [
         {"name": "Ground", "tag": "Ground", "scale": [80, 1, 80]},
-        {"name": "Navigation", "components": [{"type": "NavSurface"}]},
+        {"name": "Navigation", "components": [{"type": "NavSurface", "areaTag": "Ground"}]},
         {"name": "Hero", "tag": "Player", "layer": "Player", "position": [1, 0, 0],
          "components": [{"type": "SphereCollider", "radius": 0.5}]},
         )" + tower("Tower", {30, 0, 0}) + R"(
