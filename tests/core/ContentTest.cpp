@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "Probe.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentFieldTypes.h"
+#include "engine/content/ResponseList.h"
 #include "engine/core/Log.h"
 
 using namespace sw;

@@ -1,6 +1,7 @@
 // The shipped level data: it loads, and the first level's waves run to their end.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/content/Content.h"
