@@ -14,6 +14,7 @@ namespace {
 
 std::map<std::string, std::string> baseFiles() {
   return {
+      {"project.json", R"({"layers": {"10": "Enemy"}})"},
       {"assets/counters.json",
        R"({"assets": [{"name": "Score", "kind": "Counter", "Value": 100}, {"name": "Lives", "kind": "Counter", "Value": 3}]})"},
       {"templates/Pawn.json", R"({
