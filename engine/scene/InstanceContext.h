@@ -1,8 +1,6 @@
 #pragma once
 #include <vector>
 
-#include "engine/reflect/FieldType.h"
-
 namespace sw {
 
 class GameObject;

@@ -12,7 +12,7 @@ class GameObject;
 class ObjectTemplate;
 
 // Where a World finds the scenes it loads by name, and the project's layer names. Layers above
-// reach the rest of what the source holds (its data assets) through Interfaces::as.
+// reach the rest of what a source holds through Interfaces::as.
 class SceneSource : public Interfaces {
  public:
 
