@@ -10,12 +10,6 @@
 namespace sw {
 
 namespace {
-// Written the player's way. Looked up, not made: a hit can be shown while the subsystems run.
-std::string shownNumber(const World& w, float value) {
-  const App* app = w.findSystem<App>();
-  return app ? app->numberText().format(value) : numberText(value);
-}
-
 TextLabel* labelOf(GameObject& obj) {
   Transform* first = obj.transform().child(0);
   TextLabel* label = first ? first->gameObject().getComponent<TextLabel>() : nullptr;
@@ -24,6 +18,12 @@ TextLabel* labelOf(GameObject& obj) {
 }
 }  // namespace
 
+// Looked up, not made: a hit can be shown while the subsystems run.
+std::string FloatingText::number(const World& w, float value) {
+  const App* app = w.findSystem<App>();
+  return app ? app->numberText().format(value) : numberText(value);
+}
+
 void FloatingText::showPooled(float damage, const Transform& at, const std::string& type, Color32 color) {
   GameObject* obj = ObjectPooler::Request("FloatingTxt");
   if (!obj) return;
@@ -31,7 +31,7 @@ void FloatingText::showPooled(float damage, const Transform& at, const std::stri
   obj->transform().setRotation(Quat::identity());
   if (TextLabel* label = labelOf(*obj)) {
     label->text.assign(type);  // built in place: no string between
-    label->text += shownNumber(obj->world(), damage);
+    label->text += number(obj->world(), damage);
     label->color = color.toColor();
   }
   obj->setActive(true);
@@ -45,7 +45,7 @@ void FloatingText::showFromTemplate(World& world, const ObjectTemplate* tpl, flo
   }
   GameObject& obj = world.instantiate(*tpl, at.position(), Quat::identity());
   if (TextLabel* label = labelOf(obj)) {
-    label->text = "-" + shownNumber(world, damage);
+    label->text = "-" + number(world, damage);
     label->color = color;
   }
 }
