@@ -1,5 +1,5 @@
-// One frame of a crowded level: 300 walkers, 40 towers of every kind and 200 hero bullets in
-// flight, run headless at 1/60 s a frame.
+// One frame of a crowded level: 300 walkers striking whatever they touch, 40 towers of every kind
+// and 200 hero bullets in flight, run headless at 1/60 s a frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/level/ObjectPooler.h"
+#include "game/towers/TowerHealth.h"
 
 using namespace sw;
 
@@ -28,11 +29,17 @@ struct CrowdedLevel {
     content->asset<FloatVariable>("BulletLife")->RuntimeValue = 0.5f;
     world->loadSceneNow("Level1");
     world->step(1.0f / 60);  // the pool fills
+    // The crowd strikes the hero and the towers all the time, and nobody falls: a fallen hero
+    // would pause the level.
+    content->asset<BoolVariable>("IsPlayerInvincible")->Value = true;
     const char* kinds[] = {"DamageTower", "SlowTower", "PlagueTower", "NecroticTower", "RangeTower"};
     for (int i = 0; i < 40; ++i) {
       float x = -13.0f + (i % 8) * 3.7f, z = -12.0f + (i / 8) * 6.0f;
       world->instantiate(*content->findTemplate(kinds[i % 5]), {x, 0, z}, Quat::identity());
     }
+    std::vector<TowerHealth*> towers;
+    world->findAll(towers);
+    for (TowerHealth* t : towers) t->myMaxHealth = t->_currentHealth = 1e9f;
     Random& r = world->random();
     for (int i = 0; i < 300; ++i) {
       GameObject* e = ObjectPooler::Request("Barbarian");
