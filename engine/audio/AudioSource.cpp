@@ -28,6 +28,7 @@ AudioSource::~AudioSource() {
 void AudioSource::play() {
   if (!isActiveAndEnabled()) return;
   if (!audio_) audio_ = &world().system<Audio>();
+  ++plays_;
   audio_->start(*this);
 }
 

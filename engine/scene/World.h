@@ -74,6 +74,8 @@ class World {
   void destroy(GameObject& obj);
   void keepAcrossLoads(GameObject& obj);
 
+  // Active objects; while a scene's creation and enabling steps run, also the objects its data
+  // holds active that have not come to life yet.
   GameObject* findWithTag(std::string_view tag) const;
   void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* findByName(std::string_view name) const;
@@ -135,6 +137,7 @@ class World {
   };
 
   static void markBorn(GameObject& g);
+  bool findable(const GameObject& o) const;
   void awakenRoot(GameObject& root);
   void runStarts();
   void markRunning(Behaviour& b);
@@ -202,6 +205,7 @@ class World {
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   std::string sceneName_;
   std::string pendingScene_;
+  bool awakeningScene_ = false;  // a loaded scene's objects are being brought to life
   struct SystemEntry {
     const void* key;
     std::unique_ptr<Subsystem> system;

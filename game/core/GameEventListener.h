@@ -14,10 +14,16 @@ class GameEventListener : public Behaviour {
   ResponseList Response;
 
   void OnEventRaised() { Response.invoke(); }
+  // A world torn down runs no disabling steps: the event, which outlives it, must not keep this.
+  ~GameEventListener() override;
 
  protected:
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GameEvent;
+  GameEvent* registeredWith_ = nullptr;
 };
 
 }  // namespace sw

@@ -26,14 +26,22 @@ void GameEvent::Raise() {
   }
 }
 
+GameEvent::~GameEvent() {
+  for (auto* l : eventListeners) l->registeredWith_ = nullptr;
+}
+
 void GameEvent::RegisterListener(GameEventListener* listener) {
+  if (!listener) return;
   if (std::find(eventListeners.begin(), eventListeners.end(), listener) == eventListeners.end())
     eventListeners.push_back(listener);
+  listener->registeredWith_ = this;
 }
 
 void GameEvent::UnregisterListener(GameEventListener* listener) {
+  if (!listener) return;
   auto it = std::find(eventListeners.begin(), eventListeners.end(), listener);
   if (it != eventListeners.end()) eventListeners.erase(it);
+  if (listener->registeredWith_ == this) listener->registeredWith_ = nullptr;
 }
 
 SW_REGISTER(GameEvent, Asset) { t.method("Raise", &GameEvent::Raise); }
@@ -44,6 +52,10 @@ void GameEventListener::onEnable() {
     return;
   }
   Event->RegisterListener(this);
+}
+
+GameEventListener::~GameEventListener() {
+  if (registeredWith_) registeredWith_->UnregisterListener(this);
 }
 
 void GameEventListener::onDisable() {

@@ -7,7 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/FloatVariable.h"
-#include "game/presentation/FloatingText.h"
+#include "game/presentation/PlayerNumber.h"
 
 namespace sw {
 
@@ -24,7 +24,7 @@ void PlayerHealthBar::UpdateHealthBar() {
   }
   if (_healthTxt)
     _healthTxt->text =
-        FloatingText::number(world(), static_cast<float>(roundHalfEven(MyCurrentHealth->RuntimeValue)));
+        playerNumber(world(), static_cast<float>(roundHalfEven(MyCurrentHealth->RuntimeValue)));
 }
 
 void PlayerHealthBar::HealthBarVFX() { startRoutine(Pulse()); }

@@ -12,7 +12,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/player/PlayerHealthBar.h"
-#include "game/presentation/FloatingText.h"
+#include "game/presentation/PlayerNumber.h"
 
 namespace sw {
 
@@ -27,7 +27,7 @@ void playSound(const char* name) {
 void PlayerHealthManager::onCreate() {
   if (playerIsDead) playerIsDead->Value = false;
   if (currentHealth && maxHealth) currentHealth->RuntimeValue = maxHealth->RuntimeValue;
-  if (_healthTxt && currentHealth) _healthTxt->text = FloatingText::number(world(), currentHealth->RuntimeValue);
+  if (_healthTxt && currentHealth) _healthTxt->text = playerNumber(world(), currentHealth->RuntimeValue);
   // The hero's own material, so that the hurt flash lights the hero alone.
   renderer = modelGeo ? modelGeo->getComponent<Renderer>() : nullptr;
   newMat = renderer ? &renderer->material() : nullptr;

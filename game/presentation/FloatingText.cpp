@@ -1,11 +1,11 @@
 #include "game/presentation/FloatingText.h"
 
-#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/ObjectPooler.h"
+#include "game/presentation/PlayerNumber.h"
 
 namespace sw {
 
@@ -18,12 +18,6 @@ TextLabel* labelOf(GameObject& obj) {
 }
 }  // namespace
 
-// Looked up, not made: a hit can be shown while the subsystems run.
-std::string FloatingText::number(const World& w, float value) {
-  const App* app = w.findSystem<App>();
-  return app ? app->numberText().format(value) : numberText(value);
-}
-
 void FloatingText::showPooled(float damage, const Transform& at, const std::string& type, Color32 color) {
   GameObject* obj = ObjectPooler::Request("FloatingTxt");
   if (!obj) return;
@@ -31,7 +25,7 @@ void FloatingText::showPooled(float damage, const Transform& at, const std::stri
   obj->transform().setRotation(Quat::identity());
   if (TextLabel* label = labelOf(*obj)) {
     label->text.assign(type);  // built in place: no string between
-    label->text += number(obj->world(), damage);
+    label->text += playerNumber(obj->world(), damage);
     label->color = color.toColor();
   }
   obj->setActive(true);
@@ -45,7 +39,7 @@ void FloatingText::showFromTemplate(World& world, const ObjectTemplate* tpl, flo
   }
   GameObject& obj = world.instantiate(*tpl, at.position(), Quat::identity());
   if (TextLabel* label = labelOf(obj)) {
-    label->text = "-" + number(world, damage);
+    label->text = "-" + playerNumber(world, damage);
     label->color = color;
   }
 }

@@ -19,8 +19,6 @@ class FloatingText {
   // Template form: a fresh copy of `tpl` at `at` with no rotation showing "-" + value in `color`.
   static void showFromTemplate(World& world, const ObjectTemplate* tpl, float damage, const Transform& at,
                                Color color);
-  // A value written as numbers are shown to the player, with the player's decimal separator.
-  static std::string number(const World& world, float value);
 };
 
 }  // namespace sw

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
+#include "game/presentation/Fps.h"
 #include "platform/audio-openal/OpenAlBackend.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/gl/GlRenderer.h"
@@ -74,13 +75,19 @@ DesktopGame::~DesktopGame() {
 
 void DesktopGame::onKey(int glfwKey, int action) {
   if (!world_ || action == GLFW_REPEAT) return;
-  if (glfwKey == GLFW_KEY_F3 && action == GLFW_PRESS) showStats_ = !showStats_;
+  if (glfwKey == GLFW_KEY_F3 && action == GLFW_PRESS) showStats(!showStats_);
   auto k = keyOf(glfwKey);
   if (!k) return;
   if (action == GLFW_PRESS)
     keys_.keyDown(*world_, *k);
   else if (action == GLFW_RELEASE)
     keys_.keyUp(*world_, *k);
+}
+
+void DesktopGame::showStats(bool on) {
+  showStats_ = on;
+  // The scene's frame-rate label, if it has one, shows with the statistics.
+  if (Fps* fps = world_->findFirst<Fps>(true)) fps->gameObject().setActive(on);
 }
 
 void DesktopGame::onMouseButton(int button, int action) {
@@ -122,6 +129,7 @@ int DesktopGame::run() {
   window_->framebufferSize(fbWidth_, fbHeight_);
   world_->system<Input>().setScreenSize({static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)});
   if (!world_->loadSceneNow(options_.scene)) return 1;
+  showStats(options_.stats);
 
   using clock = std::chrono::steady_clock;
   auto start = clock::now(), last = start;

@@ -45,6 +45,7 @@ class DesktopGame {
 
  private:
   void frame(float dt, double elapsed);
+  void showStats(bool on);
 
   Content& content_;
   DesktopOptions options_;

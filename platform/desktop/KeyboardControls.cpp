@@ -7,6 +7,7 @@
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRect.h"
+#include "game/level/PauseManager.h"
 
 namespace sw {
 
@@ -47,10 +48,7 @@ void KeyboardControls::keyDown(World& w, Key k) {
   Input& input = w.system<Input>();
   input.keyDown(k);
   if (int s = directionSlot(k); s >= 0) held_[s] = true;
-  if (k == Key::Escape) {
-    paused_ = !paused_;
-    w.setTimeScale(paused_ ? 0.0f : 1.0f);
-  }
+  if (k == Key::Escape) togglePause(w);
   if (k == Key::Space && !fireDown_) {
     if (HoldButton* b = fireButton(w)) {
       if (UIRect* r = b->rect()) {
@@ -60,6 +58,16 @@ void KeyboardControls::keyDown(World& w, Key k) {
       }
     }
   }
+}
+
+void KeyboardControls::togglePause(World& w) {
+  PauseManager* pause = w.findFirst<PauseManager>();
+  if (!pause) return;
+  if (pause->showsPause())
+    pause->ResumeGame();
+  else if (w.timeScale() > 0)
+    pause->PauseGame();
+  // Otherwise a death or a choice holds the game stopped, and its own screen decides.
 }
 
 void KeyboardControls::keyUp(World& w, Key k) {

@@ -121,6 +121,7 @@ void SimRunner::traceChanges() {
       was = active;
     }
   }
+  watch_.trace(*world_, out_, stamp(world_->time()));
   for (auto& a : content_.assets()) {
     if (a->type().isA(GameEvent::staticType())) {
       auto* ev = static_cast<GameEvent*>(a.get());
@@ -151,6 +152,8 @@ nlohmann::ordered_json SimRunner::report() const {
   r["seed"] = options_.seed;
   r["frames"] = frames_;
   r["gameTime"] = world_ ? std::round(world_->time() * 1e6) / 1e6 : 0.0;
+  r["timeScale"] = world_ ? world_->timeScale() : 1.0f;
+  r["activeScene"] = world_ ? world_->activeSceneName() : std::string();
   nlohmann::ordered_json assets = nlohmann::ordered_json::object();
   nlohmann::ordered_json events = nlohmann::ordered_json::object();
   for (auto& a : content_.assets()) {
@@ -182,6 +185,7 @@ nlohmann::ordered_json SimRunner::report() const {
                   {"timeTaken", reportNumber(spawner->timeTakenToCompleteLevel())}};
   }
   r["events"] = events;
+  r["analytics"] = world_ ? PlayWatch::analytics(*world_) : nlohmann::ordered_json::array();
   return r;
 }
 

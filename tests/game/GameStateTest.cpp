@@ -17,23 +17,10 @@ using namespace sw::test;
 
 namespace {
 
-const std::map<std::string, std::string> kFiles = {
-    {"project.json", R"({"tags": ["SpawnPoints", "Walker"]})"},
-    {"assets/level.json", R"({"assets": [
-      {"name": "NextWave", "kind": "IntVariable", "Value": 0},
-      {"name": "ActiveEnemies", "kind": "FloatVariable", "Value": 0},
-      {"name": "Souls", "kind": "FloatVariable", "Value": 0},
-      {"name": "Invincible", "kind": "BoolVariable"},
-      {"name": "UpdateCurrency", "kind": "GameEvent"},
-      {"name": "Shaky", "kind": "AnimationController", "defaultState": "Still",
-       "states": [{"name": "Still", "loop": true}, {"name": "Shake", "length": 0.4}]}
-    ]})"},
-    {"templates/Walker.json", R"({"name": "Walker", "tag": "Walker"})"},
-    {"scenes/Level.json", R"({"objects": [
-      {"name": "Reset", "components": [{"type": "ResetSO", "ActiveEnemies": "ActiveEnemies", "nextWave": "NextWave",
-        "playerInGameCurrency": "Souls", "isPlayerInvincible": "Invincible", "UpdateCurrency": "UpdateCurrency"}]},
-      {"name": "Pool", "components": [{"type": "ObjectPooler", "_itemsToPool": [{"_amountToPool": 2, "_objectToPool": "Walker"}]}]},
-      {"name": "Spawn", "tag": "SpawnPoints"},
+std::map<std::string, std::string> files() {
+  auto f = smallLevel(R"({"name": "Shaky", "kind": "AnimationController", "defaultState": "Still",
+       "states": [{"name": "Still", "loop": true}, {"name": "Shake", "length": 0.4}]})",
+                      R"(
       {"name": "Spawner", "components": [{"type": "WaveSpawner", "waves": [{"name": "One", "enemy": ["Walker", "Walker"], "rate": 1}],
         "nextWaveNum": "NextWave", "NumberOfActiveEnemies": "ActiveEnemies", "timeBeforeFirstWave": 2}]},
       {"name": "State", "components": [{"type": "GameStateManager"}, {"type": "LoadScene"}]},
@@ -44,12 +31,13 @@ const std::map<std::string, std::string> kFiles = {
         {"name": "PauseScreen", "active": false, "components": [{"type": "UIRect"}]}
       ]},
       {"name": "Cam", "components": [{"type": "Animator", "controller": "Shaky"}, {"type": "CameraShake", "camAnim": "Cam"}]}
-    ]})"},
-    {"scenes/Other.json", R"({"objects": [{"name": "Nothing"}]})"},
-};
+)");
+  f["scenes/Other.json"] = R"({"objects": [{"name": "Nothing"}]})";
+  return f;
+}
 
 struct Level : GameWorld {
-  Level() : GameWorld(kFiles) { world->loadSceneNow("Level"); }
+  Level() : GameWorld(files()) { world->loadSceneNow("Level"); }
   GameStateManager& state() { return *object("State").getComponent<GameStateManager>(); }
   PauseManager& pause() { return *object("Pause").getComponent<PauseManager>(); }
   WaveSpawner& spawner() { return *object("Spawner").getComponent<WaveSpawner>(); }
