@@ -6,6 +6,7 @@
 #include "engine/content/Content.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "platform/headless/ObjectPath.h"
 #include "game/towers/TowersDefault.h"
 
 namespace sw {
@@ -25,12 +26,6 @@ float reachFrom(Vec3 p, const Shape& shape) {
     most = std::max(most, (b.toWorld(local) - p).magnitude());
   }
   return most;
-}
-
-std::string pathOf(const GameObject& g) {
-  std::string path = g.name();
-  for (const Transform* t = g.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
-  return path;
 }
 
 std::string number(float v) {
@@ -54,7 +49,7 @@ void check(Content& content, const ObjectTemplate& tree, const std::string& wher
       if (!c.isTrigger || !c.enabled()) continue;
       const float reach = reachFrom(at, c.worldShape());
       if (reach > tower->TowerRadius * 1.0001f + 1e-4f)
-        out.push_back(where + ", object " + pathOf(*g) + ": its trigger volume reaches " + number(reach) +
+        out.push_back(where + ", object " + objectPath(*g) + ": its trigger volume reaches " + number(reach) +
                       " from the tower, beyond its TowerRadius of " + number(tower->TowerRadius) +
                       ": what enters there is not found");
     }
