@@ -14,9 +14,12 @@ void shift(Capsule& c, Vec3 d) {
   c.b += d;
 }
 
+float stepLengthOf(const Capsule& c) { return std::max(c.radius, 1e-3f); }
+
 }  // namespace
 
-Vec3 CapsuleMotion::resolve(const PhysicsScene& scene, Capsule& c, uint64_t ignoreGroup, LayerMask layers) {
+Vec3 CapsuleMotion::resolve(const PhysicsScene& scene, Capsule& c, uint64_t ignoreGroup, LayerMask layers,
+                            bool moving) {
   Vec3 total;
   std::vector<uint32_t> near;
   for (int it = 0; it < kPushIterations; ++it) {
@@ -25,7 +28,7 @@ Vec3 CapsuleMotion::resolve(const PhysicsScene& scene, Capsule& c, uint64_t igno
     Aabb b = c.bounds();
     scene.grid().query(b, [&](uint32_t id) {
       const ColliderProxy& p = scene.proxy(id);
-      if (p.enabled && !p.isTrigger && p.group != ignoreGroup && layers.contains(p.layer) &&
+      if (p.enabled && !p.isTrigger && p.moving == moving && p.group != ignoreGroup && layers.contains(p.layer) &&
           p.bounds.overlaps(b))
         near.push_back(id);
     });
@@ -45,17 +48,30 @@ Vec3 CapsuleMotion::resolve(const PhysicsScene& scene, Capsule& c, uint64_t igno
   return total;
 }
 
+void CapsuleMotion::walk(const PhysicsScene& scene, Capsule& c, Vec3 d, uint64_t ignoreGroup, LayerMask layers) {
+  float len = d.magnitude();
+  if (!(len > 0)) return;
+  int steps = std::max(1, static_cast<int>(std::ceil(len / stepLengthOf(c))));
+  Vec3 step = d / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) {
+    shift(c, step);
+    resolve(scene, c, ignoreGroup, layers, false);
+  }
+}
+
 Vec3 CapsuleMotion::move(const PhysicsScene& scene, const Capsule& start, Vec3 delta, uint64_t ignoreGroup,
                          LayerMask layers) {
   Capsule c = start;
   float len = delta.magnitude();
   if (len <= 0) return {};
-  float stepLen = std::max(c.radius, 1e-3f);
-  int steps = std::max(1, static_cast<int>(std::ceil(len / stepLen)));
+  int steps = std::max(1, static_cast<int>(std::ceil(len / stepLengthOf(c))));
   Vec3 step = delta / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
-    shift(c, step);
-    resolve(scene, c, ignoreGroup, layers);
+    walk(scene, c, step, ignoreGroup, layers);
+    // Worked out on a copy, then walked: pushed by others as if it had walked that way itself.
+    Capsule pushed = c;
+    Vec3 push = resolve(scene, pushed, ignoreGroup, layers, true);
+    walk(scene, c, push, ignoreGroup, layers);
   }
   return c.a - start.a;
 }

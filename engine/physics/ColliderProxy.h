@@ -15,6 +15,9 @@ struct ColliderProxy {
   int layer = 0;
   bool isTrigger = false;
   bool moving = false;  // belongs to something moved by physics; only such pairs report contacts
+  // A moving sphere that meets what it passed on its way since the last step, not only what it
+  // overlaps at the step.
+  bool continuous = false;
   bool enabled = true;
   void* user = nullptr;  // the owner's handle back to its collider
 };

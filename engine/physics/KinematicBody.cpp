@@ -4,6 +4,8 @@
 
 namespace sw {
 
-SW_REGISTER(KinematicBody, PhysicsBody) {}
+SW_REGISTER(KinematicBody, PhysicsBody) {
+  t.field("continuous", static_cast<bool KinematicBody::*>(&PhysicsBody::continuous));
+}
 
 }  // namespace sw

@@ -39,6 +39,7 @@ void Physics::add(Collider& c) {
   s.layer = p.layer;
   s.trigger = p.isTrigger;
   s.moving = p.moving;
+  s.continuous = p.continuous;
   s.group = p.group;
   c.physics_ = this;
   c.proxy_ = id;
@@ -119,6 +120,11 @@ void Physics::sync(Collider& c) {
   if (moving != s.moving) {
     s.moving = moving;
     scene_.setMoving(id, moving);
+  }
+  bool continuous = moving && s.body->continuous;
+  if (continuous != s.continuous) {
+    s.continuous = continuous;
+    scene_.setContinuous(id, continuous);
   }
   if (group != s.group) {
     s.group = group;

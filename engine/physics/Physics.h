@@ -33,6 +33,8 @@ class Transform;
 // behaviour of each side's own object: each event to the side with the lower serial, then to the
 // other, each given the other side's collider. Once a collider is disabled or deactivated during
 // the reports, nothing more is reported about it in that step, even if it is back on by then.
+// The sphere colliders of a continuous body (see PhysicsBody) meet what they passed since the last
+// step, in the order they met it, so that a fast body stops at the first collider on its way.
 class Physics : public Subsystem {
  public:
   explicit Physics(World& w);
@@ -85,6 +87,7 @@ class Physics : public Subsystem {
     int layer = 0;
     bool trigger = false;
     bool moving = false;
+    bool continuous = false;
     uint64_t group = 0;
   };
   // Who is told of a collider's contacts, by proxy id: the behaviours of its object that may take

@@ -8,6 +8,10 @@ namespace sw {
 // kinematic bodies and navigation agents are physics bodies.
 class PhysicsBody : public Behaviour {
   SW_TYPE(PhysicsBody)
+ public:
+  // The body's sphere colliders meet what they pass between two physics steps, not only what they
+  // overlap when a step comes: for things moved far in one frame.
+  bool continuous = false;
 };
 
 }  // namespace sw

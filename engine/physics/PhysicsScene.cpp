@@ -7,6 +7,7 @@
 #include "engine/core/FloatBits.h"
 #include "engine/physics/Overlap.h"
 #include "engine/physics/RayTests.h"
+#include "engine/physics/SweptSphere.h"
 
 namespace sw {
 
@@ -22,6 +23,8 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
     form_.push_back(kOtherForm);
     placedFrom_.emplace_back();
     placedAt_.push_back(0);
+    sweepFrom_.emplace_back();
+    sweeps_.push_back(0);
     meta_.emplace_back();
     live_.push_back(0);
     ended_.push_back(0);
@@ -35,6 +38,8 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   Meta& m = meta_[id];
   m.group = q.group;
   m.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
+  sweeps_[id] = 0;
+  restartSweep(id);
   place(id);
   widen(id, false);
   endContacts(id);  // whatever this id had before
@@ -59,6 +64,7 @@ void PhysicsScene::remove(uint32_t id) {
   if (at != order_.end()) order_.erase(at);
   ranksStale_ = true;
   endContacts(id);
+  sweeps_[id] = 0;
   live_[id] = 0;
   meta_[id].flags = 0;
   proxies_[id].user = nullptr;
@@ -73,6 +79,9 @@ void PhysicsScene::clear() {
   form_.clear();
   placedFrom_.clear();
   placedAt_.clear();
+  sweepFrom_.clear();
+  sweeps_.clear();
+  sweepList_.clear();
   meta_.clear();
   live_.clear();
   ended_.clear();
@@ -87,7 +96,7 @@ void PhysicsScene::clear() {
 }
 
 void PhysicsScene::widen(uint32_t id, bool follow) {
-  const Aabb& b = proxies_[id].bounds;
+  const Aabb b = sweptBounds(id);
   const Vec3 centre = (b.min + b.max) * 0.5f;
   Aabb w = b;
   if (meta_[id].flags & kMoving) {
@@ -115,10 +124,19 @@ void PhysicsScene::widen(uint32_t id, bool follow) {
 void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   ColliderProxy& p = proxies_[id];
   touchLayer(p.layer);
+  const bool wasSphere = std::holds_alternative<Sphere>(p.shape);
   p.shape = s;
   p.bounds = boundsOf(s);
+  if (const Sphere* now = std::get_if<Sphere>(&s); now && wasSphere && p.continuous && p.moving && p.enabled) {
+    const bool way = !(now->center == sweepFrom_[id]);
+    if (way && !sweeps_[id]) sweepList_.push_back(id);
+    sweeps_[id] = way;
+  } else {
+    sweeps_[id] = 0;
+    restartSweep(id);
+  }
   place(id);
-  const Aabb& b = p.bounds;
+  const Aabb b = sweptBounds(id);
   const Aabb& w = meta_[id].wide;
   if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
       b.max.y <= w.max.y && b.max.z <= w.max.z)
@@ -149,9 +167,16 @@ void PhysicsScene::setMoving(uint32_t id, bool m) {
   if (proxies_[id].moving == m) return;
   proxies_[id].moving = m;
   setFlag(id, kMoving, m);
+  restartSweep(id);
   widen(id, false);
   if (proxies_[id].enabled) grid_.update(id, meta_[id].wide);
   markChanged(id);
+}
+
+void PhysicsScene::setContinuous(uint32_t id, bool c) {
+  if (proxies_[id].continuous == c) return;
+  proxies_[id].continuous = c;
+  restartSweep(id);
 }
 
 void PhysicsScene::setGroup(uint32_t id, uint64_t g) {
@@ -167,6 +192,7 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
   p.enabled = e;
   touchLayer(p.layer);
   setFlag(id, kEnabled, e);
+  restartSweep(id);
   if (e) {
     markChanged(id);
     grid_.insert(id, meta_[id].wide, kindOf(p));
@@ -305,7 +331,15 @@ void PhysicsScene::place(uint32_t id) {
   Near& n = near_[id];
   n.ab = {};
   n.den = 1;
-  if (auto* sp = std::get_if<Sphere>(&p.shape)) {
+  if (sweeps_[id]) {
+    // A swept sphere is the capsule of its way.
+    const Capsule way = sweptOf(id).way();
+    n.p = way.a;
+    n.radius = way.radius;
+    n.ab = way.b - way.a;
+    n.den = std::max(n.ab.sqrMagnitude(), 1e-12f);
+    form_[id] = kCapsuleForm;
+  } else if (auto* sp = std::get_if<Sphere>(&p.shape)) {
     n.p = sp->center;
     n.radius = sp->radius;
     form_[id] = kSphereForm;
@@ -338,8 +372,67 @@ inline bool PhysicsScene::touches(const Near& c, const Near& s) {
 bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
   const ColliderProxy& x = proxies_[a];
   const ColliderProxy& y = proxies_[b];
-  if (!meet(x.bounds, y.bounds)) return false;
-  return x.moving ? overlaps(x.shape, y.shape) : overlaps(y.shape, x.shape);
+  if (!(sweeps_[a] | sweeps_[b])) {
+    if (!meet(x.bounds, y.bounds)) return false;
+    return x.moving ? overlaps(x.shape, y.shape) : overlaps(y.shape, x.shape);
+  }
+  if (!meet(sweptBounds(a), sweptBounds(b))) return false;
+  if (sweeps_[a] & sweeps_[b]) {
+    // Both on their way: a's way as seen from b, which stands where it started.
+    const SweptSphere sb = sweptOf(b);
+    return overlapSphereCapsule(sb.start(), sweptOf(a).relativeTo(sb).way());
+  }
+  const Shape xs = sweeps_[a] ? Shape{sweptOf(a).way()} : x.shape;
+  const Shape ys = sweeps_[b] ? Shape{sweptOf(b).way()} : y.shape;
+  return x.moving ? overlaps(xs, ys) : overlaps(ys, xs);
+}
+
+void PhysicsScene::restartSweep(uint32_t id) {
+  if (const Sphere* s = std::get_if<Sphere>(&proxies_[id].shape)) sweepFrom_[id] = s->center;
+  if (sweeps_[id]) {
+    sweeps_[id] = 0;
+    place(id);
+  }
+}
+
+Aabb PhysicsScene::sweptBounds(uint32_t id) const {
+  return sweeps_[id] ? sweptOf(id).bounds() : proxies_[id].bounds;
+}
+
+SweptSphere PhysicsScene::sweptOf(uint32_t id) const {
+  return {sweepFrom_[id], std::get<Sphere>(proxies_[id].shape)};
+}
+
+float PhysicsScene::firstTouch(uint32_t a, uint32_t b) const {
+  const uint32_t m = sweeps_[a] ? a : b, o = m == a ? b : a;
+  if (!sweeps_[o]) return sw::firstTouch(sweptOf(m), proxies_[o].shape);
+  const SweptSphere so = sweptOf(o);
+  return sw::firstTouch(sweptOf(m).relativeTo(so), so.start());
+}
+
+void PhysicsScene::orderSweptEntries(EventList& out) {
+  auto& entries = entryScratch_;
+  entries.clear();
+  for (size_t i = 0; i < out.size; ++i) {
+    const TriggerEvent& e = out.data[i];
+    if (e.phase == TriggerPhase::Enter && (sweeps_[e.a] | sweeps_[e.b])) entries.push_back({firstTouch(e.a, e.b), i});
+  }
+  if (entries.size() < 2) return;
+  // Each Enter is followed by its Stay: the two move together, into the places the entries had.
+  auto& slots = slotScratch_;
+  slots.clear();
+  for (const auto& e : entries) slots.push_back(e.second);
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  auto& blocks = blockScratch_;
+  blocks.clear();
+  for (const auto& e : entries) {
+    blocks.push_back(out.data[e.second]);
+    blocks.push_back(out.data[e.second + 1]);
+  }
+  for (size_t k = 0; k < slots.size(); ++k) {
+    out.data[slots[k]] = blocks[2 * k];
+    out.data[slots[k] + 1] = blocks[2 * k + 1];
+  }
 }
 
 void PhysicsScene::EventList::reserve(size_t n) {
@@ -511,6 +604,13 @@ void PhysicsScene::stepTriggers(EventList& out) {
   candidateCount_ = m;
   for (uint32_t id : changedList_) changed_[id] = ended_[id] = 0;
   changedList_.clear();
+  if (!sweepList_.empty()) {
+    orderSweptEntries(out);
+    // The next step's ways start here.
+    for (uint32_t id : sweepList_)
+      if (valid(id)) restartSweep(id);
+    sweepList_.clear();
+  }
 }
 
 }  // namespace sw

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/ColliderProxy.h"
 #include "engine/physics/RaycastResult.h"
 #include "engine/physics/SpatialHash.h"
+#include "engine/physics/SweptSphere.h"
 #include "engine/physics/TriggerEvent.h"
 #include "engine/scene/LayerMask.h"
 
@@ -35,6 +37,9 @@ class PhysicsScene {
   void setLayer(uint32_t id, int layer);
   void setTrigger(uint32_t id, bool t);
   void setMoving(uint32_t id, bool m);
+  // A continuous moving sphere is tested for contacts along its way from where it stood at the
+  // last step (or where it was enabled, or last stopped being continuous) to where it is now.
+  void setContinuous(uint32_t id, bool c);
   void setGroup(uint32_t id, uint64_t g);
   // A disabled proxy is out of the broadphase and ends its contacts silently.
   void setEnabled(uint32_t id, bool e);
@@ -67,7 +72,9 @@ class PhysicsScene {
   // least one side is moving and they are of different groups; two still proxies never report.
   // Each pair reports once per step: Enter then Stay on the step it starts (so a "stay" effect
   // applies from the first step), Stay while it lasts, Leave on the first step it is over. Events
-  // come in order of the pair's (lower serial, higher serial).
+  // come in order of the pair's (lower serial, higher serial), but for the contacts that continuous
+  // spheres made on their way: those take the places of their kind among the events in the order
+  // they were met, so that a bullet that stops at the first thing it meets meets nothing behind it.
   void stepTriggers(EventList& out);
   void stepTriggers(std::vector<TriggerEvent>& out);
   // Pairs in contact after the last step, as ids ordered like the events. Contacts ended since
@@ -159,6 +166,15 @@ class PhysicsScene {
   // shape), and a form or'ed with its shift right is all ones but for a sphere's.
   static constexpr uint32_t kSphereForm = 0, kCapsuleForm = 0xFFFFFFFEu, kOtherForm = 0xFFFFFFFFu;
   void place(uint32_t id);
+  // Continuous spheres: the sweep starts afresh where the sphere is now.
+  void restartSweep(uint32_t id);
+  // The bounds that contacts are tested in: with a continuous sphere's way.
+  Aabb sweptBounds(uint32_t id) const;
+  SweptSphere sweptOf(uint32_t id) const;
+  // How far along the step (0 to 1) a pair with a swept sphere first touched.
+  float firstTouch(uint32_t a, uint32_t b) const;
+  // Puts the step's Enter and Stay events of swept spheres in the order of their first touch.
+  void orderSweptEntries(EventList& out);
   static bool touches(const Near& capsule, const Near& sphere);
   // The exact test of a pair with a box or of two capsules: the moving side first, the older of
   // two moving ones.
@@ -188,6 +204,14 @@ class PhysicsScene {
 
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
+  // By id: where a sphere stood at the last step, and whether its packed shape is the capsule of
+  // its way since (a continuous one that moved); those are listed, to be set back after the step.
+  std::vector<Vec3> sweepFrom_;
+  std::vector<char> sweeps_;
+  std::vector<uint32_t> sweepList_;
+  std::vector<std::pair<float, size_t>> entryScratch_;
+  std::vector<size_t> slotScratch_;
+  std::vector<TriggerEvent> blockScratch_;
   std::vector<Near> near_;
   std::vector<uint32_t> form_;      // by id
   std::vector<Vec3> placedFrom_;    // centre of the bounds when the wide bounds were last set

@@ -42,6 +42,8 @@ class GameObject {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Its first activation pass has run or is under way.
+  bool born() const { return born_; }
   // Runs the enabling or disabling steps of every behaviour below whose activity changes.
   void setActive(bool active);
 

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/Content.h"
-#include "engine/content/ObjectTemplate.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneSource.h"
 #include "engine/scene/World.h"
 
 namespace sw {
@@ -18,7 +18,7 @@ void SceneLoader::loadPending() {
 }
 
 bool SceneLoader::loadNow(const std::string& name) {
-  Content* content = world_.content();
+  SceneSource* content = world_.content();
   if (!content) {
     Log::error("cannot load scene " + name + ": no content");
     return false;
@@ -37,7 +37,7 @@ bool SceneLoader::loadNow(const std::string& name) {
   std::vector<GameObject*> roots;
   for (size_t i = 0; i < objs.size(); ++i)
     if (tree->objects()[i].parent < 0) roots.push_back(objs[i]);
-  world_.awaken(roots);
+  world_.awakenScene(roots);
   return true;
 }
 

@@ -68,15 +68,23 @@ void SceneObjects::clear() {
   dead_.clear();
 }
 
+bool SceneObjects::findable(const GameObject& o) const {
+  if (o.activeInHierarchy()) return true;
+  if (!sceneAwakening_ || !o.born()) return false;
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (!t->gameObject().activeSelf()) return false;
+  return true;
+}
+
 GameObject* SceneObjects::findWithTag(std::string_view tag) const {
   for (auto& o : all_)
-    if (o->activeInHierarchy() && !o->destroyed() && o->tag() == tag) return o.get();
+    if (!o->destroyed() && o->tag() == tag && findable(*o)) return o.get();
   return nullptr;
 }
 
 void SceneObjects::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
   for (auto& o : all_)
-    if (o->activeInHierarchy() && !o->destroyed() && o->tag() == tag) out.push_back(o.get());
+    if (!o->destroyed() && o->tag() == tag && findable(*o)) out.push_back(o.get());
 }
 
 GameObject* SceneObjects::findByName(std::string_view name) const {

@@ -39,12 +39,19 @@ class SceneObjects {
   void clear();
 
   const std::vector<std::unique_ptr<GameObject>>& all() const { return all_; }
+  // Set while a loaded scene's objects come to life: tag lookups then also find the objects its
+  // data holds active that have not come to life yet.
+  void setSceneAwakening(bool on) { sceneAwakening_ = on; }
+  bool sceneAwakening() const { return sceneAwakening_; }
   GameObject* findWithTag(std::string_view tag) const;
   void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* findByName(std::string_view name) const;
 
  private:
+  bool findable(const GameObject& o) const;
+
   BehaviourLists& lists_;
+  bool sceneAwakening_ = false;
   uint64_t nextId_ = 1;
   std::vector<std::unique_ptr<GameObject>> all_;
   std::vector<GameObject*> marked_;

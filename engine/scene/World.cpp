@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/content/Content.h"
-#include "engine/content/ObjectTemplate.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneSource.h"
 
 namespace sw {
 
-World::World(Content* content, uint64_t seed) : content_(content), random_(seed) {
+World::World(SceneSource* content, uint64_t seed) : content_(content), random_(seed) {
   if (content_) layers_ = content_->layers();
 }
 
@@ -92,6 +92,13 @@ GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rota
 void World::awaken(const std::vector<GameObject*>& roots) {
   for (auto* r : roots) r->markBorn();
   for (auto* r : roots) r->refreshActivity();
+}
+
+void World::awakenScene(const std::vector<GameObject*>& roots) {
+  bool outer = objects_.sceneAwakening();
+  objects_.setSceneAwakening(true);
+  awaken(roots);
+  objects_.setSceneAwakening(outer);
 }
 
 void World::awakenRoot(GameObject& root) {

@@ -22,9 +22,8 @@
 
 namespace sw {
 
-class Content;
 class ObjectTemplate;
-class Asset;
+class SceneSource;
 
 // The running game: scene objects, their behaviours, game time, random numbers and the engine
 // subsystems. One frame, step(dt), runs in this order:
@@ -50,7 +49,7 @@ class Asset;
 // during a frame start, and take their frame steps, from the next frame on.
 class World {
  public:
-  explicit World(Content* content, uint64_t seed = 1);
+  explicit World(SceneSource* content, uint64_t seed = 1);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -66,7 +65,7 @@ class World {
   Random& random() { return random_; }
   LayerTable& layers() { return layers_; }
   const LayerTable& layers() const { return layers_; }
-  Content* content() const { return content_; }
+  SceneSource* content() const { return content_; }
 
   // Objects.
   GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -76,6 +75,8 @@ class World {
   void destroy(GameObject& obj);
   void keepAcrossLoads(GameObject& obj);
 
+  // Active objects; while a scene's creation and enabling steps run, also the objects its data
+  // holds active that have not come to life yet.
   GameObject* findWithTag(std::string_view tag) const;
   void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* findByName(std::string_view name) const;
@@ -118,11 +119,13 @@ class World {
  private:
   void awakenRoot(GameObject& root);
   friend class SceneLoader;
+  // Brings a loaded scene's objects to life; tag lookups meanwhile find those it holds active.
+  void awakenScene(const std::vector<GameObject*>& roots);
   // The objects not kept across loads go at once, and the subsystems are told.
   void unloadScene();
   void addSystem(std::unique_ptr<Subsystem> s, const void* key);
 
-  Content* content_;
+  SceneSource* content_;
   Clock clock_;
   Random random_;
   LayerTable layers_;

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/math/Quat.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatVariable.h"
 
@@ -31,10 +33,10 @@ void EnemyMove::onEnable() {
   _slowDebuff = false;
   if (slowEffect) slowEffect->setActive(false);
   SetEnemyMoveSpeed(MyMoveSpeed);
-  // A repeating call with no delay would first run on the next frame; the first decision has to
-  // be taken on activation, so it is made here and the repetition starts one interval later.
-  CheckForObjectsInRadius();
-  invokeRepeating("CheckForObjectsInRadius", kDecisionInterval, kDecisionInterval);
+  // Only ever through the repeating call: a copy that the pool enables and at once disables again
+  // has its call cancelled before it runs, so it carries no decision (and no lock) from where the
+  // pool made it into its first life.
+  invokeRepeating("CheckForObjectsInRadius", 0, kDecisionInterval);
 }
 
 void EnemyMove::onStart() {

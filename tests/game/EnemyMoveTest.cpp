@@ -7,6 +7,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/enemies/BarbarianMove.h"
 #include "game/enemies/EnemyCheckForTower.h"
+#include "game/level/ObjectPooler.h"
 
 using namespace sw;
 using namespace sw::test;
@@ -18,11 +19,11 @@ namespace {
 std::map<std::string, std::string> files(const std::string& towers, const std::string& enemyFields = "",
                                          const std::string& agentFields = "") {
   return {
-      {"project.json", R"({"tags": ["Player", "Ground"]})"},
+      {"project.json", R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower"}, "tags": ["Player", "Ground"]})"},
       {"assets/enemy.json", R"({"assets": [{"name": "Range", "kind": "FloatVariable", "Value": 10}]})"},
       {"scenes/Field.json", R"({"objects": [
         {"name": "Ground", "tag": "Ground", "scale": [60, 1, 60]},
-        {"name": "Navigation", "components": [{"type": "NavSurface"}]},
+        {"name": "Navigation", "components": [{"type": "NavSurface", "areaTag": "Ground"}]},
         )" + towers + R"(
         {"name": "Hero", "tag": "Player", "layer": "Player", "position": [30, 0, 0],
          "components": [{"type": "SphereCollider", "radius": 0.5}]},
@@ -98,16 +99,55 @@ TEST(EnemyMove, TargetDecisionOnActivation) {
     // The search radius is the designer value, not the run-time one.
     f.asset<FloatVariable>("Range").RuntimeValue = 0;
     f.spawn();
-    EXPECT_EQ(f.target(), c.target) << c.what;  // decided at once, before any frame
+    f.world->step(0.125f);  // the first repeating call
+    EXPECT_EQ(f.target(), c.target) << c.what;
     EXPECT_EQ(f.enemy().playerHasAggro, c.playerLock) << c.what;
     EXPECT_EQ(f.enemy().towerHasAggro, c.towerLock) << c.what;
   }
+}
+
+// The pool makes its copies where the template stands, next to the hero here; the copy's first
+// decision must still be taken where it is spawned, by a tower far from the hero.
+TEST(EnemyMove, APooledCopyDecidesWhereItIsSpawnedNotWhereThePoolMadeIt) {
+  GameWorld g({
+      {"project.json",
+       R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower"}, "tags": ["Player", "Ground", "Walker"]})"},
+      {"assets/enemy.json", R"({"assets": [{"name": "Range", "kind": "FloatVariable", "Value": 10}]})"},
+      {"templates/Walker.json", R"({"name": "Walker", "tag": "Walker", "components": [
+        {"type": "NavAgent"},
+        {"type": "BarbarianMove", "EnemyDetectionRange": "Range", "playerAggroTime": 3, "towerAggroTime": 2}]})"},
+      {"scenes/Field.json", R"({"objects": [
+        {"name": "Ground", "tag": "Ground", "scale": [80, 1, 80]},
+        {"name": "Navigation", "components": [{"type": "NavSurface", "areaTag": "Ground"}]},
+        {"name": "Hero", "tag": "Player", "layer": "Player", "position": [1, 0, 0],
+         "components": [{"type": "SphereCollider", "radius": 0.5}]},
+        )" + tower("Tower", {30, 0, 0}) + R"(
+        {"name": "Pool", "components": [{"type": "ObjectPooler",
+          "_itemsToPool": [{"_amountToPool": 1, "_objectToPool": "Walker"}]}]}
+      ]})"},
+  });
+  g.world->loadSceneNow("Field");
+  g.world->step(0.125f);  // the pool fills before the first frame
+  GameObject* copy = ObjectPooler::SharedInstance->GetPooledObject("Walker");
+  ASSERT_NE(copy, nullptr);
+  EnemyMove& move = *copy->getComponent<EnemyMove>();
+  EXPECT_FALSE(move.playerHasAggro);  // nothing was decided while it lay in the pool
+  EXPECT_FALSE(move.isInvoking());
+
+  copy->transform().setPosition({28, 0, 0});
+  copy->setActive(true);
+  g.world->step(0.125f);
+  ASSERT_NE(move.targetDestination.get(), nullptr);
+  EXPECT_EQ(move.targetDestination->name(), "Tower");
+  EXPECT_TRUE(move.towerHasAggro);
+  EXPECT_FALSE(move.playerHasAggro);
 }
 
 TEST(EnemyMove, LocksHoldTheTargetThenSwitchWithinHalfASecond) {
   const float dt = 0.125f;
   Field f(tower("Tower", {4, 0, 0}));
   f.spawn();
+  f.world->step(dt);
   ASSERT_EQ(f.target(), "Tower");
   f.hero().transform().setPosition({2, 0, 2});  // the hero walks into range during the tower lock
 
@@ -142,6 +182,7 @@ TEST(EnemyMove, AfterAnExpiredLockTheSameKindDecidesEveryHalfSecond) {
   Field f(tower("Tower", {4, 0, 0}));
   f.hero().transform().setPosition({2, 0, 2});
   f.spawn();
+  f.world->step(dt);
   ASSERT_EQ(f.target(), "Hero");
   f.steps(32, dt);  // 4 s: the first lock (3 s) is over and the hero was chosen again since
   EXPECT_EQ(f.target(), "Hero");

@@ -1,13 +1,18 @@
 // The shipped level data: it loads, and the first level's waves run to their end.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/content/Content.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/core/IntVariable.h"
+#include "game/enemies/EnemyHealthManager.h"
+#include "game/enemies/EnemyMove.h"
+#include "game/level/ObjectPooler.h"
 #include "game/level/WaveSpawner.h"
 #include "platform/headless/SimRunner.h"
 
@@ -21,6 +26,24 @@ TEST(ShippedContent, EverySceneLoads) {
   auto c = shipped();
   EXPECT_NO_THROW(c->checkScenes());
   EXPECT_TRUE(c->hasScene("Level1"));
+}
+
+// The engine names only its own layers; the game's come from its project file, at the numbers
+// that its level data and reports use.
+TEST(ShippedContent, TheProjectNamesTheGameLayersBesideTheEnginesOwn) {
+  auto c = shipped();
+  World bare(nullptr), w(c.get());
+  struct Case {
+    const char* name;
+    int engine, shipped;
+  };
+  for (const Case& c :
+       {Case{"Default", 0, 0}, Case{"Ignore Raycast", 2, 2}, Case{"UI", 5, 5}, Case{"Ground", -1, 8},
+        Case{"Player", -1, 9}, Case{"Enemy", -1, 10}, Case{"Tower", -1, 11}, Case{"Projectile", -1, 12},
+        Case{"Wall", -1, 13}, Case{"Pickup", -1, 14}}) {
+    EXPECT_EQ(bare.layers().layer(c.name), c.engine) << c.name;
+    EXPECT_EQ(w.layers().layer(c.name), c.shipped) << c.name;
+  }
 }
 
 TEST(ShippedContent, Level1WavesCompleteOneAfterAnotherWhenTheirEnemiesDie) {
@@ -60,6 +83,62 @@ TEST(ShippedContent, Level1WavesCompleteOneAfterAnotherWhenTheirEnemiesDie) {
   expected.back() = 0;  // no event after the last wave
   EXPECT_EQ(raisedAfterWave, expected);
   EXPECT_EQ(wave->RuntimeValue, waves - 1);
+}
+
+// A walker heading straight into a slow or a plague tower is caught when its body enters the
+// tower's trigger volume, wherever its last step before the volume happened to end.
+TEST(ShippedContent, SlowAndPlagueTowersCatchEveryWalkerThatComesIn) {
+  auto c = shipped();
+  const float dt = 1.0f / 60, speed = 3;  // the walkers' own pace
+  const int kWalks = 12;
+  for (const char* kind : {"SlowTower", "PlagueTower"}) {
+    int caught = 0;
+    for (int k = 0; k < kWalks; ++k) {
+      World w(c.get(), 1);
+      w.instantiate(*c->findTemplate(kind), {}, Quat::identity());
+      // Starts spread over one frame's walk, so that the entering frame lands all over the edge.
+      GameObject& walker =
+          w.instantiate(*c->findTemplate("Barbarian"), {9 + k * speed * dt / kWalks, 0, 0}, Quat::identity());
+      auto* move = walker.getComponent<EnemyMove>();
+      auto* health = walker.getComponent<EnemyHealthManager>();
+      bool hit = false;
+      while (!hit && walker.transform().position().x > 2) {
+        walker.transform().setPosition(walker.transform().position() - Vec3{speed * dt, 0, 0});
+        w.step(dt);
+        hit = std::string(kind) == "SlowTower" ? move->_slowDebuff : health->plagueDebuff;
+      }
+      caught += hit;
+    }
+    EXPECT_EQ(caught, kWalks) << kind;
+  }
+}
+
+// At the longest frame the game allows, a bullet or a tower's projectile crosses a wall's whole
+// thickness within one frame; each wall still stops it by the next physics step.
+TEST(ShippedContent, EveryOuterWallStopsBulletsAtTheLowestFrameRate) {
+  auto c = shipped();
+  const float dt = Clock::kMaxDeltaTime;
+  for (const char* key : {"PlayerBullet", "RangeTowerProjectile", "RangeTowerProjectileLarge"}) {
+    World w(c.get(), 1);
+    ASSERT_TRUE(w.loadSceneNow("Level1"));
+    w.step(dt);  // the pool fills
+    const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<GameObject*> shots;
+    for (Vec3 way : ways)
+      for (float along = -12; along <= 12; along += 3) {
+        GameObject* shot = ObjectPooler::Request(key);
+        ASSERT_NE(shot, nullptr) << key;
+        Vec3 side = Vec3::cross(Vec3::up(), way);
+        shot->transform().setPositionAndRotation(way * 11 + side * along + Vec3{0, 1.2f, 0}, Quat::lookRotation(way));
+        shot->setActive(true);
+        shots.push_back(shot);
+      }
+    // One frame carries each over its wall (the walls' inner faces are 4 away), the next one's
+    // first step puts it away.
+    w.step(dt);
+    w.step(dt);
+    for (size_t i = 0; i < shots.size(); ++i) EXPECT_FALSE(shots[i]->activeSelf()) << key << " " << i;
+  }
 }
 
 nlohmann::json lastLine(const std::string& out) {

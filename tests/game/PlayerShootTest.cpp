@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "engine/scene/Clock.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/BoolVariable.h"
 #include "game/core/FloatVariable.h"
@@ -15,7 +16,8 @@ using namespace sw::test;
 namespace {
 
 const std::map<std::string, std::string> kFiles = {
-    {"project.json", R"({"tags": ["Player", "PlayerBullet", "Wall"]})"},
+    {"project.json", R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower", "12": "Projectile"},
+                         "tags": ["Player", "PlayerBullet", "Wall"]})"},
     {"assets/gun.json", R"({"assets": [
       {"name": "Shooting", "kind": "BoolVariable"},
       {"name": "FireRate", "kind": "FloatVariable", "Value": 0.5},
@@ -26,7 +28,8 @@ const std::map<std::string, std::string> kFiles = {
       {"name": "CritDamage", "kind": "FloatVariable", "Value": 2}
     ]})"},
     {"templates/PlayerBullet.json", R"({"name": "PlayerBullet", "tag": "PlayerBullet", "layer": "Projectile",
-      "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.25}, {"type": "KinematicBody"},
+      "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.25},
+        {"type": "KinematicBody", "continuous": true},
         {"type": "PlayerProjectileController", "_bulletLife": "BulletLife", "_bulletDamage": "BulletDamage",
          "_bulletSpeed": "BulletSpeed", "_critChance": "CritChance", "_critDamage": "CritDamage",
          "floatingDmg": "BulletNumber", "_critDamageColor": [1, 0.5, 0, 1], "_normDmgColor": [1, 1, 1, 1]}]})"},
@@ -201,6 +204,38 @@ TEST_F(PlayerShootTest, PassesThroughEverythingButEnemiesAndWalls) {
   EXPECT_NEAR(lastSeen, 6, 1e-4f);  // went through the tower and the hero, stopped at the wall
   EXPECT_EQ(behind.getComponent<EnemyHealthManager>()->_currentHealth, 10000);
   EXPECT_EQ(g.world->findByName("BulletNumber"), nullptr);
+}
+
+// At the longest frame the game allows a bullet flies over 7 units a frame, far more than a wall
+// is thick: it still stops at the wall, and hurts the first enemy on its way and no other.
+TEST_F(PlayerShootTest, StopsAtTheFirstWallOrEnemyOnItsWayAtTheLowestFrameRate) {
+  value("BulletSpeed") = 22;
+  value("CritChance") = 0;
+  auto wall = [&](float z) { place("Block", {10, 1, z}, "Wall").transform().setLocalScale({0.2f, 2, 2}); };
+  auto enemy = [&](float x, float z) -> EnemyHealthManager& {
+    return *place("Enemy", {x, 1, z}).getComponent<EnemyHealthManager>();
+  };
+  wall(0);  // a wall alone
+  wall(3);  // an enemy before the wall, made after it
+  EnemyHealthManager& before = enemy(9, 3);
+  EnemyHealthManager& behind = enemy(11, 6);  // an enemy behind the wall, made before it
+  wall(6);
+  g.world->step(Clock::kMaxDeltaTime);
+  GameObject* shots[] = {&fire({0, 1, 0}), &fire({0, 1, 3}), &fire({0, 1, 6})};
+  float farthest[3] = {0, 0, 0};
+  for (int f = 0; f < 6; ++f) {
+    g.world->step(Clock::kMaxDeltaTime);
+    for (int i = 0; i < 3; ++i)
+      if (shots[i]->activeSelf()) farthest[i] = std::max(farthest[i], shots[i]->transform().position().x);
+  }
+  const float frameFlight = 22 * Clock::kMaxDeltaTime;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(shots[i]->activeSelf()) << i;
+    // Seen once where its frame's flight over the wall ended, then put away by the next step.
+    EXPECT_LT(farthest[i], 10 + frameFlight) << i;
+  }
+  EXPECT_EQ(before._currentHealth, 10000 - 10);
+  EXPECT_EQ(behind._currentHealth, 10000);
 }
 
 TEST_F(PlayerShootTest, LifetimeRunsInGameTimeAndEachFlightGetsAFreshOne) {

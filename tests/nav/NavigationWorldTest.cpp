@@ -10,6 +10,9 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/World.h"
 
@@ -31,7 +34,9 @@ class NavWorld : public ::testing::Test {
     GameObject& wall = world.createObject("Wall");
     wall.setTag("Wall");
     wall.transform().setLocalScale({1, 3, 12});
-    world.createObject("Navigation").addComponent<NavSurface>();
+    NavSurface& surface = world.createObject("Navigation").addComponent<NavSurface>();
+    surface.setAreaTag("Ground");
+    surface.setObstacleTag("Wall");
   }
   NavAgent& agent(Vec3 at, const char* name = "Enemy") {
     GameObject& g = world.createObject(name);
@@ -160,6 +165,41 @@ TEST_F(NavWorld, NavAreaMarkersAndDisabledAgents) {
   EXPECT_FALSE(idle.hasPath());
 }
 
+// Walkers chasing the hero crowd onto him as he walks into the wall; they may shove him along it
+// but never into it, nor through it.
+TEST_F(NavWorld, ACrowdOnTheHeroDoesNotCarryHimIntoTheWall) {
+  GameObject& wall = *world.findByName("Wall");
+  wall.transform().setLocalScale({1, 3, 19});
+  wall.addComponent<BoxCollider>();  // solid, x from -0.5 to 0.5
+  GameObject& hero = world.createObject("Hero");
+  hero.transform().setPosition({-3, 0, 0});
+  CharacterMover& mover = hero.addComponent<CharacterMover>();
+  mover.center = {0, 1, 0};
+  hero.addComponent<CapsuleCollider>().center = {0, 1, 0};
+  std::vector<NavAgent*> crowd;
+  for (int i = 0; i < 6; ++i) {
+    NavAgent& a = agent({-8, 0, -2.5f + i});
+    a.setSpeed(4);
+    a.setAcceleration(40);
+    a.gameObject().addComponent<CapsuleCollider>().center = {0, 1, 0};
+    crowd.push_back(&a);
+  }
+  float nearest = -3;
+  int pressed = 0;
+  for (int f = 0; f < 60 * 8; ++f) {
+    for (NavAgent* a : crowd) a->setDestination(hero.transform().position());
+    world.step(1.0f / 60);
+    // Into the wall and back and forth along it, as a player pressing against it does.
+    mover.move(Vec3{0.1f, 0, 0.06f * std::sin(f * 0.05f)});
+    Vec3 p = hero.transform().position();
+    if (std::fabs(p.z) > 9) break;  // shoved off the end of the wall
+    nearest = std::max(nearest, p.x);
+    pressed += p.x > -1.05f;
+  }
+  EXPECT_GT(pressed, 30);             // long enough against the wall with the crowd on him
+  EXPECT_LE(nearest, -1.0f + 1e-3f);  // the face at -0.5, less the hero's radius
+}
+
 TEST(NavReflection, DesignerFieldsReachTheAgent) {
   const TypeInfo* t = TypeRegistry::find("NavAgent");
   ASSERT_NE(t, nullptr);
@@ -183,12 +223,34 @@ TEST(NavReflection, DesignerFieldsReachTheAgent) {
   ASSERT_NE(TypeRegistry::find("NavSurface")->findField("cellSize"), nullptr);
 }
 
+// The surface knows no tag of its own: the level names them, and a tag left empty picks nothing,
+// not even objects whose tag is empty.
+TEST(NavSurfaceTags, OnlyTheTagsTheLevelNamesAreGathered) {
+  World w(nullptr);
+  w.createObject("Floor").setTag("Floor");
+  GameObject& rock = w.createObject("Rock");
+  rock.setTag("Rock");
+  rock.transform().setLocalScale({2, 1, 2});
+  w.createObject("Blank").setTag("");
+  NavSurface& s = w.createObject("Navigation").addComponent<NavSurface>();
+  s.rebuild();
+  EXPECT_TRUE(s.geometry().areas().empty());
+  EXPECT_TRUE(s.geometry().obstacles().empty());
+  s.setAreaTag("Floor");
+  s.setObstacleTag("Rock");
+  s.rebuild();
+  EXPECT_EQ(s.geometry().areas().size(), 1u);
+  ASSERT_EQ(s.geometry().obstacles().size(), 1u);
+  EXPECT_EQ(s.geometry().obstacles()[0].halfSize.x, 1.0f);
+}
+
 TEST(NavLevelData, ASceneOfGroundWallsAndAgentsLoadsAndWalks) {
   auto content = Content::fromFiles({{"scenes/Yard.json", R"({"objects": [
     {"name": "Ground", "tag": "Ground", "scale": [20, 1, 20]},
     {"name": "Wall", "tag": "Wall", "scale": [1, 3, 12]},
     {"name": "Pillar", "position": [0, 0, 8], "components": [{"type": "NavObstacle", "radius": 2.5}]},
-    {"name": "Navigation", "components": [{"type": "NavSurface", "cellSize": 0.25, "agentRadius": 0.4}]},
+    {"name": "Navigation", "components": [{"type": "NavSurface", "cellSize": 0.25, "agentRadius": 0.4,
+                                             "areaTag": "Ground", "obstacleTag": "Wall"}]},
     {"name": "Enemy", "position": [-5, 0, 0],
      "components": [{"type": "NavAgent", "speed": 5, "acceleration": 20, "radius": 0.4}]}
   ]})"}});

@@ -71,3 +71,39 @@ TEST_F(CapsuleMotionTest, StopsHeadOnAndIgnoresItsOwnGroup) {
   EXPECT_NEAR(d.z, 2.0f, 1e-3f);
   EXPECT_NEAR(d.x, 0.0f, 1e-5f);
 }
+
+// Others pressing on a mover from behind, as a crowd of walkers standing on the hero does, may
+// push it along but never into or through a wall: the wall has the last word.
+TEST_F(CapsuleMotionTest, PushesFromMovingBodiesStopAtWalls) {
+  for (float thickness : {1.0f, 0.2f}) {
+    PhysicsScene s;
+    ColliderProxy wall;
+    wall.shape = OrientedBox{{15 + thickness / 2, 1, 0}, {thickness / 2, 1, 100}, {}};  // face at x = 15
+    wall.serial = 1;
+    wall.group = 1;
+    s.add(wall);
+    // Walkers standing deep in the hero from the open side, one right on him.
+    const Vec3 offsets[] = {{-0.3f, 0, 0.2f}, {-0.3f, 0, -0.2f}, {0, 0, 0}, {-0.6f, 0, 0}};
+    std::vector<uint32_t> crowd;
+    for (uint64_t k = 0; k < 4; ++k) {
+      ColliderProxy w;
+      w.shape = hero(0, 0);
+      w.serial = 10 + k;
+      w.group = 10 + k;
+      w.moving = true;
+      crowd.push_back(s.add(w));
+    }
+    Capsule c = hero(13.5f, 0);
+    float farthest = 0;
+    for (int i = 0; i < 60; ++i) {
+      Vec3 at = c.a - Vec3{0, 0.5f, 0};
+      for (size_t k = 0; k < crowd.size(); ++k) s.setShape(crowd[k], hero(at.x + offsets[k].x, at.z + offsets[k].z));
+      Vec3 d = CapsuleMotion::move(s, c, {0.1f, 0, 0.03f}, kSelf);
+      c.a += d;
+      c.b += d;
+      farthest = std::max(farthest, c.a.x);
+    }
+    EXPECT_LE(farthest, 14.5f + 1e-3f) << "wall " << thickness;
+    EXPECT_NEAR(c.a.x, 14.5f, 1e-2f) << "wall " << thickness;  // still resting against the face
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,6 +246,49 @@ TEST_F(TriggerTracking, FastMoverMeetsWhatItTouchesWhicheverWayItGoes) {
   }
 }
 
+// A continuous sphere meets what it passed between two steps, in the order it met them, and sweeps
+// only from where it stood at the last step or where it was enabled.
+TEST_F(TriggerTracking, ContinuousSphereMeetsWhatItPassesInTheOrderItMetThem) {
+  scene.add(proxyOf(Sphere{{6, 0, 0}, 0.5f}, 1, 0, true));                     // trigger, met second
+  scene.add(proxyOf(OrientedBox{{3, 0, 0}, {0.05f, 1, 1}, {}}, 2));           // thin solid, met first
+  scene.add(proxyOf(Capsule{{9, 0, -1}, {9, 0, 1}, 0.2f}, 3, 0, true));       // met third
+  scene.add(proxyOf(Sphere{{6, 3, 0}, 0.5f}, 4, 0, true));                     // off the way
+  ColliderProxy bullet = proxyOf(Sphere{{0, 0, 0}, 0.1f}, 9, 0, true, true);
+  bullet.continuous = true;
+  uint32_t b = scene.add(bullet);
+  EXPECT_EQ(step(), V{});
+  scene.setShape(b, Sphere{{12, 0, 0}, 0.1f});
+  EXPECT_EQ(step(), (V{"enter 2-9", "stay 2-9", "enter 1-9", "stay 1-9", "enter 3-9", "stay 3-9"}));
+  EXPECT_EQ(step(), (V{"leave 1-9", "leave 2-9", "leave 3-9"}));  // standing still beyond them all
+  // Put away, placed back at the start and enabled again: no sweep over the jump.
+  scene.setEnabled(b, false);
+  scene.setShape(b, Sphere{{0, 0, 0}, 0.1f});
+  scene.setEnabled(b, true);
+  EXPECT_EQ(step(), V{});
+  // A body that is not continuous meets only what it overlaps at the step.
+  scene.setContinuous(b, false);
+  scene.setShape(b, Sphere{{12, 0, 0}, 0.1f});
+  EXPECT_EQ(step(), V{});
+}
+
+// Two continuous spheres meet when they come together, not where their ways cross at different
+// times.
+TEST_F(TriggerTracking, TwoContinuousSpheresMeetByTheirWaysRelativeToEachOther) {
+  auto bullet = [&](Vec3 at, uint64_t serial) {
+    ColliderProxy p = proxyOf(Sphere{at, 0.3f}, serial, 0, true, true);
+    p.continuous = true;
+    return scene.add(p);
+  };
+  uint32_t a = bullet({0, 0, 0}, 1), b = bullet({5, 0, -5}, 2);
+  uint32_t c = bullet({0, 0, 20}, 3), d = bullet({10, 0, 20}, 4);
+  EXPECT_EQ(step(), V{});
+  scene.setShape(a, Sphere{{10, 0, 0}, 0.3f});  // crosses (5, 0, 0) half way through the step
+  scene.setShape(b, Sphere{{5, 0, 0}, 0.3f});   // gets there at the end of it
+  scene.setShape(c, Sphere{{10, 0, 20}, 0.3f});  // head on: they pass through each other
+  scene.setShape(d, Sphere{{0, 0, 20}, 0.3f});
+  EXPECT_EQ(step(), (V{"enter 3-4", "stay 3-4"}));
+}
+
 TEST_F(TriggerTracking, PairsReportOnceAndNotWithinAGroup) {
   ColliderProxy a = proxyOf(Sphere{{0, 0, 0}, 1}, 4, 0, true, true);
   ColliderProxy b = proxyOf(Sphere{{0.5f, 0, 0}, 1}, 3, 0, false, true);
@@ -386,5 +430,119 @@ TEST(TriggerTrackingModel, AgreesWithCheckingEveryPairWhileProxiesChange) {
     std::vector<Pair> held;
     for (auto& c : scene.contacts()) held.push_back({c.sa, c.sb});
     ASSERT_EQ(held, now) << "round " << round;
+  }
+}
+
+// Fast continuous spheres among still shapes of every kind and slow discrete movers, against a
+// model that sweeps every pair: the same contacts each step, whatever the order they come in.
+TEST(TriggerTrackingModel, ContinuousSpheresAgreeWithSweepingEveryPair) {
+  Random rng(11);
+  auto f = [&](float lo, float hi) { return lo + (hi - lo) * rng.value(); };
+  PhysicsScene scene(3.0f);
+  struct Model {
+    uint32_t id;
+    uint64_t serial;
+    Vec3 from;  // where a continuous sphere stood at the last step
+  };
+  std::vector<Model> all;
+  uint64_t serial = 1;
+  for (int i = 0; i < 60; ++i) {
+    Vec3 c{f(-15, 15), f(0, 2), f(-15, 15)};
+    Shape s = i % 3 == 0   ? Shape{Sphere{c, f(0.3f, 1.5f)}}
+              : i % 3 == 1 ? Shape{OrientedBox{c, {f(0.05f, 2), 1, f(0.05f, 2)}, Quat::euler(0, f(0, 360), 0)}}
+                           : Shape{Capsule::along(c, Vec3::up(), 2, 0.5f)};
+    ColliderProxy p;
+    p.shape = s;
+    p.serial = p.group = serial++;
+    p.isTrigger = i % 2 == 0;
+    p.moving = i % 5 == 0;  // slow discrete movers
+    all.push_back({scene.add(p), p.serial, c});
+  }
+  for (int i = 0; i < 30; ++i) {
+    Vec3 c{f(-15, 15), f(0, 2), f(-15, 15)};
+    ColliderProxy p;
+    p.shape = Sphere{c, f(0.05f, 0.4f)};
+    p.serial = p.group = serial++;
+    p.isTrigger = true;
+    p.moving = p.continuous = true;
+    all.push_back({scene.add(p), p.serial, c});
+  }
+  auto sweeps = [&](const Model& m) {
+    const ColliderProxy& p = scene.proxy(m.id);
+    return p.continuous && p.moving && p.enabled && !(std::get<Sphere>(p.shape).center == m.from);
+  };
+  auto way = [&](const Model& m) {
+    const Sphere& s = std::get<Sphere>(scene.proxy(m.id).shape);
+    return Capsule{m.from, s.center, s.radius};
+  };
+  std::vector<TriggerEvent> events;
+  std::set<std::pair<uint64_t, uint64_t>> before;
+  auto endContactsOf = [&](uint64_t serial) {
+    std::erase_if(before, [&](const auto& c) { return c.first == serial || c.second == serial; });
+  };
+  for (int round = 0; round < 60; ++round) {
+    for (Model& m : all) {
+      const ColliderProxy& p = scene.proxy(m.id);
+      if (p.continuous) {
+        const Sphere s = std::get<Sphere>(p.shape);
+        if (rng.value() < 0.05f) {
+          // Switched off, its contacts end without a word; switched on, its way starts there.
+          if (p.enabled) endContactsOf(m.serial);
+          scene.setEnabled(m.id, !p.enabled);
+          m.from = s.center;
+        }
+        Vec3 c = s.center + Vec3{f(-6, 6), f(-0.2f, 0.2f), f(-6, 6)};
+        c.x = std::clamp(c.x, -16.0f, 16.0f);
+        c.z = std::clamp(c.z, -16.0f, 16.0f);
+        scene.setShape(m.id, Sphere{c, s.radius});
+        if (p.enabled && rng.value() < 0.02f) {  // off and on again: no way behind it
+          endContactsOf(m.serial);
+          scene.setEnabled(m.id, false);
+          scene.setEnabled(m.id, true);
+          m.from = c;
+        }
+      } else if (p.moving) {
+        scene.setShape(m.id, translated(p.shape, {f(-0.2f, 0.2f), 0, f(-0.2f, 0.2f)}));
+      }
+    }
+    std::set<std::pair<uint64_t, uint64_t>> now;
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const Model &x = all[i], &y = all[j];
+        const ColliderProxy& a = scene.proxy(x.id);
+        const ColliderProxy& b = scene.proxy(y.id);
+        if (!a.enabled || !b.enabled || !(a.isTrigger || b.isTrigger) || !(a.moving || b.moving)) continue;
+        bool sa = sweeps(x), sb = sweeps(y), hit;
+        if (sa && sb) {
+          const Sphere& A = std::get<Sphere>(a.shape);
+          const Sphere& B = std::get<Sphere>(b.shape);
+          hit = overlapSphereCapsule(Sphere{y.from, B.radius},
+                                     Capsule{x.from, x.from + (A.center - x.from) - (B.center - y.from), A.radius});
+        } else {
+          Shape s1 = sa ? Shape{way(x)} : a.shape, s2 = sb ? Shape{way(y)} : b.shape;
+          hit = a.moving ? overlaps(s1, s2) : overlaps(s2, s1);
+        }
+        if (hit) now.insert({x.serial, y.serial});
+      }
+    std::vector<std::string> want, got;
+    for (auto& c : now) {
+      std::string pair = std::to_string(c.first) + "-" + std::to_string(c.second);
+      if (!before.count(c)) want.push_back("enter " + pair);
+      want.push_back("stay " + pair);
+    }
+    for (auto& c : before)
+      if (!now.count(c)) want.push_back("leave " + std::to_string(c.first) + "-" + std::to_string(c.second));
+    scene.stepTriggers(events);
+    for (auto& e : events) {
+      const char* ph = e.phase == TriggerPhase::Enter ? "enter" : e.phase == TriggerPhase::Stay ? "stay" : "leave";
+      got.push_back(std::string(ph) + " " + std::to_string(scene.proxy(e.a).serial) + "-" +
+                    std::to_string(scene.proxy(e.b).serial));
+    }
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got, want) << "round " << round;
+    before = now;
+    for (Model& m : all)
+      if (const Sphere* s = std::get_if<Sphere>(&scene.proxy(m.id).shape)) m.from = s->center;
   }
 }
