@@ -23,27 +23,27 @@ void World::step(float rawDeltaTime) {
   clock_.beginFrame(rawDeltaTime);
   calls_.beginFrame();
 
-  for (auto& s : systems_) s.system->beginFrame();
+  systems_.each([&](Subsystem& s) { s.beginFrame(); });
   lists_.runStarts();
 
   while (clock_.beginPhysicsStep()) {
     lists_.physicsStep();
-    for (auto& s : systems_) s.system->physicsStep(Clock::kFixedDeltaTime);
+    systems_.each([&](Subsystem& s) { s.physicsStep(Clock::kFixedDeltaTime); });
     clock_.endPhysicsStep();
   }
 
   lists_.update();
   routines_.run(WaitKind::Frame);
   calls_.runDue();
-  for (auto& s : systems_) s.system->update(clock_.frameDeltaTime());
+  systems_.each([&](Subsystem& s) { s.update(clock_.frameDeltaTime()); });
   lists_.lateUpdate();
-  for (auto& s : systems_) s.system->lateUpdate(clock_.frameDeltaTime());
+  systems_.each([&](Subsystem& s) { s.lateUpdate(clock_.frameDeltaTime()); });
   routines_.run(WaitKind::EndOfFrame);
   objects_.destroyMarked();
   lists_.compact();
   if (objects_.collectDue()) objects_.collect();
   scenes_.loadPending();
-  for (auto& s : systems_) s.system->endFrame();
+  systems_.each([&](Subsystem& s) { s.endFrame(); });
 }
 
 // ---------------------------------------------------------------- objects
@@ -137,16 +137,8 @@ void World::unloadScene() {
   objects_.destroyMarked();
   lists_.compact();
   objects_.collect();  // the whole scene went: free it now
-  for (auto& s : systems_) s.system->onSceneUnloaded();
+  systems_.each([&](Subsystem& s) { s.onSceneUnloaded(); });
 }
 
-// ---------------------------------------------------------------- subsystems
-
-void World::addSystem(std::unique_ptr<Subsystem> s, const void* key) {
-  int pr = s->priority();
-  auto it =
-      std::find_if(systems_.begin(), systems_.end(), [&](auto& e) { return e.system->priority() > pr; });
-  systems_.insert(it, SystemEntry{key, std::move(s)});
-}
 
 }  // namespace sw

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneObjects.h"
 #include "engine/scene/Subsystem.h"
+#include "engine/scene/Subsystems.h"
 
 namespace sw {
 
@@ -46,7 +47,8 @@ class SceneSource;
 //  11. subsystems' endFrame
 //
 // Each phase walks the behaviours that existed when it began, in creation order: behaviours made
-// during a frame start, and take their frame steps, from the next frame on.
+// during a frame start, and take their frame steps, from the next frame on. Subsystems made during a
+// phase take part from the next phase on.
 class World {
  public:
   explicit World(SceneSource* content, uint64_t seed = 1);
@@ -123,7 +125,6 @@ class World {
   void awakenScene(const std::vector<GameObject*>& roots);
   // The objects not kept across loads go at once, and the subsystems are told.
   void unloadScene();
-  void addSystem(std::unique_ptr<Subsystem> s, const void* key);
 
   SceneSource* content_;
   Clock clock_;
@@ -135,11 +136,7 @@ class World {
   NamedCalls calls_{clock_};
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   SceneLoader scenes_{*this};
-  struct SystemEntry {
-    const void* key;
-    std::unique_ptr<Subsystem> system;
-  };
-  std::vector<SystemEntry> systems_;
+  Subsystems systems_;
 };
 
 template <class T>
@@ -153,15 +150,13 @@ T& World::system() {
   if (auto* s = findSystem<T>()) return *s;
   auto owned = std::make_unique<T>(*this);
   T& ref = *owned;
-  addSystem(std::move(owned), systemKey<T>());
+  systems_.add(std::move(owned), systemKey<T>());
   return ref;
 }
 
 template <class T>
 T* World::findSystem() const {
-  for (auto& e : systems_)
-    if (e.key == systemKey<T>()) return static_cast<T*>(e.system.get());
-  return nullptr;
+  return static_cast<T*>(systems_.find(systemKey<T>()));
 }
 
 template <class T>
