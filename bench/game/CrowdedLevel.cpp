@@ -12,10 +12,12 @@
 #include "engine/content/Content.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/World.h"
+#include "game/core/BoolVariable.h"
 #include "game/core/FloatVariable.h"
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/level/ObjectPooler.h"
 #include "game/presentation/FloatingTextQueue.h"
+#include "game/towers/TowerHealth.h"
 #include "game/towers/TowersDefault.h"
 
 namespace sw {
@@ -178,6 +180,12 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
     world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]), {x, 0, z},
                         Quat::identity());
   }
+  // The crowd strikes the hero and the towers all the time, and nobody of theirs falls: a fallen
+  // hero would pause the level, and the tower count is the case's.
+  content_->asset<BoolVariable>("IsPlayerInvincible")->Value = true;
+  std::vector<TowerHealth*> healths;
+  world_->findAll(healths);
+  for (TowerHealth* t : healths) t->myMaxHealth = t->_currentHealth = 1e9f;
   Random& r = world_->random();
   for (int i = 0; i < enemies; ++i)
     spawn(enemyKinds_[nextKind_++ % enemyKinds_.size()], r.range(-half_, half_), 0, r.range(-half_, half_));

@@ -1,0 +1,21 @@
+#include "game/enemies/BarbarianDamageWhileColliding.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace sw {
+
+void BarbarianDamageWhileColliding::onTriggerLeave(Collider& other) {
+  DamagePlayerWhileColliding::onTriggerLeave(other);
+  if (anim) anim->setBool("isWalking", true);
+}
+
+void BarbarianDamageWhileColliding::AttackAnimation() {
+  if (anim) anim->setBool("isWalking", false);
+}
+
+SW_REGISTER(BarbarianDamageWhileColliding, DamagePlayerWhileColliding) {
+  t.field("anim", &BarbarianDamageWhileColliding::anim);
+}
+
+}  // namespace sw
