@@ -169,6 +169,9 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   activeEnemies_ = content_->asset<FloatVariable>("ActiveEnemies");
   if (!world_->loadSceneNow(kScene)) throw std::runtime_error("Level1 did not load");
   world_->step(kFrame);  // the pool fills
+  // The crowd strikes the hero and the towers all the time, and neither falls: a fallen hero would
+  // pause the level, and a fallen tower would thin out what is measured.
+  content_->asset<BoolVariable>("IsPlayerInvincible")->Value = true;
   world_->findAllWithTag("SpawnPoints", spawnPoints_);
 
   towers_ = static_cast<int>(std::lround(double(kBaseTowers) * enemies / kBaseEnemies));
@@ -180,12 +183,9 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
     world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]), {x, 0, z},
                         Quat::identity());
   }
-  // The crowd strikes the hero and the towers all the time, and nobody of theirs falls: a fallen
-  // hero would pause the level, and the tower count is the case's.
-  content_->asset<BoolVariable>("IsPlayerInvincible")->Value = true;
-  std::vector<TowerHealth*> healths;
-  world_->findAll(healths);
-  for (TowerHealth* t : healths) t->myMaxHealth = t->_currentHealth = 1e9f;
+  std::vector<TowerHealth*> health;
+  world_->findAll(health);
+  for (TowerHealth* t : health) t->myMaxHealth = t->_currentHealth = 1e9f;
   Random& r = world_->random();
   for (int i = 0; i < enemies; ++i)
     spawn(enemyKinds_[nextKind_++ % enemyKinds_.size()], r.range(-half_, half_), 0, r.range(-half_, half_));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace sw {

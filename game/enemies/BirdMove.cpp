@@ -4,6 +4,7 @@
 
 #include "engine/math/Quat.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 
 namespace sw {

@@ -1,5 +1,6 @@
 #include "game/enemies/DamagePlayerWhileColliding.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"

@@ -5,6 +5,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Trail.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 
 namespace sw {

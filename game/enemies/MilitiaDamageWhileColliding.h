@@ -1,19 +1,11 @@
 #pragma once
-#include "game/enemies/DamagePlayerWhileColliding.h"
+#include "game/enemies/BarbarianDamageWhileColliding.h"
 
 namespace sw {
 
-class Animator;
-
-// The militia's contact damage: it stops walking to strike and walks on once anything leaves.
-class MilitiaDamageWhileColliding : public DamagePlayerWhileColliding {
+// The militia's contact damage: it strikes, stops and walks on just as the plain walker does.
+class MilitiaDamageWhileColliding : public BarbarianDamageWhileColliding {
   SW_TYPE(MilitiaDamageWhileColliding)
- public:
-  Animator* anim = nullptr;
-
- protected:
-  void onTriggerLeave(Collider& other) override;
-  void AttackAnimation() override;
 };
 
 }  // namespace sw

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/core/IntVariable.h"
 

@@ -1,7 +1,9 @@
 #include "game/player/PlayerHealthBar.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/NumberText.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

@@ -1,10 +1,12 @@
 #include "game/player/PlayerHealthManager.h"
 
 #include "engine/app/Analytics.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "game/audio/SFXAudioManager.h"

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/core/BoolVariable.h"
 #include "game/core/GameEvent.h"

@@ -1,5 +1,6 @@
 #include "game/upgrades/CarriedBoost.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/FloatVariable.h"

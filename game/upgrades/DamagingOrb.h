@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/content/ObjectTemplate.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/upgrades/Shrine.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/content/ObjectTemplate.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Behaviour.h"
 
 namespace sw {

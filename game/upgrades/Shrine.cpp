@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 
 namespace sw {

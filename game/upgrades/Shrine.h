@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/content/ObjectTemplate.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 

@@ -16,7 +16,7 @@ namespace {
 std::map<std::string, std::string> files(float height, float multiplier, float turning) {
   auto n = [](float v) { return std::to_string(v); };
   return {
-      {"project.json", R"({"tags": ["Player"]})"},
+      {"project.json", R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower"}, "tags": ["Player"]})"},
       {"assets/bird.json", R"({"assets": [{"name": "Range", "kind": "FloatVariable", "Value": 1}]})"},
       {"scenes/Sky.json", R"({"objects": [
         {"name": "Hero", "tag": "Player", "layer": "Player", "position": [0, 0, 12]},

@@ -15,11 +15,11 @@ namespace {
 // walks at 2, rushes at 8, starts a charge within 6, winds up for 0.5 s and cools down for 1 s.
 std::map<std::string, std::string> files(const std::string& obstacle = "") {
   return {
-      {"project.json", R"({"tags": ["Player", "Ground"]})"},
+      {"project.json", R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower"}, "tags": ["Player", "Ground"]})"},
       {"assets/knight.json", R"({"assets": [{"name": "Range", "kind": "FloatVariable", "Value": 1}]})"},
       {"scenes/Field.json", R"({"objects": [
         {"name": "Ground", "tag": "Ground", "scale": [60, 1, 60]},
-        {"name": "Navigation", "components": [{"type": "NavSurface"}]},
+        {"name": "Navigation", "components": [{"type": "NavSurface", "areaTag": "Ground"}]},
         )" + obstacle + R"(
         {"name": "Hero", "tag": "Player", "layer": "Player", "position": [12, 0, 0]},
         {"name": "Knight", "components": [

@@ -30,7 +30,7 @@ namespace {
 // the shield. `extra` is spliced into the scene.
 std::map<std::string, std::string> files(const std::string& extra = "") {
   return {
-      {"project.json", R"({"tags": ["Player", "FloatingTxt", "Enemy"]})"},
+      {"project.json", R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower"}, "tags": ["Player", "FloatingTxt", "Enemy"]})"},
       {"assets/level.json", R"({"assets": [
         {"name": "Beep", "kind": "AudioClip", "duration": 30, "layers": [{"wave": "Square", "startFrequency": 440}]},
         {"name": "Mat", "kind": "Material"},
