@@ -1,6 +1,7 @@
 #include "game/level/ActivateEnemy.h"
 
 #include "engine/content/ContentFieldTypes.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
@@ -16,7 +17,10 @@ Routine ActivateEnemy::Wake() {
     bool wasAlive = enemy->activeInHierarchy();
     enemy->setActive(true);
     // Counted once per life it is given, and only when it really came to life.
-    if (!wasAlive && enemy->activeInHierarchy() && NumberOfActiveEnemies) NumberOfActiveEnemies->RuntimeValue += 1;
+    if (!wasAlive && enemy->activeInHierarchy()) {
+      if (NumberOfActiveEnemies) NumberOfActiveEnemies->RuntimeValue += 1;
+      Log::info(enemy->name() + " wakes");
+    }
   }
   if (ParticleToSetUnActive) ParticleToSetUnActive->setActive(false);
 }

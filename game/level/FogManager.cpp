@@ -58,6 +58,8 @@ void FogManager::CheckForFogToActivate() {
       Log::error(area + ": spawn point " + std::to_string(opened) + " of its list is empty; the check stops");
       return;
     }
+    Log::info(fog->name() + " clears before wave " + std::to_string(wave) + ", opening " + std::to_string(opened) +
+              (opened == 1 ? " spawn point" : " spawn points"));
   }
 }
 

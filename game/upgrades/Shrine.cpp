@@ -35,6 +35,7 @@ void Shrine::onTriggerEnter(Collider& other) {
   if (GameObject* p = spawned_.get()) {
     p->transform().setPosition(hold->transform().position());
     p->transform().setParent(&hold->transform(), true);
+    Log::info(gameObject().name() + ": the hero takes " + p->name());
   }
   spawned_.reset();
   canObjSpawn = true;
