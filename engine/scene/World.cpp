@@ -89,15 +89,11 @@ GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rota
   return root;
 }
 
-void World::awaken(const std::vector<GameObject*>& roots) {
-  for (auto* r : roots) r->markBorn();
-  for (auto* r : roots) r->refreshActivity();
-}
-
 void World::awakenScene(const std::vector<GameObject*>& roots) {
   bool outer = objects_.sceneAwakening();
   objects_.setSceneAwakening(true);
-  awaken(roots);
+  for (auto* r : roots) r->markBorn();
+  for (auto* r : roots) r->refreshActivity();
   objects_.setSceneAwakening(outer);
 }
 

@@ -110,8 +110,6 @@ class World {
 
   // Re-parents without counting as a change of t's local placement.
   void reparent(Transform& t, Transform* parent, bool keepWorld);
-  // Brings freshly built objects to life: runs creation and enabling steps of active ones.
-  void awaken(const std::vector<GameObject*>& roots);
 
   // Called by the loader: the objects of a new scene tree are made but not yet alive. The count
   // of behaviours the object will get, when known, saves growing its list. A parent, itself not
@@ -121,7 +119,8 @@ class World {
  private:
   void awakenRoot(GameObject& root);
   friend class SceneLoader;
-  // Brings a loaded scene's objects to life; tag lookups meanwhile find those it holds active.
+  // Brings a loaded scene's objects to life, running the creation and enabling steps of the active
+  // ones; tag lookups meanwhile also find those it holds active whose turn has not come.
   void awakenScene(const std::vector<GameObject*>& roots);
   // The objects not kept across loads go at once, and the subsystems are told.
   void unloadScene();
