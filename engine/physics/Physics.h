@@ -76,8 +76,7 @@ class Physics : public Subsystem {
     uint32_t stamp;
     uint32_t components;
   };
-  static constexpr int kChain = 4;         // a deeper chain is worked out again at every sync
-  static constexpr size_t kSyncAhead = 8;  // colliders whose objects a sync fetches ahead
+  static constexpr int kChain = 4;  // a deeper chain is worked out again at every sync
   // What the last sync of a collider saw and set, by proxy id.
   struct Synced {
     Link chain[kChain];  // from the collider's own transform up to the root
