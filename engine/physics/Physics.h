@@ -48,6 +48,13 @@ class Physics : public Subsystem {
   bool queriesHitTriggers() const { return scene_.queriesHitTriggers; }
   void setQueriesHitTriggers(bool on) { scene_.queriesHitTriggers = on; }
 
+  // Grows with every change the queries on `layers` could see (colliders enabled since the last
+  // sync are synced first): an answer may be kept while it stays the same and the setting above too.
+  uint64_t version(LayerMask layers) {
+    syncFresh();
+    return scene_.version(layers);
+  }
+
   // Colliders on `layers` overlapping the sphere, in collider serial order (the order in which
   // the colliders were made). Replaces the contents of `out`; returns how many.
   int overlapSphere(Vec3 center, float radius, LayerMask layers, std::vector<Collider*>& out);

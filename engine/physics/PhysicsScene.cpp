@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 
-#include "engine/core/FloatBits.h"
 #include "engine/physics/Overlap.h"
 #include "engine/physics/RayTests.h"
 #include "engine/physics/SweptSphere.h"
@@ -228,7 +227,7 @@ void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
   for (size_t i = 0; i < s.size(); ++i) ids[i] = s[i].second;
 }
 
-uint64_t PhysicsScene::versionOf(LayerMask layers) const {
+uint64_t PhysicsScene::version(LayerMask layers) const {
   uint64_t sum = 0;  // versions only grow, so an unchanged sum means no layer changed
   for (uint32_t b = layers.bits; b; b &= b - 1) sum += layerVersion_[std::countr_zero(b)];
   return sum;
@@ -236,15 +235,6 @@ uint64_t PhysicsScene::versionOf(LayerMask layers) const {
 
 void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
                                  std::vector<uint32_t>& out) const {
-  uint64_t version = versionOf(layers);
-  uint32_t h = floatBits(center.x) * 0x9E3779B1u ^ floatBits(center.y) * 0x85EBCA77u ^
-               floatBits(center.z) * 0xC2B2AE3Du ^ floatBits(radius) ^ layers.bits;
-  QueryMemo& m = memo_[(h ^ (h >> 16)) % memo_.size()];
-  if (m.version == version && m.radius == radius && m.center == center && m.layers == layers.bits &&
-      m.hitTriggers == queriesHitTriggers) {
-    out.assign(m.ids.begin(), m.ids.end());
-    return;
-  }
   out.clear();
   Sphere s{center, radius};
   grid_.query(s.bounds(), queryKinds(layers), [&](uint32_t id) {
@@ -263,12 +253,6 @@ void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
     if (hit) out.push_back(id);
   });
   sortBySerial(out);
-  m.center = center;
-  m.radius = radius;
-  m.layers = layers.bits;
-  m.hitTriggers = queriesHitTriggers;
-  m.version = version;
-  m.ids.assign(out.begin(), out.end());
 }
 
 void PhysicsScene::overlapShape(const Shape& s, LayerMask layers, std::vector<uint32_t>& out) const {

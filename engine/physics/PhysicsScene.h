@@ -44,9 +44,11 @@ class PhysicsScene {
   // A disabled proxy is out of the broadphase and ends its contacts silently.
   void setEnabled(uint32_t id, bool e);
 
+  // Grows with every change a query on `layers` could see (a shape, a flag, a proxy coming or
+  // going), so that a caller may keep an answer while it stays the same.
+  uint64_t version(LayerMask layers) const;
+
   // Proxies on `layers` overlapping the sphere, sorted by serial (creation order of the colliders).
-  // Towers ask the same question many times in one step (once per collider that walks in): an
-  // answer is kept and given again while nothing on the asked layers has changed.
   void overlapSphere(Vec3 center, float radius, LayerMask layers, std::vector<uint32_t>& out) const;
   // Same for any shape.
   void overlapShape(const Shape& s, LayerMask layers, std::vector<uint32_t>& out) const;
@@ -92,17 +94,7 @@ class PhysicsScene {
  private:
   // Bumped by every change a query on the layer could see (shape, flags, coming and going).
   void touchLayer(int layer) { ++layerVersion_[static_cast<unsigned>(layer) & 31u]; }
-  uint64_t versionOf(LayerMask layers) const;
   std::array<uint64_t, 32> layerVersion_{};
-  struct QueryMemo {
-    Vec3 center;
-    float radius = -1;
-    uint32_t layers = 0;
-    bool hitTriggers = false;
-    uint64_t version = 0;
-    std::vector<uint32_t> ids;
-  };
-  mutable std::array<QueryMemo, 64> memo_;
 
   // What the contact search reads of every proxy, packed close together. The wide bounds are the
   // bounds the broadphase holds: for a moving proxy widened (see kMargin), so that it can move a
