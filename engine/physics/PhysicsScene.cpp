@@ -429,76 +429,27 @@ void PhysicsScene::EventList::reserve(size_t n) {
   data = std::move(grown);
 }
 
-// Least significant digit first, a counting pass per digit of up to 8 bits: the counts stay small
-// next to the few thousand keys of a step.
-const uint64_t* PhysicsScene::radixSort(uint64_t* keys, uint64_t* tmp, size_t n, int bits) {
-  if (n < 64) {
-    std::sort(keys, keys + n);
-    return keys;
-  }
-  int passes = std::max(1, (bits + 7) / 8);
-  int digit = (bits + passes - 1) / passes;
-  uint32_t count[1u << 8];
-  const uint64_t mask = (uint64_t(1) << digit) - 1;
-  for (int pass = 0, shift = 0; pass < passes; ++pass, shift += digit) {
-    std::fill(count, count + (mask + 1), 0u);
-    for (size_t i = 0; i < n; ++i) ++count[(keys[i] >> shift) & mask];
-    uint32_t sum = 0;
-    for (uint64_t d = 0; d <= mask; ++d) {
-      uint32_t c = count[d];
-      count[d] = sum;
-      sum += c;
-    }
-    for (size_t i = 0; i < n; ++i) tmp[count[(keys[i] >> shift) & mask]++] = keys[i];
-    std::swap(keys, tmp);
-  }
-  return keys;
-}
-
 void PhysicsScene::findNewPairs(int bits) {
-  size_t k = 0;
-  if (seen_.size() < proxies_.size()) seen_.resize(proxies_.size(), 0);
-  uint32_t* seen = seen_.data();
+  newKeys_.clear();
   for (uint32_t id : changedList_) {
     if (!valid(id) || !(meta_[id].flags & kEnabled)) continue;
-    const Meta p = meta_[id];
-    const Aabb pw = p.wide;
+    const Meta& p = meta_[id];
     const uint64_t pr = rank_[id];
-    // A solid proxy needs a trigger on the other side.
-    const uint64_t kinds =
-        (p.flags & kTrigger) ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;  // odd: triggers
-    if (++seenStamp_ == 0) {
-      std::fill(seen_.begin(), seen_.end(), 0u);
-      seenStamp_ = 1;
-    }
-    const uint32_t stamp = seenStamp_;
-    seen[id] = stamp;
-    // Every entry of the cells is looked at in full, with no branch on any of the tests: each key
-    // is written and then counted or not. An entry in several of the cells counts once.
-    grid_.visitCellsOf(id, kinds, [&](const uint64_t* items, size_t n) {
-      if (keys_.size() < k + n) keys_.resize(std::max(k + n, 2 * keys_.size()));
-      uint64_t* out = keys_.data();
-      for (size_t i = 0; i < n; ++i) {
-        const uint32_t other = SpatialHash::idOf(items[i]);
-        const bool wanted = SpatialHash::wanted(items[i], kinds);
-        const bool fresh = seen[other] != stamp;
-        seen[other] = stamp;
-        const Meta& q = meta_[other];
-        const uint64_t qr = rank_[other];
-        const uint8_t either = p.flags | q.flags;
-        // Two changed proxies meet from both sides; the meeting from the lower serial is kept.
-        const bool twice = changed_[other] & (qr < pr);
-        const bool counts = wanted & fresh & !twice & ((q.flags & kEnabled) != 0) &
-                            ((either & kTrigger) != 0) & ((either & kMoving) != 0) & (p.group != q.group) &
-                            meet(pw, q.wide);
-        out[k] = pr < qr ? (pr << bits) | qr : (qr << bits) | pr;
-        k += counts;
-      }
+    // A solid proxy needs a trigger on the other side: odd kinds are triggers.
+    const uint64_t kinds = (p.flags & kTrigger) ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;
+    grid_.visitNear(id, kinds, [&](uint32_t other) {
+      const Meta& q = meta_[other];
+      const uint64_t qr = rank_[other];
+      // Two changed proxies meet from both sides; the meeting from the lower serial is kept.
+      if (changed_[other] && qr < pr) return;
+      const uint8_t either = p.flags | q.flags;
+      if (!(q.flags & kEnabled) || !(either & kTrigger) || !(either & kMoving) || p.group == q.group ||
+          !p.wide.overlaps(q.wide))
+        return;
+      newKeys_.push_back(pr < qr ? (pr << bits) | qr : (qr << bits) | pr);
     });
   }
-  if (keysTmp_.size() < k) keysTmp_.resize(keys_.size());
-  newKeys_ = radixSort(keys_.data(), keysTmp_.data(), k, 2 * bits);
-  newKeyCount_ = k;
+  std::sort(newKeys_.begin(), newKeys_.end());
 }
 
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
@@ -517,8 +468,8 @@ void PhysicsScene::stepTriggers(EventList& out) {
   // contact. A pair of the last list with a changed side is dropped; if it was in contact and
   // neither side ended it, the contact goes on in the same pair found again, or is over (it is
   // listed once more to say so, and not kept).
-  const uint64_t* keys = newKeys_;
-  const size_t nj = newKeyCount_;
+  const uint64_t* keys = newKeys_.data();
+  const size_t nj = newKeys_.size();
   const size_t most = candidateCount_ + nj;
   if (next_.size() < most) next_.resize(std::max(most, next_.size() * 2));
   Candidate* list = next_.data();

@@ -187,12 +187,10 @@ class PhysicsScene {
   // was last placed.
   void widen(uint32_t id, bool follow);
   // The pairs the changed proxies make now, as sorted keys (lower rank, higher rank) of `bits`
-  // bits a side, at newKeys_.
+  // bits a side, in newKeys_.
   void findNewPairs(int bits);
   void rankBySerial();
   void sortBySerial(std::vector<uint32_t>& ids) const;
-  // Sorts n keys of `bits` bits, using tmp as much as keys; gives whichever holds the result.
-  static const uint64_t* radixSort(uint64_t* keys, uint64_t* tmp, size_t n, int bits);
 
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
@@ -224,12 +222,7 @@ class PhysicsScene {
   std::vector<Candidate> candidates_, next_;
   size_t candidateCount_ = 0;
   std::vector<uint8_t> now_;  // by place in the list a step works on: in contact now
-  // Only grown; the new pairs of a step are the first newKeyCount_ at newKeys_, in one of them.
-  std::vector<uint64_t> keys_, keysTmp_;
-  const uint64_t* newKeys_ = nullptr;
-  size_t newKeyCount_ = 0;
-  std::vector<uint32_t> seen_;  // by id: the stamp of the last search that met the proxy
-  uint32_t seenStamp_ = 0;
+  std::vector<uint64_t> newKeys_;
   EventList scratchEvents_;
   mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
 };

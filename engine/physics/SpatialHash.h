@@ -52,18 +52,6 @@ class SpatialHash {
   template <class F>
   void visitNear(uint32_t id, uint64_t kinds, F&& visit) const;
 
-  // Calls visit(items, count) with the list of every cell holding entry `id` and any of `kinds`:
-  // the raw lists, in which the entry itself is found, others of any kind, and an entry sharing
-  // several cells with it once in each. Read an item with idOf and wanted.
-  template <class F>
-  void visitCellsOf(uint32_t id, uint64_t kinds, F&& visit) const {
-    if (!contains(id)) return;
-    for (int c : entries_[id].cells)
-      if (cellKinds_[c] & kinds) visit(cells_[c].data(), cells_[c].size());
-  }
-  static uint32_t idOf(uint64_t item) { return static_cast<uint32_t>(item); }
-  static bool wanted(uint64_t item, uint64_t kinds) { return (kinds >> std::min(kindOf(item), 63u)) & 1; }
-
   // Walks the cells crossed by the ray in order. visit(id) is called once per entry met whose
   // kind is in `kinds`, and returns the distance of the nearest hit found so far (or a value
   // > maxDistance). The walk stops once that distance is within the cells already walked.
@@ -88,6 +76,7 @@ class SpatialHash {
   };
   // What a cell lists: the kind in the high half, the id in the low half.
   static uint64_t item(uint32_t id, uint32_t kind) { return (uint64_t(kind) << 32) | id; }
+  static uint32_t idOf(uint64_t item) { return static_cast<uint32_t>(item); }
   static uint32_t kindOf(uint64_t item) { return static_cast<uint32_t>(item >> 32); }
   static uint64_t bitOf(uint32_t kind) { return uint64_t(1) << std::min(kind, 63u); }
   void recountKinds(int cell);
