@@ -150,7 +150,7 @@ void Physics::physicsStep(float) {
   if (events_.empty()) return;
   // The list is taken out of its member while the reports run, so that nothing they start can
   // write over it.
-  PhysicsScene::EventList events;
+  std::vector<TriggerEvent> events;
   std::swap(events, events_);
   ++reporting_;
   for (const TriggerEvent& e : events) report(e);

@@ -126,7 +126,7 @@ class Physics : public Subsystem {
   std::vector<Collider*> byProxy_;
   std::vector<Synced> synced_;
   std::vector<Receivers> receivers_;
-  PhysicsScene::EventList events_;
+  std::vector<TriggerEvent> events_;
   std::vector<char> silent_;  // by proxy id
   std::vector<uint32_t> silenced_;
   int reporting_ = 0;  // reports under way (a report may run a step of its own)

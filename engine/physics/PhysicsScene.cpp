@@ -18,8 +18,6 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   } else {
     id = static_cast<uint32_t>(proxies_.size());
     proxies_.emplace_back();
-    near_.emplace_back();
-    form_.push_back(kOtherForm);
     placedFrom_.emplace_back();
     placedAt_.push_back(0);
     sweepFrom_.emplace_back();
@@ -39,7 +37,6 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   m.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
   sweeps_[id] = 0;
   restartSweep(id);
-  place(id);
   widen(id, false);
   endContacts(id);  // whatever this id had before
   auto at = std::lower_bound(order_.begin(), order_.end(), q.serial,
@@ -74,8 +71,6 @@ void PhysicsScene::remove(uint32_t id) {
 void PhysicsScene::clear() {
   grid_.clear();
   proxies_.clear();
-  near_.clear();
-  form_.clear();
   placedFrom_.clear();
   placedAt_.clear();
   sweepFrom_.clear();
@@ -89,7 +84,7 @@ void PhysicsScene::clear() {
   rank_.clear();
   changed_.clear();
   changedList_.clear();
-  candidateCount_ = 0;
+  candidates_.clear();
   count_ = 0;
   for (auto& v : layerVersion_) ++v;
 }
@@ -134,7 +129,6 @@ void PhysicsScene::setShape(uint32_t id, const Shape& s) {
     sweeps_[id] = 0;
     restartSweep(id);
   }
-  place(id);
   const Aabb b = sweptBounds(id);
   const Aabb& w = meta_[id].wide;
   if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
@@ -203,8 +197,8 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
 
 std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   std::vector<Contact> out;
-  for (size_t i = 0; i < candidateCount_; ++i)
-    if (const Candidate& c = candidates_[i]; c.touching() && holds(c))
+  for (const Candidate& c : candidates_)
+    if (c.touching() && holds(c))
       out.push_back({proxies_[c.a].serial, proxies_[c.b()].serial, c.a, c.b()});
   return out;
 }
@@ -310,58 +304,15 @@ void PhysicsScene::rankBySerial() {
   ranksStale_ = false;
 }
 
-void PhysicsScene::place(uint32_t id) {
-  const ColliderProxy& p = proxies_[id];
-  Near& n = near_[id];
-  n.ab = {};
-  n.den = 1;
-  if (sweeps_[id]) {
-    // A swept sphere is the capsule of its way.
-    const Capsule way = sweptOf(id).way();
-    n.p = way.a;
-    n.radius = way.radius;
-    n.ab = way.b - way.a;
-    n.den = std::max(n.ab.sqrMagnitude(), 1e-12f);
-    form_[id] = kCapsuleForm;
-  } else if (auto* sp = std::get_if<Sphere>(&p.shape)) {
-    n.p = sp->center;
-    n.radius = sp->radius;
-    form_[id] = kSphereForm;
-  } else if (auto* c = std::get_if<Capsule>(&p.shape)) {
-    n.p = c->a;
-    n.radius = c->radius;
-    Vec3 ab = c->b - c->a;
-    if (float len2 = ab.sqrMagnitude(); len2 > 1e-12f) {
-      n.ab = ab;
-      n.den = len2;
-    }
-    form_[id] = kCapsuleForm;
-  } else {
-    form_[id] = kOtherForm;
-  }
-}
-
-// The crowd's usual pairs, a sphere against a sphere or a capsule, from the packed shapes:
-// overlapSphereCapsule, with a sphere on the other side standing for a capsule of no length, which
-// gives exactly what overlapSphereSphere gives for finite shapes. The bounds are not tested first:
-// the answer is a toss-up, and a missed guess costs more than the test.
-inline bool PhysicsScene::touches(const Near& c, const Near& s) {
-  // std::clamp as max then min, which give the same for every input, NaN too.
-  float t = std::min(std::max(Vec3::dot(s.p - c.p, c.ab) / c.den, 0.0f), 1.0f);
-  Vec3 at = c.p + c.ab * t;
-  float r = s.radius + c.radius;
-  return (at - s.p).sqrMagnitude() <= r * r;
-}
-
-bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
+bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
   const ColliderProxy& x = proxies_[a];
   const ColliderProxy& y = proxies_[b];
-  if (!(sweeps_[a] | sweeps_[b])) {
-    if (!meet(x.bounds, y.bounds)) return false;
-    return x.moving ? overlaps(x.shape, y.shape) : overlaps(y.shape, x.shape);
-  }
-  if (!meet(sweptBounds(a), sweptBounds(b))) return false;
-  if (sweeps_[a] & sweeps_[b]) {
+  // The bounds first, but for a sphere against a sphere or a capsule: its exact test costs no more.
+  const bool ball = (!sweeps_[a] && std::holds_alternative<Sphere>(x.shape)) ||
+                    (!sweeps_[b] && std::holds_alternative<Sphere>(y.shape));
+  const bool box = std::holds_alternative<OrientedBox>(x.shape) || std::holds_alternative<OrientedBox>(y.shape);
+  if ((box || !ball) && !sweptBounds(a).overlaps(sweptBounds(b))) return false;
+  if (sweeps_[a] && sweeps_[b]) {
     // Both on their way: a's way as seen from b, which stands where it started.
     const SweptSphere sb = sweptOf(b);
     return overlapSphereCapsule(sb.start(), sweptOf(a).relativeTo(sb).way());
@@ -373,10 +324,7 @@ bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
 
 void PhysicsScene::restartSweep(uint32_t id) {
   if (const Sphere* s = std::get_if<Sphere>(&proxies_[id].shape)) sweepFrom_[id] = s->center;
-  if (sweeps_[id]) {
-    sweeps_[id] = 0;
-    place(id);
-  }
+  sweeps_[id] = 0;
 }
 
 Aabb PhysicsScene::sweptBounds(uint32_t id) const {
@@ -394,11 +342,11 @@ float PhysicsScene::firstTouch(uint32_t a, uint32_t b) const {
   return sw::firstTouch(sweptOf(m).relativeTo(so), so.start());
 }
 
-void PhysicsScene::orderSweptEntries(EventList& out) {
+void PhysicsScene::orderSweptEntries(std::vector<TriggerEvent>& out) {
   auto& entries = entryScratch_;
   entries.clear();
-  for (size_t i = 0; i < out.size; ++i) {
-    const TriggerEvent& e = out.data[i];
+  for (size_t i = 0; i < out.size(); ++i) {
+    const TriggerEvent& e = out[i];
     if (e.phase == TriggerPhase::Enter && (sweeps_[e.a] | sweeps_[e.b])) entries.push_back({firstTouch(e.a, e.b), i});
   }
   if (entries.size() < 2) return;
@@ -410,23 +358,13 @@ void PhysicsScene::orderSweptEntries(EventList& out) {
   auto& blocks = blockScratch_;
   blocks.clear();
   for (const auto& e : entries) {
-    blocks.push_back(out.data[e.second]);
-    blocks.push_back(out.data[e.second + 1]);
+    blocks.push_back(out[e.second]);
+    blocks.push_back(out[e.second + 1]);
   }
   for (size_t k = 0; k < slots.size(); ++k) {
-    out.data[slots[k]] = blocks[2 * k];
-    out.data[slots[k] + 1] = blocks[2 * k + 1];
+    out[slots[k]] = blocks[2 * k];
+    out[slots[k] + 1] = blocks[2 * k + 1];
   }
-}
-
-void PhysicsScene::EventList::reserve(size_t n) {
-  if (n <= capacity) return;
-  capacity = std::max(n, capacity * 2);
-  // Left unset: the events are written before they are read. (The web build's library has no
-  // make_unique_for_overwrite.)
-  std::unique_ptr<TriggerEvent[]> grown(new TriggerEvent[capacity]);
-  std::copy(begin(), end(), grown.get());
-  data = std::move(grown);
 }
 
 void PhysicsScene::findNewPairs(int bits) {
@@ -453,11 +391,6 @@ void PhysicsScene::findNewPairs(int bits) {
 }
 
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
-  stepTriggers(scratchEvents_);
-  out.assign(scratchEvents_.begin(), scratchEvents_.end());
-}
-
-void PhysicsScene::stepTriggers(EventList& out) {
   ++step_;
   rankBySerial();
   // Pairs are named by keys (lower rank, higher rank): in key order they are in serial order.
@@ -468,75 +401,37 @@ void PhysicsScene::stepTriggers(EventList& out) {
   // contact. A pair of the last list with a changed side is dropped; if it was in contact and
   // neither side ended it, the contact goes on in the same pair found again, or is over (it is
   // listed once more to say so, and not kept).
-  const uint64_t* keys = newKeys_.data();
-  const size_t nj = newKeys_.size();
-  const size_t most = candidateCount_ + nj;
-  if (next_.size() < most) next_.resize(std::max(most, next_.size() * 2));
-  Candidate* list = next_.data();
-  size_t m = 0;
-  auto addNew = [&](uint64_t key, uint32_t flags) {
-    list[m++] = {order_[key >> bits], order_[key & low] | flags};
-  };
+  const std::vector<uint64_t>& keys = newKeys_;
+  std::vector<Candidate>& list = next_;
+  list.clear();
+  auto addNew = [&](uint64_t key, uint32_t flags) { list.push_back({order_[key >> bits], order_[key & low] | flags}); };
   size_t j = 0;
-  for (size_t i = 0; i < candidateCount_; ++i) {
-    const Candidate c = candidates_[i];
+  for (const Candidate& c : candidates_) {
     const uint32_t b = c.b();
     const bool dropped = changed_[c.a] || changed_[b];
     if (dropped && !(c.touching() && holds(c))) continue;
-    if (j < nj) {
-      const uint64_t key = (uint64_t(rank_[c.a]) << bits) | rank_[b];
-      while (j < nj && keys[j] < key) addNew(keys[j++], 0);
-      if (dropped && j < nj && keys[j] == key) {
-        addNew(keys[j++], Candidate::kTouching);
-        continue;
-      }
+    const uint64_t key = (uint64_t(rank_[c.a]) << bits) | rank_[b];
+    while (j < keys.size() && keys[j] < key) addNew(keys[j++], 0);
+    if (dropped && j < keys.size() && keys[j] == key) {
+      addNew(keys[j++], Candidate::kTouching);
+      continue;
     }
-    list[m++] = {c.a, c.bits | (dropped ? Candidate::kGone : 0)};
+    list.push_back({c.a, c.bits | (dropped ? Candidate::kGone : 0)});
   }
-  while (j < nj) addNew(keys[j++], 0);
-  const size_t listed = m;
+  while (j < keys.size()) addNew(keys[j++], 0);
 
-  // The exact tests on their own, in a tight loop, so that many are under way at once.
-  if (now_.size() < listed) now_.resize(std::max(listed, now_.size() * 2));
-  uint8_t* now = now_.data();
-  const Near* near = near_.data();
-  const uint32_t* form = form_.data();
-  for (size_t i = 0; i < listed; ++i) {
-    const Candidate c = list[i];
-    const uint32_t a = c.a, b = c.b(), fa = form[a], fb = form[b];
-    if (c.bits & Candidate::kGone) {
-      now[i] = 0;
-    } else if (((fa | fb) & 1) | (fa & fb & 2)) {  // a box, or two capsules
-      now[i] = inContactOther(a, b);
-    } else {
-      // The capsule side picked without a branch, which would be a toss-up.
-      const uint32_t ci = b ^ ((a ^ b) & (fa | (fa >> 1)));
-      now[i] = touches(near[ci], near[a ^ b ^ ci]);
-    }
-  }
-
-  // The events, at most two a pair, written without a branch apiece: each slot is written and
-  // then counted or not. The list closes up over the pairs that are over.
-  out.size = 0;
-  out.reserve(2 * listed + 3);
-  TriggerEvent* ev = out.data.get();
-  size_t n = 0;
-  m = 0;
-  for (size_t i = 0; i < listed; ++i) {
-    const Candidate c = list[i];
+  // Enter and Stay on the step a contact starts, Stay while it lasts, Leave when it is over.
+  out.clear();
+  candidates_.clear();
+  for (const Candidate& c : list) {
     const uint32_t a = c.a, b = c.b();
-    const uint32_t before = c.touching(), on = now[i];
-    // Enter and Leave share a slot: one is said when the contact comes or goes, Stay after Enter.
-    ev[n] = {on ? TriggerPhase::Enter : TriggerPhase::Leave, a, b};
-    n += on ^ before;
-    ev[n] = {TriggerPhase::Stay, a, b};
-    n += on;
-    list[m] = {a, b | (on ? Candidate::kTouching : 0)};
-    m += !(c.bits & Candidate::kGone);
+    const bool gone = c.bits & Candidate::kGone;
+    const bool on = !gone && inContact(a, b);
+    if (on && !c.touching()) out.push_back({TriggerPhase::Enter, a, b});
+    if (on) out.push_back({TriggerPhase::Stay, a, b});
+    if (!on && c.touching()) out.push_back({TriggerPhase::Leave, a, b});
+    if (!gone) candidates_.push_back({a, b | (on ? Candidate::kTouching : 0)});
   }
-  out.size = n;
-  candidates_.swap(next_);
-  candidateCount_ = m;
   for (uint32_t id : changedList_) changed_[id] = ended_[id] = 0;
   changedList_.clear();
   if (!sweepList_.empty()) {

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,16 +59,6 @@ class PhysicsScene {
     return raycast(origin, direction, maxDistance, LayerMask::all(), out);
   }
 
-  // Trigger events with room for more. Growing leaves the new slots unset: a step writes its
-  // events without a branch apiece, into slots it may then count or not.
-  struct EventList {
-    std::unique_ptr<TriggerEvent[]> data;
-    size_t size = 0, capacity = 0;
-    const TriggerEvent* begin() const { return data.get(); }
-    const TriggerEvent* end() const { return data.get() + size; }
-    bool empty() const { return size == 0; }
-    void reserve(size_t n);
-  };
   // One physics step of trigger tracking. Pairs count when at least one side is a trigger, at
   // least one side is moving and they are of different groups; two still proxies never report.
   // Each pair reports once per step: Enter then Stay on the step it starts (so a "stay" effect
@@ -77,7 +66,6 @@ class PhysicsScene {
   // come in order of the pair's (lower serial, higher serial), but for the contacts that continuous
   // spheres made on their way: those take the places of their kind among the events in the order
   // they were met, so that a bullet that stops at the first thing it meets meets nothing behind it.
-  void stepTriggers(EventList& out);
   void stepTriggers(std::vector<TriggerEvent>& out);
   // Pairs in contact after the last step, as ids ordered like the events. Contacts ended since
   // (by removal, disabling or a change of trigger flag) are left out.
@@ -144,20 +132,6 @@ class PhysicsScene {
   void setFlag(uint32_t id, uint8_t flag, bool on) {
     meta_[id].flags = on ? (meta_[id].flags | flag) : (meta_[id].flags & ~flag);
   }
-  // What the exact test of a candidate reads of each side, packed: a sphere or a capsule as the
-  // segment from p along ab (none for a sphere) with `den` the squared length of ab, or 1 where
-  // closestOnSegment takes the segment for a point; other shapes are tested from the proxy itself.
-  struct Near {
-    Vec3 p;
-    float radius = 0;
-    Vec3 ab;
-    float den = 1;
-  };
-  // The form of each proxy's shape, as bits that pick the test and the capsule side of a pair
-  // without comparisons: bit 0 for a shape tested from the proxy, bit 1 for a capsule (and such a
-  // shape), and a form or'ed with its shift right is all ones but for a sphere's.
-  static constexpr uint32_t kSphereForm = 0, kCapsuleForm = 0xFFFFFFFEu, kOtherForm = 0xFFFFFFFFu;
-  void place(uint32_t id);
   // Continuous spheres: the sweep starts afresh where the sphere is now.
   void restartSweep(uint32_t id);
   // The bounds that contacts are tested in: with a continuous sphere's way.
@@ -166,16 +140,9 @@ class PhysicsScene {
   // How far along the step (0 to 1) a pair with a swept sphere first touched.
   float firstTouch(uint32_t a, uint32_t b) const;
   // Puts the step's Enter and Stay events of swept spheres in the order of their first touch.
-  void orderSweptEntries(EventList& out);
-  static bool touches(const Near& capsule, const Near& sphere);
-  // The exact test of a pair with a box or of two capsules: the moving side first, the older of
-  // two moving ones.
-  bool inContactOther(uint32_t a, uint32_t b) const;
-  // Aabb::overlaps without a branch per axis: in the contact search the answer is a toss-up.
-  static bool meet(const Aabb& x, const Aabb& y) {
-    return (x.min.x <= y.max.x) & (x.max.x >= y.min.x) & (x.min.y <= y.max.y) & (x.max.y >= y.min.y) &
-           (x.min.z <= y.max.z) & (x.max.z >= y.min.z);
-  }
+  void orderSweptEntries(std::vector<TriggerEvent>& out);
+  // The exact test of a candidate: the moving side first, the older of two moving ones.
+  bool inContact(uint32_t a, uint32_t b) const;
   // The proxy's candidates are out of date: its bounds left its wide bounds, or a flag, its group
   // or its presence changed.
   void markChanged(uint32_t id) {
@@ -194,16 +161,14 @@ class PhysicsScene {
 
   SpatialHash grid_;
   std::vector<ColliderProxy> proxies_;
-  // By id: where a sphere stood at the last step, and whether its packed shape is the capsule of
-  // its way since (a continuous one that moved); those are listed, to be set back after the step.
+  // By id: where a sphere stood at the last step, and whether it is tested as the capsule of its
+  // way since (a continuous one that moved); those are listed, to be set back after the step.
   std::vector<Vec3> sweepFrom_;
   std::vector<char> sweeps_;
   std::vector<uint32_t> sweepList_;
   std::vector<std::pair<float, size_t>> entryScratch_;
   std::vector<size_t> slotScratch_;
   std::vector<TriggerEvent> blockScratch_;
-  std::vector<Near> near_;
-  std::vector<uint32_t> form_;      // by id
   std::vector<Vec3> placedFrom_;    // centre of the bounds when the wide bounds were last set
   std::vector<uint32_t> placedAt_;  // and the step
   uint32_t step_ = 0;
@@ -217,13 +182,8 @@ class PhysicsScene {
   bool ranksStale_ = false;
   std::vector<char> changed_;
   std::vector<uint32_t> changedList_;
-  // Only grown, so that a step writes into them without a check apiece; the first
-  // candidateCount_ of candidates_ are in use.
   std::vector<Candidate> candidates_, next_;
-  size_t candidateCount_ = 0;
-  std::vector<uint8_t> now_;  // by place in the list a step works on: in contact now
   std::vector<uint64_t> newKeys_;
-  EventList scratchEvents_;
   mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
 };
 
