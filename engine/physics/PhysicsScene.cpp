@@ -16,92 +16,69 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
     id = free_.back();
     free_.pop_back();
   } else {
-    id = static_cast<uint32_t>(proxies_.size());
-    proxies_.emplace_back();
-    placedFrom_.emplace_back();
-    placedAt_.push_back(0);
-    sweepFrom_.emplace_back();
-    sweeps_.push_back(0);
-    meta_.emplace_back();
-    live_.push_back(0);
-    ended_.push_back(0);
-    changed_.push_back(0);
-    rank_.push_back(0);
+    id = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
   }
-  ColliderProxy& q = proxies_[id];
-  q = p;
-  q.bounds = boundsOf(p.shape);
-  live_[id] = 1;
-  Meta& m = meta_[id];
-  m.group = q.group;
-  m.flags = (q.enabled ? kEnabled : 0) | (q.isTrigger ? kTrigger : 0) | (q.moving ? kMoving : 0);
-  sweeps_[id] = 0;
+  Record& r = records_[id];
+  r.proxy = p;
+  r.proxy.bounds = boundsOf(p.shape);
+  r.live = true;
   restartSweep(id);
   widen(id, false);
   endContacts(id);  // whatever this id had before
-  auto at = std::lower_bound(order_.begin(), order_.end(), q.serial,
-                             [this](uint32_t o, uint64_t s) { return proxies_[o].serial < s; });
+  auto at = std::lower_bound(order_.begin(), order_.end(), p.serial,
+                             [this](uint32_t o, uint64_t s) { return records_[o].proxy.serial < s; });
   order_.insert(at, id);
   ranksStale_ = true;
   ++count_;
-  touchLayer(q.layer);
-  if (q.enabled) grid_.insert(id, meta_[id].wide, kindOf(q));
+  touchLayer(p.layer);
+  if (p.enabled) grid_.insert(id, r.wide, kindOf(p));
   return id;
 }
 
 void PhysicsScene::remove(uint32_t id) {
   if (!valid(id)) return;
-  touchLayer(proxies_[id].layer);
+  Record& r = records_[id];
+  touchLayer(r.proxy.layer);
   grid_.remove(id);
-  uint64_t serial = proxies_[id].serial;
-  auto at = std::lower_bound(order_.begin(), order_.end(), serial,
-                             [this](uint32_t o, uint64_t s) { return proxies_[o].serial < s; });
+  auto at = std::lower_bound(order_.begin(), order_.end(), r.proxy.serial,
+                             [this](uint32_t o, uint64_t s) { return records_[o].proxy.serial < s; });
   while (at != order_.end() && *at != id) ++at;
   if (at != order_.end()) order_.erase(at);
   ranksStale_ = true;
   endContacts(id);
-  sweeps_[id] = 0;
-  live_[id] = 0;
-  meta_[id].flags = 0;
-  proxies_[id].user = nullptr;
+  r.sweeps = false;
+  r.live = false;
+  r.proxy.user = nullptr;
   --count_;
   free_.push_back(id);
 }
 
 void PhysicsScene::clear() {
   grid_.clear();
-  proxies_.clear();
-  placedFrom_.clear();
-  placedAt_.clear();
-  sweepFrom_.clear();
-  sweeps_.clear();
-  sweepList_.clear();
-  meta_.clear();
-  live_.clear();
-  ended_.clear();
+  records_.clear();
   free_.clear();
   order_.clear();
-  rank_.clear();
-  changed_.clear();
   changedList_.clear();
+  sweepList_.clear();
   candidates_.clear();
   count_ = 0;
   for (auto& v : layerVersion_) ++v;
 }
 
 void PhysicsScene::widen(uint32_t id, bool follow) {
+  Record& r = records_[id];
   const Aabb b = sweptBounds(id);
   const Vec3 centre = (b.min + b.max) * 0.5f;
   Aabb w = b;
-  if (meta_[id].flags & kMoving) {
+  if (r.proxy.moving) {
     Vec3 m{kMargin, kMargin, kMargin};
     w = {b.min - m, b.max + m};
     if (follow) {
       // Stretched ahead by the way it went since it was last placed, as far as it goes in
       // kAhead steps at that pace; a jump stretches nothing.
-      const uint32_t steps = std::max(1u, step_ - placedAt_[id]);
-      const Vec3 ahead =
-          (centre - placedFrom_[id]) * (static_cast<float>(kAhead) / static_cast<float>(steps));
+      const uint32_t steps = std::max(1u, step_ - r.placedAt);
+      const Vec3 ahead = (centre - r.placedFrom) * (static_cast<float>(kAhead) / static_cast<float>(steps));
       if (ahead.sqrMagnitude() <= kFarthestAhead * kFarthestAhead) {
         w.min = {std::min(w.min.x, w.min.x + ahead.x), std::min(w.min.y, w.min.y + ahead.y),
                  std::min(w.min.z, w.min.z + ahead.z)};
@@ -110,85 +87,87 @@ void PhysicsScene::widen(uint32_t id, bool follow) {
       }
     }
   }
-  meta_[id].wide = w;
-  placedFrom_[id] = centre;
-  placedAt_[id] = step_;
+  r.wide = w;
+  r.placedFrom = centre;
+  r.placedAt = step_;
 }
 
 void PhysicsScene::setShape(uint32_t id, const Shape& s) {
-  ColliderProxy& p = proxies_[id];
+  Record& r = records_[id];
+  ColliderProxy& p = r.proxy;
   touchLayer(p.layer);
   const bool wasSphere = std::holds_alternative<Sphere>(p.shape);
   p.shape = s;
   p.bounds = boundsOf(s);
-  if (const Sphere* now = std::get_if<Sphere>(&s); now && wasSphere && p.continuous && p.moving && p.enabled) {
-    const bool way = !(now->center == sweepFrom_[id]);
-    if (way && !sweeps_[id]) sweepList_.push_back(id);
-    sweeps_[id] = way;
+  if (const Sphere* now = std::get_if<Sphere>(&s);
+      now && wasSphere && p.continuous && p.moving && p.enabled) {
+    const bool way = !(now->center == r.sweepFrom);
+    if (way && !r.sweeps) sweepList_.push_back(id);
+    r.sweeps = way;
   } else {
-    sweeps_[id] = 0;
     restartSweep(id);
   }
   const Aabb b = sweptBounds(id);
-  const Aabb& w = meta_[id].wide;
+  const Aabb& w = r.wide;
   if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
       b.max.y <= w.max.y && b.max.z <= w.max.z)
     return;
   widen(id, true);
-  if (p.enabled) grid_.update(id, meta_[id].wide);
+  if (p.enabled) grid_.update(id, r.wide);
   markChanged(id);
 }
 
 void PhysicsScene::setLayer(uint32_t id, int layer) {
-  if (proxies_[id].layer == layer) return;
-  touchLayer(proxies_[id].layer);
+  ColliderProxy& p = records_[id].proxy;
+  if (p.layer == layer) return;
+  touchLayer(p.layer);
   touchLayer(layer);
-  proxies_[id].layer = layer;
-  grid_.setKind(id, kindOf(proxies_[id]));
+  p.layer = layer;
+  grid_.setKind(id, kindOf(p));
 }
 
 void PhysicsScene::setTrigger(uint32_t id, bool t) {
-  if (proxies_[id].isTrigger == t) return;
-  proxies_[id].isTrigger = t;
-  touchLayer(proxies_[id].layer);
-  grid_.setKind(id, kindOf(proxies_[id]));
-  setFlag(id, kTrigger, t);
+  ColliderProxy& p = records_[id].proxy;
+  if (p.isTrigger == t) return;
+  p.isTrigger = t;
+  touchLayer(p.layer);
+  grid_.setKind(id, kindOf(p));
   endContacts(id);
 }
 
 void PhysicsScene::setMoving(uint32_t id, bool m) {
-  if (proxies_[id].moving == m) return;
-  proxies_[id].moving = m;
-  setFlag(id, kMoving, m);
+  ColliderProxy& p = records_[id].proxy;
+  if (p.moving == m) return;
+  p.moving = m;
   restartSweep(id);
   widen(id, false);
-  if (proxies_[id].enabled) grid_.update(id, meta_[id].wide);
+  if (p.enabled) grid_.update(id, records_[id].wide);
   markChanged(id);
 }
 
 void PhysicsScene::setContinuous(uint32_t id, bool c) {
-  if (proxies_[id].continuous == c) return;
-  proxies_[id].continuous = c;
+  ColliderProxy& p = records_[id].proxy;
+  if (p.continuous == c) return;
+  p.continuous = c;
   restartSweep(id);
 }
 
 void PhysicsScene::setGroup(uint32_t id, uint64_t g) {
-  if (proxies_[id].group == g) return;
-  proxies_[id].group = g;
-  meta_[id].group = g;
+  ColliderProxy& p = records_[id].proxy;
+  if (p.group == g) return;
+  p.group = g;
   markChanged(id);
 }
 
 void PhysicsScene::setEnabled(uint32_t id, bool e) {
-  ColliderProxy& p = proxies_[id];
+  ColliderProxy& p = records_[id].proxy;
   if (p.enabled == e) return;
   p.enabled = e;
   touchLayer(p.layer);
-  setFlag(id, kEnabled, e);
   restartSweep(id);
   if (e) {
     markChanged(id);
-    grid_.insert(id, meta_[id].wide, kindOf(p));
+    grid_.insert(id, records_[id].wide, kindOf(p));
   } else {
     endContacts(id);
     grid_.remove(id);
@@ -198,8 +177,8 @@ void PhysicsScene::setEnabled(uint32_t id, bool e) {
 std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   std::vector<Contact> out;
   for (const Candidate& c : candidates_)
-    if (c.touching() && holds(c))
-      out.push_back({proxies_[c.a].serial, proxies_[c.b()].serial, c.a, c.b()});
+    if (c.touching && holds(c))
+      out.push_back({records_[c.a].proxy.serial, records_[c.b].proxy.serial, c.a, c.b});
   return out;
 }
 
@@ -212,13 +191,8 @@ uint64_t PhysicsScene::queryKinds(LayerMask layers) const {
 }
 
 void PhysicsScene::sortBySerial(std::vector<uint32_t>& ids) const {
-  if (ids.size() < 2) return;
-  // Sorting the serials themselves, not ids looked up through the proxies.
-  auto& s = sortScratch_;
-  s.clear();
-  for (uint32_t id : ids) s.push_back({proxies_[id].serial, id});
-  std::sort(s.begin(), s.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < s.size(); ++i) ids[i] = s[i].second;
+  std::sort(ids.begin(), ids.end(),
+            [this](uint32_t a, uint32_t b) { return records_[a].proxy.serial < records_[b].proxy.serial; });
 }
 
 uint64_t PhysicsScene::version(LayerMask layers) const {
@@ -229,31 +203,14 @@ uint64_t PhysicsScene::version(LayerMask layers) const {
 
 void PhysicsScene::overlapSphere(Vec3 center, float radius, LayerMask layers,
                                  std::vector<uint32_t>& out) const {
-  out.clear();
-  Sphere s{center, radius};
-  grid_.query(s.bounds(), queryKinds(layers), [&](uint32_t id) {
-    const ColliderProxy& p = proxies_[id];
-    if (!seenByQueries(p, layers)) return;
-    if (!p.bounds.overlaps(s.bounds())) return;
-    bool hit;
-    if (auto* sp = std::get_if<Sphere>(&p.shape)) {
-      float rr = radius + sp->radius;
-      hit = (sp->center - center).sqrMagnitude() <= rr * rr;
-    } else if (auto* bx = std::get_if<OrientedBox>(&p.shape)) {
-      hit = overlapSphereBox(s, *bx);
-    } else {
-      hit = overlapSphereCapsule(s, std::get<Capsule>(p.shape));
-    }
-    if (hit) out.push_back(id);
-  });
-  sortBySerial(out);
+  overlapShape(Sphere{center, radius}, layers, out);
 }
 
 void PhysicsScene::overlapShape(const Shape& s, LayerMask layers, std::vector<uint32_t>& out) const {
   out.clear();
   Aabb b = boundsOf(s);
   grid_.query(b, queryKinds(layers), [&](uint32_t id) {
-    const ColliderProxy& p = proxies_[id];
+    const ColliderProxy& p = records_[id].proxy;
     if (seenByQueries(p, layers) && p.bounds.overlaps(b) && overlaps(s, p.shape)) out.push_back(id);
   });
   sortBySerial(out);
@@ -268,7 +225,7 @@ bool PhysicsScene::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
   float best = maxDistance;
   Vec3 inv{1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z};
   grid_.walkRay(origin, dir, maxDistance, queryKinds(layers), [&](uint32_t id) -> float {
-    const ColliderProxy& p = proxies_[id];
+    const ColliderProxy& p = records_[id].proxy;
     float reach = found ? best : INFINITY;
     if (!seenByQueries(p, layers)) return reach;
     // Slab test against the bounds before the exact test.
@@ -300,44 +257,48 @@ bool PhysicsScene::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
 
 void PhysicsScene::rankBySerial() {
   if (!ranksStale_) return;
-  for (uint32_t i = 0; i < order_.size(); ++i) rank_[order_[i]] = i;
+  for (uint32_t i = 0; i < order_.size(); ++i) records_[order_[i]].rank = i;
   ranksStale_ = false;
 }
 
 bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
-  const ColliderProxy& x = proxies_[a];
-  const ColliderProxy& y = proxies_[b];
+  const Record& x = records_[a];
+  const Record& y = records_[b];
   // The bounds first, but for a sphere against a sphere or a capsule: its exact test costs no more.
-  const bool ball = (!sweeps_[a] && std::holds_alternative<Sphere>(x.shape)) ||
-                    (!sweeps_[b] && std::holds_alternative<Sphere>(y.shape));
-  const bool box = std::holds_alternative<OrientedBox>(x.shape) || std::holds_alternative<OrientedBox>(y.shape);
+  const bool ball = (!x.sweeps && std::holds_alternative<Sphere>(x.proxy.shape)) ||
+                    (!y.sweeps && std::holds_alternative<Sphere>(y.proxy.shape));
+  const bool box = std::holds_alternative<OrientedBox>(x.proxy.shape) ||
+                   std::holds_alternative<OrientedBox>(y.proxy.shape);
   if ((box || !ball) && !sweptBounds(a).overlaps(sweptBounds(b))) return false;
-  if (sweeps_[a] && sweeps_[b]) {
+  if (x.sweeps && y.sweeps) {
     // Both on their way: a's way as seen from b, which stands where it started.
     const SweptSphere sb = sweptOf(b);
     return overlapSphereCapsule(sb.start(), sweptOf(a).relativeTo(sb).way());
   }
-  const Shape xs = sweeps_[a] ? Shape{sweptOf(a).way()} : x.shape;
-  const Shape ys = sweeps_[b] ? Shape{sweptOf(b).way()} : y.shape;
-  return x.moving ? overlaps(xs, ys) : overlaps(ys, xs);
+  const Shape xs = x.sweeps ? Shape{sweptOf(a).way()} : x.proxy.shape;
+  const Shape ys = y.sweeps ? Shape{sweptOf(b).way()} : y.proxy.shape;
+  return x.proxy.moving ? overlaps(xs, ys) : overlaps(ys, xs);
 }
 
 void PhysicsScene::restartSweep(uint32_t id) {
-  if (const Sphere* s = std::get_if<Sphere>(&proxies_[id].shape)) sweepFrom_[id] = s->center;
-  sweeps_[id] = 0;
+  Record& r = records_[id];
+  if (const Sphere* s = std::get_if<Sphere>(&r.proxy.shape)) r.sweepFrom = s->center;
+  r.sweeps = false;
 }
 
 Aabb PhysicsScene::sweptBounds(uint32_t id) const {
-  return sweeps_[id] ? sweptOf(id).bounds() : proxies_[id].bounds;
+  const Record& r = records_[id];
+  return r.sweeps ? sweptOf(id).bounds() : r.proxy.bounds;
 }
 
 SweptSphere PhysicsScene::sweptOf(uint32_t id) const {
-  return {sweepFrom_[id], std::get<Sphere>(proxies_[id].shape)};
+  const Record& r = records_[id];
+  return {r.sweepFrom, std::get<Sphere>(r.proxy.shape)};
 }
 
 float PhysicsScene::firstTouch(uint32_t a, uint32_t b) const {
-  const uint32_t m = sweeps_[a] ? a : b, o = m == a ? b : a;
-  if (!sweeps_[o]) return sw::firstTouch(sweptOf(m), proxies_[o].shape);
+  const uint32_t m = records_[a].sweeps ? a : b, o = m == a ? b : a;
+  if (!records_[o].sweeps) return sw::firstTouch(sweptOf(m), records_[o].proxy.shape);
   const SweptSphere so = sweptOf(o);
   return sw::firstTouch(sweptOf(m).relativeTo(so), so.start());
 }
@@ -347,14 +308,16 @@ void PhysicsScene::orderSweptEntries(std::vector<TriggerEvent>& out) {
   entries.clear();
   for (size_t i = 0; i < out.size(); ++i) {
     const TriggerEvent& e = out[i];
-    if (e.phase == TriggerPhase::Enter && (sweeps_[e.a] | sweeps_[e.b])) entries.push_back({firstTouch(e.a, e.b), i});
+    if (e.phase == TriggerPhase::Enter && (records_[e.a].sweeps || records_[e.b].sweeps))
+      entries.push_back({firstTouch(e.a, e.b), i});
   }
   if (entries.size() < 2) return;
   // Each Enter is followed by its Stay: the two move together, into the places the entries had.
   auto& slots = slotScratch_;
   slots.clear();
   for (const auto& e : entries) slots.push_back(e.second);
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
   auto& blocks = blockScratch_;
   blocks.clear();
   for (const auto& e : entries) {
@@ -370,19 +333,18 @@ void PhysicsScene::orderSweptEntries(std::vector<TriggerEvent>& out) {
 void PhysicsScene::findNewPairs(int bits) {
   newKeys_.clear();
   for (uint32_t id : changedList_) {
-    if (!valid(id) || !(meta_[id].flags & kEnabled)) continue;
-    const Meta& p = meta_[id];
-    const uint64_t pr = rank_[id];
+    const Record& p = records_[id];
+    if (!p.live || !p.proxy.enabled) continue;
+    const uint64_t pr = p.rank;
     // A solid proxy needs a trigger on the other side: odd kinds are triggers.
-    const uint64_t kinds = (p.flags & kTrigger) ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;
+    const uint64_t kinds = p.proxy.isTrigger ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;
     grid_.visitNear(id, kinds, [&](uint32_t other) {
-      const Meta& q = meta_[other];
-      const uint64_t qr = rank_[other];
+      const Record& q = records_[other];
+      const uint64_t qr = q.rank;
       // Two changed proxies meet from both sides; the meeting from the lower serial is kept.
-      if (changed_[other] && qr < pr) return;
-      const uint8_t either = p.flags | q.flags;
-      if (!(q.flags & kEnabled) || !(either & kTrigger) || !(either & kMoving) || p.group == q.group ||
-          !p.wide.overlaps(q.wide))
+      if (q.changed && qr < pr) return;
+      if (!q.proxy.enabled || !(p.proxy.isTrigger || q.proxy.isTrigger) ||
+          !(p.proxy.moving || q.proxy.moving) || p.proxy.group == q.proxy.group || !p.wide.overlaps(q.wide))
         return;
       newKeys_.push_back(pr < qr ? (pr << bits) | qr : (qr << bits) | pr);
     });
@@ -404,35 +366,34 @@ void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
   const std::vector<uint64_t>& keys = newKeys_;
   std::vector<Candidate>& list = next_;
   list.clear();
-  auto addNew = [&](uint64_t key, uint32_t flags) { list.push_back({order_[key >> bits], order_[key & low] | flags}); };
+  auto addNew = [&](uint64_t key, bool touching) {
+    list.push_back({order_[key >> bits], order_[key & low], touching});
+  };
   size_t j = 0;
   for (const Candidate& c : candidates_) {
-    const uint32_t b = c.b();
-    const bool dropped = changed_[c.a] || changed_[b];
-    if (dropped && !(c.touching() && holds(c))) continue;
-    const uint64_t key = (uint64_t(rank_[c.a]) << bits) | rank_[b];
-    while (j < keys.size() && keys[j] < key) addNew(keys[j++], 0);
+    const bool dropped = records_[c.a].changed || records_[c.b].changed;
+    if (dropped && !(c.touching && holds(c))) continue;
+    const uint64_t key = (uint64_t(records_[c.a].rank) << bits) | records_[c.b].rank;
+    while (j < keys.size() && keys[j] < key) addNew(keys[j++], false);
     if (dropped && j < keys.size() && keys[j] == key) {
-      addNew(keys[j++], Candidate::kTouching);
+      addNew(keys[j++], true);
       continue;
     }
-    list.push_back({c.a, c.bits | (dropped ? Candidate::kGone : 0)});
+    list.push_back({c.a, c.b, c.touching, dropped});
   }
-  while (j < keys.size()) addNew(keys[j++], 0);
+  while (j < keys.size()) addNew(keys[j++], false);
 
   // Enter and Stay on the step a contact starts, Stay while it lasts, Leave when it is over.
   out.clear();
   candidates_.clear();
   for (const Candidate& c : list) {
-    const uint32_t a = c.a, b = c.b();
-    const bool gone = c.bits & Candidate::kGone;
-    const bool on = !gone && inContact(a, b);
-    if (on && !c.touching()) out.push_back({TriggerPhase::Enter, a, b});
-    if (on) out.push_back({TriggerPhase::Stay, a, b});
-    if (!on && c.touching()) out.push_back({TriggerPhase::Leave, a, b});
-    if (!gone) candidates_.push_back({a, b | (on ? Candidate::kTouching : 0)});
+    const bool on = !c.gone && inContact(c.a, c.b);
+    if (on && !c.touching) out.push_back({TriggerPhase::Enter, c.a, c.b});
+    if (on) out.push_back({TriggerPhase::Stay, c.a, c.b});
+    if (!on && c.touching) out.push_back({TriggerPhase::Leave, c.a, c.b});
+    if (!c.gone) candidates_.push_back({c.a, c.b, on});
   }
-  for (uint32_t id : changedList_) changed_[id] = ended_[id] = 0;
+  for (uint32_t id : changedList_) records_[id].changed = records_[id].ended = false;
   changedList_.clear();
   if (!sweepList_.empty()) {
     orderSweptEntries(out);

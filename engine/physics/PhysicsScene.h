@@ -27,8 +27,8 @@ class PhysicsScene {
   uint32_t add(const ColliderProxy& p);
   // Ends the proxy's contacts silently: no leave is reported.
   void remove(uint32_t id);
-  bool valid(uint32_t id) const { return id < proxies_.size() && live_[id]; }
-  const ColliderProxy& proxy(uint32_t id) const { return proxies_[id]; }
+  bool valid(uint32_t id) const { return id < records_.size() && records_[id].live; }
+  const ColliderProxy& proxy(uint32_t id) const { return records_[id].proxy; }
   int count() const { return count_; }
   void clear();
 
@@ -84,15 +84,23 @@ class PhysicsScene {
   void touchLayer(int layer) { ++layerVersion_[static_cast<unsigned>(layer) & 31u]; }
   std::array<uint64_t, 32> layerVersion_{};
 
-  // What the contact search reads of every proxy, packed close together. The wide bounds are the
-  // bounds the broadphase holds: for a moving proxy widened (see kMargin), so that it can move a
-  // little without being placed and paired again. They never shrink to less than the bounds.
-  struct Meta {
+  // What the scene keeps of each proxy, by id.
+  struct Record {
+    ColliderProxy proxy;
+    // The bounds the broadphase holds: for a moving proxy widened (see kMargin), so that it can
+    // move a little without being placed and paired again. They never shrink to less than the bounds.
     Aabb wide;
-    uint64_t group = 0;
-    uint8_t flags = 0;
+    Vec3 placedFrom;        // centre of the bounds when the wide bounds were last set
+    uint32_t placedAt = 0;  // and the step
+    uint32_t rank = 0;      // place in order_, once rankBySerial has run
+    // A sphere: where it stood at the last step, and whether it is tested as the capsule of its
+    // way since (a continuous one that moved); those are listed, to be set back after the step.
+    Vec3 sweepFrom;
+    bool sweeps = false;
+    bool live = false;
+    bool changed = false;  // its candidates are out of date
+    bool ended = false;    // its contacts ended since the last step; changed too
   };
-  static constexpr uint8_t kEnabled = 1, kTrigger = 2, kMoving = 4;
   // A moving proxy's wide bounds reach kMargin all round, and as far ahead as it goes in kAhead
   // steps at the pace it kept since it was last placed: a bullet is paired again every other step
   // rather than at every one. A way of more than kFarthestAhead is taken for a jump.
@@ -105,12 +113,9 @@ class PhysicsScene {
   // walks it once, merging in the new pairs of the changed proxies, and needs no other search and
   // no sort but that of the new pairs.
   struct Candidate {
-    uint32_t a;     // the older
-    uint32_t bits;  // the younger, and whether they were in contact after the last step
-    static constexpr uint32_t kTouching = 1u << 31;
-    static constexpr uint32_t kGone = 1u << 30;  // while a step works: over, not to be kept
-    uint32_t b() const { return bits & ~(kTouching | kGone); }
-    bool touching() const { return bits & kTouching; }
+    uint32_t a, b;          // the older, the younger
+    bool touching = false;  // after the last step
+    bool gone = false;      // while a step works: over, not to be kept
   };
 
   bool seenByQueries(const ColliderProxy& p, LayerMask layers) const {
@@ -124,13 +129,10 @@ class PhysicsScene {
   // The kinds that seenByQueries may take (and those of layers out of range, which it turns down).
   uint64_t queryKinds(LayerMask layers) const;
   // Removal, disabling and a change of trigger flag end a proxy's contacts without a word.
-  bool holds(const Candidate& c) const { return !ended_[c.a] && !ended_[c.b()]; }
+  bool holds(const Candidate& c) const { return !records_[c.a].ended && !records_[c.b].ended; }
   void endContacts(uint32_t id) {
-    ended_[id] = 1;
+    records_[id].ended = true;
     markChanged(id);
-  }
-  void setFlag(uint32_t id, uint8_t flag, bool on) {
-    meta_[id].flags = on ? (meta_[id].flags | flag) : (meta_[id].flags & ~flag);
   }
   // Continuous spheres: the sweep starts afresh where the sphere is now.
   void restartSweep(uint32_t id);
@@ -146,8 +148,8 @@ class PhysicsScene {
   // The proxy's candidates are out of date: its bounds left its wide bounds, or a flag, its group
   // or its presence changed.
   void markChanged(uint32_t id) {
-    if (changed_[id]) return;
-    changed_[id] = 1;
+    if (records_[id].changed) return;
+    records_[id].changed = true;
     changedList_.push_back(id);
   }
   // Sets the wide bounds from the bounds; `follow` stretches them along the proxy's way since it
@@ -160,31 +162,19 @@ class PhysicsScene {
   void sortBySerial(std::vector<uint32_t>& ids) const;
 
   SpatialHash grid_;
-  std::vector<ColliderProxy> proxies_;
-  // By id: where a sphere stood at the last step, and whether it is tested as the capsule of its
-  // way since (a continuous one that moved); those are listed, to be set back after the step.
-  std::vector<Vec3> sweepFrom_;
-  std::vector<char> sweeps_;
+  std::vector<Record> records_;
+  std::vector<uint32_t> free_;
+  int count_ = 0;
+  uint32_t step_ = 0;
+  std::vector<uint32_t> order_;  // live proxies by serial
+  bool ranksStale_ = false;
+  std::vector<uint32_t> changedList_;
   std::vector<uint32_t> sweepList_;
+  std::vector<Candidate> candidates_, next_;
+  std::vector<uint64_t> newKeys_;
   std::vector<std::pair<float, size_t>> entryScratch_;
   std::vector<size_t> slotScratch_;
   std::vector<TriggerEvent> blockScratch_;
-  std::vector<Vec3> placedFrom_;    // centre of the bounds when the wide bounds were last set
-  std::vector<uint32_t> placedAt_;  // and the step
-  uint32_t step_ = 0;
-  std::vector<Meta> meta_;
-  std::vector<char> live_;
-  std::vector<char> ended_;  // since the last step; always changed too
-  std::vector<uint32_t> free_;
-  int count_ = 0;
-  std::vector<uint32_t> order_;  // live proxies by serial
-  std::vector<uint32_t> rank_;   // by id: place in order_, once rankBySerial has run
-  bool ranksStale_ = false;
-  std::vector<char> changed_;
-  std::vector<uint32_t> changedList_;
-  std::vector<Candidate> candidates_, next_;
-  std::vector<uint64_t> newKeys_;
-  mutable std::vector<std::pair<uint64_t, uint32_t>> sortScratch_;
 };
 
 }  // namespace sw
