@@ -1,0 +1,152 @@
+// The trigger contact tracking of the physics scene, step by step.
+#include <algorithm>
+#include <bit>
+
+#include "engine/physics/Overlap.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/SweptSphere.h"
+
+namespace sw {
+
+std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
+  std::vector<Contact> out;
+  for (const Candidate& c : candidates_)
+    if (c.touching && holds(c))
+      out.push_back({records_[c.a].proxy.serial, records_[c.b].proxy.serial, c.a, c.b});
+  return out;
+}
+
+void PhysicsScene::rankBySerial() {
+  if (!ranksStale_) return;
+  for (uint32_t i = 0; i < order_.size(); ++i) records_[order_[i]].rank = i;
+  ranksStale_ = false;
+}
+
+bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
+  const Record& x = records_[a];
+  const Record& y = records_[b];
+  // The bounds first, but for a sphere against a sphere or a capsule: its exact test costs no more.
+  const bool ball = (!x.sweeps && std::holds_alternative<Sphere>(x.proxy.shape)) ||
+                    (!y.sweeps && std::holds_alternative<Sphere>(y.proxy.shape));
+  const bool box = std::holds_alternative<OrientedBox>(x.proxy.shape) ||
+                   std::holds_alternative<OrientedBox>(y.proxy.shape);
+  if ((box || !ball) && !sweptBounds(a).overlaps(sweptBounds(b))) return false;
+  if (x.sweeps && y.sweeps) {
+    // Both on their way: a's way as seen from b, which stands where it started.
+    const SweptSphere sb = sweptOf(b);
+    return overlapSphereCapsule(sb.start(), sweptOf(a).relativeTo(sb).way());
+  }
+  const Shape xs = x.sweeps ? Shape{sweptOf(a).way()} : x.proxy.shape;
+  const Shape ys = y.sweeps ? Shape{sweptOf(b).way()} : y.proxy.shape;
+  return x.proxy.moving ? overlaps(xs, ys) : overlaps(ys, xs);
+}
+
+float PhysicsScene::firstTouch(uint32_t a, uint32_t b) const {
+  const uint32_t m = records_[a].sweeps ? a : b, o = m == a ? b : a;
+  if (!records_[o].sweeps) return sw::firstTouch(sweptOf(m), records_[o].proxy.shape);
+  const SweptSphere so = sweptOf(o);
+  return sw::firstTouch(sweptOf(m).relativeTo(so), so.start());
+}
+
+void PhysicsScene::orderSweptEntries(std::vector<TriggerEvent>& out) {
+  auto& entries = entryScratch_;
+  entries.clear();
+  for (size_t i = 0; i < out.size(); ++i) {
+    const TriggerEvent& e = out[i];
+    if (e.phase == TriggerPhase::Enter && (records_[e.a].sweeps || records_[e.b].sweeps))
+      entries.push_back({firstTouch(e.a, e.b), i});
+  }
+  if (entries.size() < 2) return;
+  // Each Enter is followed by its Stay: the two move together, into the places the entries had.
+  auto& slots = slotScratch_;
+  slots.clear();
+  for (const auto& e : entries) slots.push_back(e.second);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  auto& blocks = blockScratch_;
+  blocks.clear();
+  for (const auto& e : entries) {
+    blocks.push_back(out[e.second]);
+    blocks.push_back(out[e.second + 1]);
+  }
+  for (size_t k = 0; k < slots.size(); ++k) {
+    out[slots[k]] = blocks[2 * k];
+    out[slots[k] + 1] = blocks[2 * k + 1];
+  }
+}
+
+void PhysicsScene::findNewPairs(int bits) {
+  newKeys_.clear();
+  for (uint32_t id : changedList_) {
+    const Record& p = records_[id];
+    if (!p.live || !p.proxy.enabled) continue;
+    const uint64_t pr = p.rank;
+    // A solid proxy needs a trigger on the other side: odd kinds are triggers.
+    const uint64_t kinds = p.proxy.isTrigger ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;
+    grid_.visitNear(id, kinds, [&](uint32_t other) {
+      const Record& q = records_[other];
+      const uint64_t qr = q.rank;
+      // Two changed proxies meet from both sides; the meeting from the lower serial is kept.
+      if (q.changed && qr < pr) return;
+      if (!q.proxy.enabled || !(p.proxy.isTrigger || q.proxy.isTrigger) ||
+          !(p.proxy.moving || q.proxy.moving) || p.proxy.group == q.proxy.group || !p.wide.overlaps(q.wide))
+        return;
+      newKeys_.push_back(pr < qr ? (pr << bits) | qr : (qr << bits) | pr);
+    });
+  }
+  std::sort(newKeys_.begin(), newKeys_.end());
+}
+
+void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
+  ++step_;
+  rankBySerial();
+  // Pairs are named by keys (lower rank, higher rank): in key order they are in serial order.
+  const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));
+  const uint64_t low = (uint64_t(1) << bits) - 1;
+  findNewPairs(bits);
+  // The kept candidates and the new pairs, merged in key order, with whether they were in
+  // contact. A pair of the last list with a changed side is dropped; if it was in contact and
+  // neither side ended it, the contact goes on in the same pair found again, or is over (it is
+  // listed once more to say so, and not kept).
+  const std::vector<uint64_t>& keys = newKeys_;
+  std::vector<Candidate>& list = next_;
+  list.clear();
+  auto addNew = [&](uint64_t key, bool touching) {
+    list.push_back({order_[key >> bits], order_[key & low], touching});
+  };
+  size_t j = 0;
+  for (const Candidate& c : candidates_) {
+    const bool dropped = records_[c.a].changed || records_[c.b].changed;
+    if (dropped && !(c.touching && holds(c))) continue;
+    const uint64_t key = (uint64_t(records_[c.a].rank) << bits) | records_[c.b].rank;
+    while (j < keys.size() && keys[j] < key) addNew(keys[j++], false);
+    if (dropped && j < keys.size() && keys[j] == key) {
+      addNew(keys[j++], true);
+      continue;
+    }
+    list.push_back({c.a, c.b, c.touching, dropped});
+  }
+  while (j < keys.size()) addNew(keys[j++], false);
+
+  // Enter and Stay on the step a contact starts, Stay while it lasts, Leave when it is over.
+  out.clear();
+  candidates_.clear();
+  for (const Candidate& c : list) {
+    const bool on = !c.gone && inContact(c.a, c.b);
+    if (on && !c.touching) out.push_back({TriggerPhase::Enter, c.a, c.b});
+    if (on) out.push_back({TriggerPhase::Stay, c.a, c.b});
+    if (!on && c.touching) out.push_back({TriggerPhase::Leave, c.a, c.b});
+    if (!c.gone) candidates_.push_back({c.a, c.b, on});
+  }
+  for (uint32_t id : changedList_) records_[id].changed = records_[id].ended = false;
+  changedList_.clear();
+  if (!sweepList_.empty()) {
+    orderSweptEntries(out);
+    // The next step's ways start here.
+    for (uint32_t id : sweepList_)
+      if (valid(id)) restartSweep(id);
+    sweepList_.clear();
+  }
+}
+
+}  // namespace sw
