@@ -31,6 +31,8 @@ bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
   const bool box = std::holds_alternative<OrientedBox>(x.proxy.shape) ||
                    std::holds_alternative<OrientedBox>(y.proxy.shape);
   if ((box || !ball) && !sweptBounds(a).overlaps(sweptBounds(b))) return false;
+  if (!x.sweeps && !y.sweeps)
+    return x.proxy.moving ? overlaps(x.proxy.shape, y.proxy.shape) : overlaps(y.proxy.shape, x.proxy.shape);
   if (x.sweeps && y.sweeps) {
     // Both on their way: a's way as seen from b, which stands where it started.
     const SweptSphere sb = sweptOf(b);
