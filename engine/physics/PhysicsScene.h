@@ -171,7 +171,7 @@ class PhysicsScene {
   std::vector<uint32_t> changedList_;
   std::vector<uint32_t> sweepList_;
   std::vector<Candidate> candidates_, next_;
-  std::vector<uint64_t> newKeys_;
+  std::vector<uint64_t> newKeys_, keysTmp_;
   std::vector<std::pair<float, size_t>> entryScratch_;
   std::vector<size_t> slotScratch_;
   std::vector<TriggerEvent> blockScratch_;

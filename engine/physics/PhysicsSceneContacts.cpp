@@ -1,12 +1,34 @@
 // The trigger contact tracking of the physics scene, step by step.
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <utility>
 
 #include "engine/physics/Overlap.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/SweptSphere.h"
 
 namespace sw {
+
+namespace {
+
+// Least significant digit first, a counting pass for each digit of up to 8 bits: for the few
+// thousand new pairs of a step a fraction of what a comparison sort costs.
+void sortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp, int bits) {
+  const int passes = std::max(1, (bits + 7) / 8), digit = (bits + passes - 1) / passes;
+  const uint64_t mask = (uint64_t(1) << digit) - 1;
+  tmp.resize(keys.size());
+  for (int shift = 0; shift < passes * digit; shift += digit) {
+    std::array<uint32_t, 256> count{};
+    for (uint64_t k : keys) ++count[(k >> shift) & mask];
+    uint32_t sum = 0;
+    for (uint32_t& c : count) sum += std::exchange(c, sum);
+    for (uint64_t k : keys) tmp[count[(k >> shift) & mask]++] = k;
+    keys.swap(tmp);
+  }
+}
+
+}  // namespace
 
 std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   std::vector<Contact> out;
@@ -96,7 +118,7 @@ void PhysicsScene::findNewPairs(int bits) {
       newKeys_.push_back(pr < qr ? (pr << bits) | qr : (qr << bits) | pr);
     });
   }
-  std::sort(newKeys_.begin(), newKeys_.end());
+  sortKeys(newKeys_, keysTmp_, 2 * bits);
 }
 
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
