@@ -47,14 +47,25 @@ void PhysicsScene::rankBySerial() {
 bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
   const Record& x = records_[a];
   const Record& y = records_[b];
-  // The bounds first, but for a sphere against a sphere or a capsule: its exact test costs no more.
+  if (!x.sweeps && !y.sweeps) {
+    // The crowd's usual pairs, a sphere against a sphere or a capsule, are tested at once and
+    // in place: their exact test costs no more than the bounds.
+    const Sphere* xs = std::get_if<Sphere>(&x.proxy.shape);
+    const Sphere* ys = std::get_if<Sphere>(&y.proxy.shape);
+    if (xs && ys) return overlapSphereSphere(*xs, *ys);
+    if (const Capsule* xc = std::get_if<Capsule>(&x.proxy.shape); xc && ys)
+      return overlapSphereCapsule(*ys, *xc);
+    if (const Capsule* yc = std::get_if<Capsule>(&y.proxy.shape); yc && xs)
+      return overlapSphereCapsule(*xs, *yc);
+    if (!x.proxy.bounds.overlaps(y.proxy.bounds)) return false;
+    return x.proxy.moving ? overlaps(x.proxy.shape, y.proxy.shape) : overlaps(y.proxy.shape, x.proxy.shape);
+  }
+  // A way against a still sphere goes without the bounds too, but for a box.
   const bool ball = (!x.sweeps && std::holds_alternative<Sphere>(x.proxy.shape)) ||
                     (!y.sweeps && std::holds_alternative<Sphere>(y.proxy.shape));
   const bool box = std::holds_alternative<OrientedBox>(x.proxy.shape) ||
                    std::holds_alternative<OrientedBox>(y.proxy.shape);
   if ((box || !ball) && !sweptBounds(a).overlaps(sweptBounds(b))) return false;
-  if (!x.sweeps && !y.sweeps)
-    return x.proxy.moving ? overlaps(x.proxy.shape, y.proxy.shape) : overlaps(y.proxy.shape, x.proxy.shape);
   if (x.sweeps && y.sweeps) {
     // Both on their way: a's way as seen from b, which stands where it started.
     const SweptSphere sb = sweptOf(b);
