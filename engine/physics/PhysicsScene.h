@@ -116,7 +116,6 @@ class PhysicsScene {
   struct Candidate {
     uint32_t a, b;          // the older, the younger
     bool touching = false;  // after the last step
-    bool gone = false;      // while a step works: over, not to be kept
   };
 
   bool seenByQueries(const ColliderProxy& p, LayerMask layers) const {

@@ -157,38 +157,36 @@ void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
   findNewPairs(bits);
   // The kept candidates and the new pairs, merged in key order, with whether they were in
   // contact. A pair of the last list with a changed side is dropped; if it was in contact and
-  // neither side ended it, the contact goes on in the same pair found again, or is over (it is
-  // listed once more to say so, and not kept).
+  // neither side ended it, the contact goes on in the same pair found again, or is over (it says
+  // so, and is not kept).
+  out.clear();
+  next_.clear();
+  // Enter and Stay on the step a contact starts, Stay while it lasts, Leave when it is over.
+  auto test = [&](uint32_t a, uint32_t b, bool touching, bool over) {
+    const bool on = !over && inContact(a, b);
+    if (on && !touching) out.push_back({TriggerPhase::Enter, a, b});
+    if (on) out.push_back({TriggerPhase::Stay, a, b});
+    if (!on && touching) out.push_back({TriggerPhase::Leave, a, b});
+    if (!over) next_.push_back({a, b, on});
+  };
   const std::vector<uint64_t>& keys = newKeys_;
-  std::vector<Candidate>& list = next_;
-  list.clear();
-  auto addNew = [&](uint64_t key, bool touching) {
-    list.push_back({order_[key >> bits], order_[key & low], touching});
+  auto testNew = [&](uint64_t key, bool touching) {
+    test(order_[key >> bits], order_[key & low], touching, false);
   };
   size_t j = 0;
   for (const Candidate& c : candidates_) {
     const bool dropped = records_[c.a].changed || records_[c.b].changed;
     if (dropped && !(c.touching && holds(c))) continue;
     const uint64_t key = (uint64_t(records_[c.a].rank) << bits) | records_[c.b].rank;
-    while (j < keys.size() && keys[j] < key) addNew(keys[j++], false);
+    while (j < keys.size() && keys[j] < key) testNew(keys[j++], false);
     if (dropped && j < keys.size() && keys[j] == key) {
-      addNew(keys[j++], true);
+      testNew(keys[j++], true);
       continue;
     }
-    list.push_back({c.a, c.b, c.touching, dropped});
+    test(c.a, c.b, c.touching, dropped);
   }
-  while (j < keys.size()) addNew(keys[j++], false);
-
-  // Enter and Stay on the step a contact starts, Stay while it lasts, Leave when it is over.
-  out.clear();
-  candidates_.clear();
-  for (const Candidate& c : list) {
-    const bool on = !c.gone && inContact(c.a, c.b);
-    if (on && !c.touching) out.push_back({TriggerPhase::Enter, c.a, c.b});
-    if (on) out.push_back({TriggerPhase::Stay, c.a, c.b});
-    if (!on && c.touching) out.push_back({TriggerPhase::Leave, c.a, c.b});
-    if (!c.gone) candidates_.push_back({c.a, c.b, on});
-  }
+  while (j < keys.size()) testNew(keys[j++], false);
+  candidates_.swap(next_);
   for (uint32_t id : changedList_) records_[id].changed = records_[id].ended = false;
   changedList_.clear();
   if (!sweepList_.empty()) {
