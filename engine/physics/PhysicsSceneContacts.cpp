@@ -44,19 +44,10 @@ void PhysicsScene::rankBySerial() {
   ranksStale_ = false;
 }
 
-bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
+bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
   const Record& x = records_[a];
   const Record& y = records_[b];
   if (!x.sweeps && !y.sweeps) {
-    // The crowd's usual pairs, a sphere against a sphere or a capsule, are tested at once and
-    // in place: their exact test costs no more than the bounds.
-    const Sphere* xs = std::get_if<Sphere>(&x.proxy.shape);
-    const Sphere* ys = std::get_if<Sphere>(&y.proxy.shape);
-    if (xs && ys) return overlapSphereSphere(*xs, *ys);
-    if (const Capsule* xc = std::get_if<Capsule>(&x.proxy.shape); xc && ys)
-      return overlapSphereCapsule(*ys, *xc);
-    if (const Capsule* yc = std::get_if<Capsule>(&y.proxy.shape); yc && xs)
-      return overlapSphereCapsule(*xs, *yc);
     if (!x.proxy.bounds.overlaps(y.proxy.bounds)) return false;
     return x.proxy.moving ? overlaps(x.proxy.shape, y.proxy.shape) : overlaps(y.proxy.shape, x.proxy.shape);
   }
@@ -74,6 +65,21 @@ bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
   const Shape xs = x.sweeps ? Shape{sweptOf(a).way()} : x.proxy.shape;
   const Shape ys = y.sweeps ? Shape{sweptOf(b).way()} : y.proxy.shape;
   return x.proxy.moving ? overlaps(xs, ys) : overlaps(ys, xs);
+}
+
+// The crowd's usual pairs, a still sphere against a sphere or a capsule, are tested here, in the
+// step's loop and in place: a call for each would cost more than their test, which costs no more
+// than the bounds.
+inline bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
+  const Record& x = records_[a];
+  const Record& y = records_[b];
+  const Sphere* xs = std::get_if<Sphere>(&x.proxy.shape);
+  const Sphere* ys = std::get_if<Sphere>(&y.proxy.shape);
+  if (x.sweeps || y.sweeps || !(xs || ys)) return inContactOther(a, b);
+  if (xs && ys) return overlapSphereSphere(*xs, *ys);
+  if (const Capsule* c = std::get_if<Capsule>(&x.proxy.shape)) return overlapSphereCapsule(*ys, *c);
+  if (const Capsule* c = std::get_if<Capsule>(&y.proxy.shape)) return overlapSphereCapsule(*xs, *c);
+  return inContactOther(a, b);  // a sphere against a box
 }
 
 float PhysicsScene::firstTouch(uint32_t a, uint32_t b) const {
