@@ -1,73 +1,81 @@
-// One frame of a crowded level: 300 walkers, 40 towers of every kind and 200 hero bullets in
-// flight, run headless at 1/60 s a frame.
+// Frames of a crowded level (see CrowdedLevel.h), run headless at 1/60 s a frame: a fixed warm-up,
+// then a fixed number of measured frames, so that a figure does not depend on how long the run
+// is. Two cases, each at 300 and 2,000 enemies: the crowd that stays (nobody dies) and the real
+// game. Its own flags: --frames=N measured frames (default 600), --warmup=N frames before them
+// (default 480, longer than a dropped reward lives), --enemies=A,B (default 300,2000).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <set>
+#include <cstdio>
+#include <string>
 
-#include "engine/content/Content.h"
+#include "bench/FrameOptions.h"
+#include "bench/PeakMemory.h"
+#include "bench/RunTable.h"
+#include "bench/game/CrowdedLevel.h"
 #include "engine/scene/World.h"
-#include "game/core/BoolVariable.h"
-#include "game/core/FloatVariable.h"
-#include "game/enemies/EnemyHealthManager.h"
-#include "game/level/ObjectPooler.h"
 
 using namespace sw;
 
 namespace {
 
-struct CrowdedLevel {
-  std::unique_ptr<Content> content = Content::loadDirectory(std::string(SW_SOURCE_DIR) + "/content");
-  std::unique_ptr<World> world = std::make_unique<World>(content.get(), 3);
-  std::vector<GameObject*> bullets;  // every bullet the pool has handed out
-  std::set<GameObject*> known;
-
-  int bulletTarget = 200;
-
-  explicit CrowdedLevel(int bullets) : bulletTarget(bullets) {
-    content->asset<FloatVariable>("BulletLife")->RuntimeValue = 0.5f;
-    world->loadSceneNow("Level1");
-    world->step(1.0f / 60);  // the pool fills
-    const char* kinds[] = {"DamageTower", "SlowTower", "PlagueTower", "NecroticTower", "RangeTower"};
-    for (int i = 0; i < 40; ++i) {
-      float x = -13.0f + (i % 8) * 3.7f, z = -12.0f + (i / 8) * 6.0f;
-      world->instantiate(*content->findTemplate(kinds[i % 5]), {x, 0, z}, Quat::identity());
-    }
-    Random& r = world->random();
-    for (int i = 0; i < 300; ++i) {
-      GameObject* e = ObjectPooler::Request("Barbarian");
-      e->transform().setPosition({r.range(-14.0f, 14.0f), 0, r.range(-14.0f, 14.0f)});
-      e->getComponent<EnemyHealthManager>()->MyMaxHealth = 1e9f;  // nobody dies: the crowd stays
-      e->setActive(true);
-    }
-    for (int i = 0; i < 60; ++i) step();
-  }
-
-  // Keeps 200 bullets in flight, fired across the arena as a hero would.
-  void step() {
-    int flying = 0;
-    for (GameObject* b : bullets)
-      if (b->activeInHierarchy()) ++flying;
-    Random& r = world->random();
-    for (; flying < bulletTarget; ++flying) {
-      GameObject* b = ObjectPooler::Request("PlayerBullet");
-      if (known.insert(b).second) bullets.push_back(b);
-      b->transform().setPosition({r.range(-14.0f, 14.0f), 1.2f, -14.5f});
-      b->transform().setRotation(Quat::euler(0, r.range(-30.0f, 30.0f), 0));
-      b->setActive(true);
-    }
-    world->step(1.0f / 60);
-  }
-};
-
-void BM_CrowdedLevelFrame(benchmark::State& state) {
-  CrowdedLevel level(static_cast<int>(state.range(0)));
-  for (auto _ : state) level.step();
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+const char* caseName(CrowdedLevel::Crowd c) {
+  return c == CrowdedLevel::Crowd::Stays ? "crowd_stays" : "real_game";
 }
-// The argument is the number of bullets kept in flight; 0 shows what the crowd alone costs.
-BENCHMARK(BM_CrowdedLevelFrame)->Arg(200)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+std::string benchName(CrowdedLevel::Crowd c, int enemies) {
+  return std::string("BM_CrowdedLevelFrame/") + caseName(c) + "/" + std::to_string(enemies);
+}
+
+void levelFrames(benchmark::State& state, CrowdedLevel::Crowd crowd, int enemies, int warmup) {
+  bench::restartPeakMemory();
+  CrowdedLevel level(enemies, crowd);
+  for (int i = 0; i < warmup; ++i) level.step();
+  const long spawned = level.spawned();
+  double alive = 0, numbers = 0;
+  for (auto _ : state) {
+    level.step();
+    alive += level.enemiesAlive();
+    numbers += level.floatingNumbers();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["alive"] = alive / frames;
+  state.counters["spawns_per_s"] = double(level.spawned() - spawned) / frames / CrowdedLevel::kFrame;
+  state.counters["numbers"] = numbers / frames;
+  state.counters["objects"] = static_cast<double>(level.world().objects().size());
+  state.counters["towers"] = level.towers();
+  state.counters["bullets"] = level.bulletsInFlight();
+  state.counters["peak_MiB"] = bench::peakMemoryMiB();
+}
+
+void printSummary(const bench::RunTable& table, const bench::FrameOptions& o) {
+  if (!table.find("BM_CrowdedLevelFrame")) return;
+  std::printf(
+      "\nCrowded level: %d frames of 1/60 s after %d of warm-up (CPU time; medians of any repetitions)\n",
+      o.frames, o.warmup);
+  std::printf("  %-12s %8s %7s %8s %10s %9s %9s %9s %9s\n", "case", "enemies", "towers", "bullets",
+              "frames/s", "ms/frame", "spawns/s", "numbers", "peak MiB");
+  for (auto crowd : {CrowdedLevel::Crowd::Stays, CrowdedLevel::Crowd::Real})
+    for (int n : o.enemies) {
+      const auto* r = table.find(benchName(crowd, n));
+      if (!r) continue;
+      std::printf("  %-12s %8.0f %7.0f %8.0f %10.1f %9.3f %9.1f %9.0f %9.0f\n", caseName(crowd),
+                  r->counter("alive"), r->counter("towers"), r->counter("bullets"),
+                  r->counter("frames_per_s"), r->cpuSeconds * 1e3, r->counter("spawns_per_s"),
+                  r->counter("numbers"), r->counter("peak_MiB"));
+    }
+  std::printf(
+      "  (enemies: mean alive while measured; spawns/s in the real game: the deaths the top-up replaced)\n");
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bench::FrameOptions o = bench::takeFrameOptions(argc, argv, {});
+  for (auto crowd : {CrowdedLevel::Crowd::Stays, CrowdedLevel::Crowd::Real})
+    for (int n : o.enemies)
+      benchmark::RegisterBenchmark(benchName(crowd, n).c_str(), levelFrames, crowd, n, o.warmup)
+          ->Iterations(o.frames)
+          ->Unit(benchmark::kMillisecond);
+  return bench::runWithSummary(argc, argv, [&](const bench::RunTable& t) { printSummary(t, o); });
+}

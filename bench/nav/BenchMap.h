@@ -18,7 +18,10 @@ struct BenchMap {
   NavGrid grid;
   std::mt19937 rng{12345};
 
-  float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+  float uniform(float lo, float hi) { return uniform(rng, lo, hi); }
+  static float uniform(std::mt19937& r, float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(r);
+  }
 
   BenchMap() {
     geometry.addArea({0, 0}, {2 * kHalf, 2 * kHalf});
@@ -37,9 +40,11 @@ struct BenchMap {
     grid.build(geometry, s);
   }
 
-  Vec3 randomWalkable() {
+  Vec3 randomWalkable() { return randomWalkable(rng); }
+  // From a generator of the caller's own, so that what it draws does not hang on who drew before.
+  Vec3 randomWalkable(std::mt19937& r) const {
     while (true) {
-      Vec3 p{uniform(-kHalf + 1, kHalf - 1), 0, uniform(-kHalf + 1, kHalf - 1)};
+      Vec3 p{uniform(r, -kHalf + 1, kHalf - 1), 0, uniform(r, -kHalf + 1, kHalf - 1)};
       if (grid.walkableAt(p)) return p;
     }
   }

@@ -1,14 +1,15 @@
-// Trigger contacts in a crowd like a busy level's: 300 walkers (a solid capsule and a trigger
-// sphere of radius 1 each, one body), 40 towers (a solid box and a trigger sphere of radius 4,
-// still), a ground slab, and bullets (small trigger spheres at 20 m/s, back in the pool after
-// half a second), stepped at 0.02 s. Once on the bare scene, once through a world whose colliders
+// Trigger contacts in a crowd like a busy level's (see MovingCrowd.h): on our bare scene, on
+// Bullet's broadphase and contact step with the same motion, and through a world whose colliders
 // follow their transforms and report to a behaviour.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "bench/physics/BulletTriggers.h"
+#include "bench/physics/MovingCrowd.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/KinematicBody.h"
@@ -21,127 +22,79 @@ using namespace sw;
 
 namespace {
 
-constexpr float kStep = 0.02f;
-constexpr float kWalkSpeed = 3.0f, kBulletSpeed = 20.0f, kBulletLife = 0.5f;
-
-// Where the crowd goes: walkers head for random points of the arena, bullets cross it.
-struct Motion {
-  Random rng{7};
-  float range(float lo, float hi) { return lo + (hi - lo) * rng.value(); }
-  Vec3 arenaPoint() { return {range(-14, 14), 0, range(-14, 14)}; }
-  // Moves `at` towards `goal` by one step, choosing a new goal on arrival.
-  Vec3 walk(Vec3& at, Vec3& goal) {
-    Vec3 d = goal - at;
-    float len = d.magnitude(), stepLen = kWalkSpeed * kStep;
-    if (len <= stepLen) {
-      goal = arenaPoint();
-      return {};
-    }
-    Vec3 v = d * (stepLen / len);
-    at += v;
-    return v;
-  }
-  void aim(Vec3& at, Vec3& velocity) {
-    at = {range(-14, 14), 1.2f, -14.5f};
-    float yaw = range(-30, 30);
-    velocity = Quat::euler(0, yaw, 0) * Vec3::forward() * kBulletSpeed;
-  }
-};
-
-struct SceneCrowd {
+// Our trigger step as a MovingCrowd tracker.
+struct OurTriggers {
+  using Id = uint32_t;
   PhysicsScene scene;
-  Motion motion;
-  uint64_t serial = 1;
-  struct Walker {
-    uint32_t body, volume;
-    Vec3 at, goal;
-  };
-  struct Bullet {
-    uint32_t id;
-    uint64_t serial;
-    Vec3 at, velocity;
-    float age;
-  };
-  std::vector<Walker> walkers;
-  std::vector<Bullet> bullets;
-  std::vector<TriggerEvent> events;
-
-  static Capsule bodyAt(Vec3 p) { return Capsule::along(p + Vec3{0, 1, 0}, Vec3::up(), 2, 0.5f); }
-  static Sphere volumeAt(Vec3 p) { return Sphere{p + Vec3{0, 1, 0}, 1}; }
-
-  uint32_t add(Shape s, bool trigger, bool moving, uint64_t group, uint64_t own = 0) {
+  PhysicsScene::EventList events_;
+  Id add(const Shape& s, bool trigger, bool moving, uint64_t group, uint64_t serial) {
     ColliderProxy p;
     p.shape = s;
-    p.serial = own ? own : serial++;
+    p.serial = serial;
     p.group = group;
     p.isTrigger = trigger;
     p.moving = moving;
     return scene.add(p);
   }
-
-  explicit SceneCrowd(int bulletCount) {
-    add(OrientedBox{{0, -0.5f, 0}, {20, 0.5f, 20}, {}}, false, false, 0);
-    for (int i = 0; i < 40; ++i) {
-      Vec3 c{-13.0f + (i % 8) * 3.7f, 0, -12.0f + (i / 8) * 6.0f};
-      uint64_t g = 1000 + i;
-      add(OrientedBox{c + Vec3{0, 1, 0}, {0.8f, 1, 0.8f}, {}}, false, false, g);
-      add(Sphere{c + Vec3{0, 0.5f, 0}, 4}, true, false, g);
-    }
-    for (int i = 0; i < 300; ++i) {
-      Vec3 at = motion.arenaPoint();
-      uint64_t g = 2000 + i;
-      walkers.push_back(
-          {add(bodyAt(at), false, true, g), add(volumeAt(at), true, true, g), at, motion.arenaPoint()});
-    }
-    for (int i = 0; i < bulletCount; ++i) {
-      Bullet b;
-      motion.aim(b.at, b.velocity);
-      b.serial = serial++;
-      b.age = kBulletLife * i / bulletCount;
-      b.id = add(Sphere{b.at, 0.25f}, true, true, 5000 + i, b.serial);
-      bullets.push_back(b);
-    }
-    for (int i = 0; i < 50; ++i) step();
-  }
-
-  void step() {
-    for (Walker& w : walkers) {
-      Vec3 v = motion.walk(w.at, w.goal);
-      if (v.sqrMagnitude() == 0) continue;
-      scene.setShape(w.body, bodyAt(w.at));
-      scene.setShape(w.volume, volumeAt(w.at));
-    }
-    for (size_t i = 0; i < bullets.size(); ++i) {
-      Bullet& b = bullets[i];
-      b.age += kStep;
-      if (b.age >= kBulletLife) {
-        // Back to the pool and out again: the same collider, so the same serial.
-        scene.remove(b.id);
-        motion.aim(b.at, b.velocity);
-        b.age = 0;
-        b.id = add(Sphere{b.at, 0.25f}, true, true, 5000 + i, b.serial);
-      } else {
-        b.at += b.velocity * kStep;
-        scene.setShape(b.id, Sphere{b.at, 0.25f});
-      }
-    }
-    scene.stepTriggers(events);
-  }
+  void move(Id id, const Shape& s) { scene.setShape(id, s); }
+  void remove(Id id) { scene.remove(id); }
+  void step() { scene.stepTriggers(events_); }
+  size_t events() const { return events_.size; }
+  size_t contacts() const { return scene.contacts().size(); }
 };
 
-void BM_CrowdTriggerStep(benchmark::State& st) {
-  SceneCrowd crowd(static_cast<int>(st.range(0)));
-  size_t events = 0, steps = 0;
+template <class Tracker>
+void crowdSteps(benchmark::State& st) {
+  Tracker tracker;
+  MovingCrowd<Tracker> crowd(tracker, static_cast<int>(st.range(0)));
+  size_t events = 0;
   for (auto _ : st) {
     crowd.step();
-    events += crowd.events.size();
-    ++steps;
+    events += tracker.events();
   }
-  st.counters["events/step"] = double(events) / double(steps);
-  st.counters["contacts"] = double(crowd.scene.contacts().size());
+  st.counters["events/step"] = double(events) / double(st.iterations());
 }
+
+void BM_CrowdTriggerStep(benchmark::State& st) { crowdSteps<OurTriggers>(st); }
+void BM_CrowdTriggerStep_Bullet(benchmark::State& st) { crowdSteps<BulletTriggers>(st); }
+// Its "events" are the overlapping pairs of bounds.
+void BM_CrowdBroadphase_Bullet(benchmark::State& st) { crowdSteps<BulletBroadphase>(st); }
 // Argument: bullets in flight.
 BENCHMARK(BM_CrowdTriggerStep)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdTriggerStep_Bullet)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdBroadphase_Bullet)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Both crowds in step for 200 steps: the pairs in contact after each that both find, and those
+// only one finds. The few only ours finds are walkers' volumes that rest exactly on the ground
+// (a toss-up in Bullet's sphere-box test) and volumes at a tower's box edge, which Bullet rounds
+// by its collision margin.
+void BM_CrowdAgreement(benchmark::State& st) {
+  double both = 0, onlyOurs = 0, onlyBullet = 0;
+  for (auto _ : st) {
+    OurTriggers ours;
+    BulletTriggers bullet;
+    MovingCrowd<OurTriggers> a(ours, static_cast<int>(st.range(0)));
+    MovingCrowd<BulletTriggers> b(bullet, static_cast<int>(st.range(0)));
+    both = onlyOurs = onlyBullet = 0;
+    for (int i = 0; i < 200; ++i) {
+      a.step();
+      b.step();
+      std::vector<std::pair<uint64_t, uint64_t>> mine;
+      for (auto& c : ours.scene.contacts()) mine.push_back({c.sa, c.sb});
+      const auto& theirs = bullet.touching();
+      std::vector<std::pair<uint64_t, uint64_t>> common;
+      std::set_intersection(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+                            std::back_inserter(common));
+      both += double(common.size());
+      onlyOurs += double(mine.size() - common.size());
+      onlyBullet += double(theirs.size() - common.size());
+    }
+  }
+  st.counters["pairs both find/step"] = both / 200;
+  st.counters["only ours/step"] = onlyOurs / 200;
+  st.counters["only Bullet/step"] = onlyBullet / 200;
+}
+BENCHMARK(BM_CrowdAgreement)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Counts the reports its object receives.
 class StayCounter : public Behaviour {

@@ -271,10 +271,9 @@ void BM_Agreement(benchmark::State& st) {
 
 BENCHMARK(BM_Agreement)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Argument: broadphase cell size in metres.
-BENCHMARK(BM_OverlapSphere_Ours)->Arg(2)->Arg(4)->Arg(6)->Arg(8)->Arg(12);
+BENCHMARK(BM_OverlapSphere_Ours)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(8)->Arg(12);
 BENCHMARK(BM_OverlapSphere_BruteForce);
 BENCHMARK(BM_OverlapSphere_Bullet);
-BENCHMARK(BM_Raycast_Ours)->Arg(2)->Arg(4)->Arg(6)->Arg(8)->Arg(12);
+BENCHMARK(BM_Raycast_Ours)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(8)->Arg(12);
 BENCHMARK(BM_Raycast_BruteForce);
 BENCHMARK(BM_Raycast_Bullet);
-BENCHMARK_MAIN();

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
-#include "engine/app/FileIo.h"
 #include "engine/app/JsonFloat.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -26,8 +25,6 @@ nlohmann::json toJson(const AnalyticsValue& v) {
 
 }  // namespace
 
-Analytics::~Analytics() { closeFile(); }
-
 bool Analytics::customEvent(std::string_view name, AnalyticsData data) {
   if (name.empty()) {
     Log::warning("analytics: an event without a name is ignored");
@@ -48,39 +45,28 @@ std::string Analytics::jsonLine(const Event& e) {
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void Analytics::append(const Event& e) {
-  auto* app = world().findSystem<App>();
-  if (!app || app->dataFolder().empty()) {
-    closeFile();
-    return;
-  }
-  auto path = app->dataFolder() / kFileName;
-  if (path != filePath_) {
-    closeFile();
-    if (path == failedPath_) return;
-    IoResult made = fileio::createDirectories(app->dataFolder());
-    if (made) file_ = std::fopen(path.c_str(), "ab");
-    if (!file_) {
-      Log::error("analytics: cannot open '" + path.string() + "'; events stay in memory only" +
-                 (made ? "" : " (" + made.error() + ")"));
-      failedPath_ = path;
-      return;
-    }
-    filePath_ = path;
-  }
-  std::string line = jsonLine(e);
-  line += '\n';
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-    Log::error("analytics: writing '" + path.string() + "' failed; events stay in memory only");
-    closeFile();
-    failedPath_ = path;
-  }
+void Analytics::setLogSizeLimit(std::uintmax_t bytes) {
+  sizeLimit_ = bytes;
+  log_.reset();
 }
 
-void Analytics::closeFile() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  filePath_.clear();
+void Analytics::append(const Event& e) {
+  auto* app = world().findSystem<App>();
+  if (!app || app->dataFolder().empty()) return;
+  const auto& folder = app->dataFolder();
+  if (folder == failedFolder_) return;
+  if (!log_ || log_->folder() != folder) log_.emplace(folder, sizeLimit_);
+
+  std::string line = jsonLine(e);
+  if (!log_->fits(line)) {
+    Log::warning("analytics: the event '" + e.name + "' is too large for the log; it stays in memory only");
+    return;
+  }
+  if (IoResult r = log_->append(line); !r) {
+    Log::error("analytics: " + r.error() + "; events stay in memory only");
+    failedFolder_ = folder;
+    log_.reset();
+  }
 }
 
 }  // namespace sw

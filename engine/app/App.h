@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/NumberText.h"
 #include "engine/scene/Subsystem.h"
 
 namespace sw {
 
 // What the game asks of the program around it: quitting, opening a web link, the graphics
-// quality level, the frame rate, and where persistent data lives. The front-end reads the
-// requests and installs the hooks; headless, everything works without them.
+// quality level, the frame rate, where persistent data lives and how numbers are written. The front-end reads
+// the requests and installs the hooks; headless, everything works without them.
 class App : public Subsystem {
  public:
   using OpenUrlHook = std::function<void(const std::string& url)>;
@@ -47,6 +48,10 @@ class App : public Subsystem {
   void setDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
+  // How numbers shown to the player are written; "." until the front-end sets the player's locale.
+  void setNumberText(NumberText n) { numberText_ = n; }
+  const NumberText& numberText() const { return numberText_; }
+
  private:
   bool quitRequested_ = false;
   OpenUrlHook openUrlHook_;
@@ -55,6 +60,7 @@ class App : public Subsystem {
   QualityChanged qualityChanged_;
   int targetFps_ = kPlatformFrameRate;
   std::filesystem::path dataFolder_;
+  NumberText numberText_;
 };
 
 }  // namespace sw

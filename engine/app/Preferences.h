@@ -12,11 +12,14 @@ namespace sw {
 // Small settings by key: whole numbers, numbers and texts. Kept in "<data folder>/preferences.json"
 // when the App has a data folder, else in memory only. The file is read on first use and written
 // whole (atomically) on every change. A key holds one kind of value; asking for another kind
-// gives the default. A corrupt file is reported once and read as empty, and is left as it is
-// until something is set.
+// gives the default. Numbers must be finite and texts valid UTF-8, on setting and on reading.
+// A file that cannot be read whole is reported once: what of it is readable is used (nothing, when
+// it is not a JSON object), and before the first change replaces it, it is kept aside as
+// kCorruptFileName (the latest such file only).
 class Preferences : public Subsystem {
  public:
   static constexpr const char* kFileName = "preferences.json";
+  static constexpr const char* kCorruptFileName = "preferences.json.corrupt";
 
   explicit Preferences(World& w) : Subsystem(w) {}
 
@@ -25,7 +28,7 @@ class Preferences : public Subsystem {
   float getFloat(std::string_view key, float fallback = 0);
   std::string getString(std::string_view key, std::string_view fallback = {});
   void setInt(std::string_view key, int value);
-  void setFloat(std::string_view key, float value);  // finite values only
+  void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value);
   void deleteKey(std::string_view key);
   void deleteAll();
@@ -39,11 +42,13 @@ class Preferences : public Subsystem {
   void loadIfNeeded();
   void load();
   void save();
+  bool keepCorruptFileAside();
   void set(std::string_view key, Value v);
   const Value* find(std::string_view key);
 
   std::map<std::string, Value, std::less<>> values_;
   bool loaded_ = false;
+  bool corrupt_ = false;  // the file on disk was not taken whole
   std::filesystem::path loadedFolder_;
   std::filesystem::path file_;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/audio/SampleBuffer.h"
@@ -19,6 +20,16 @@ class AudioBackend {
   virtual void close() = 0;
 
   virtual AudioBufferId createBuffer(const SampleBuffer& clip) = 0;
+  // An output that only keeps time answers false, and is handed clips by their length alone, so
+  // that nothing is synthesised for it.
+  virtual bool needsSamples() const { return true; }
+  // A clip of silence of that many frames.
+  virtual AudioBufferId createBufferOfLength(size_t frames, int sampleRate) {
+    SampleBuffer quiet;
+    quiet.samples.assign(frames, 0);
+    quiet.sampleRate = sampleRate;
+    return createBuffer(quiet);
+  }
   // Voices playing the buffer stop.
   virtual void destroyBuffer(AudioBufferId buffer) = 0;
 

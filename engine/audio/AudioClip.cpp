@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <cmath>
+
 #include "engine/audio/Synthesizer.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -46,8 +48,31 @@ SW_REGISTER(AudioClip, Asset) {
 }
 
 void AudioClip::build(int sampleRate) {
+  making_.reset();
   samples_ = synthesize(*this, sampleRate);
+  rate_ = sampleRate;
   ++revision_;
+}
+
+size_t AudioClip::prepare(size_t frames) {
+  if (made()) return 0;
+  if (!making_) making_.emplace(*this, rate_);
+  size_t took = making_->advance(frames);
+  if (making_->done()) {
+    samples_ = making_->finish();
+    making_.reset();
+    ++revision_;
+  }
+  return took;
+}
+
+const SampleBuffer& AudioClip::samples() {
+  if (!made()) prepare(SIZE_MAX);
+  return samples_;
+}
+
+size_t AudioClip::frameCount() const {
+  return made() ? samples_.samples.size() : size_t(std::llround(double(clipDuration(*this)) * rate_));
 }
 
 }  // namespace sw

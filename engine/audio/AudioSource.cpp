@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
@@ -28,19 +29,29 @@ AudioSource::~AudioSource() {
 void AudioSource::play() {
   if (!isActiveAndEnabled()) return;
   if (!audio_) audio_ = &world().system<Audio>();
+  ++plays_;
   audio_->start(*this);
 }
 
 void AudioSource::stop() {
-  if (audio_ && voice_) audio_->backend().stop(voice_);
+  if (audio_) audio_->stop(*this);
 }
 
-bool AudioSource::isPlaying() const { return audio_ && voice_ && audio_->backend().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+  if (!audio_) return false;
+  return audio_->waitedFor(*this) >= 0 || (voice_ && audio_->backend().isPlaying(voice_));
+}
 
-float AudioSource::time() const { return audio_ && voice_ ? audio_->backend().position(voice_) : 0.0f; }
+float AudioSource::time() const {
+  if (!audio_) return 0.0f;
+  if (double waited = audio_->waitedFor(*this); waited >= 0) return float(waited);
+  return voice_ ? audio_->backend().position(voice_) : 0.0f;
+}
 
 void AudioSource::setTime(float seconds) {
-  if (audio_ && voice_) audio_->backend().seek(voice_, seconds);
+  if (!audio_) return;
+  audio_->setWaited(*this, seconds);
+  if (voice_) audio_->backend().seek(voice_, seconds);
 }
 
 float AudioSource::outputGain() const {

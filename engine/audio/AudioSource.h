@@ -37,6 +37,8 @@ class AudioSource : public Behaviour {
 
   // Volume times the gain of the output group and the groups above it.
   float outputGain() const;
+  // How many times play() has started the clip, for whoever watches what is heard.
+  uint32_t plays() const { return plays_; }
   // The output's voice this source plays on; 0 before its first play.
   AudioVoiceId voice() const { return voice_; }
 
@@ -48,6 +50,7 @@ class AudioSource : public Behaviour {
   friend class Audio;
   Audio* audio_ = nullptr;
   AudioVoiceId voice_ = 0;
+  uint32_t plays_ = 0;
   mutable bool warnedGroup_ = false;
 };
 

@@ -34,9 +34,13 @@ const SilentAudioBackend::Buffer* SilentAudioBackend::buffer(AudioBufferId id) c
 }
 
 AudioBufferId SilentAudioBackend::createBuffer(const SampleBuffer& clip) {
+  return createBufferOfLength(clip.samples.size(), clip.sampleRate);
+}
+
+AudioBufferId SilentAudioBackend::createBufferOfLength(size_t frames, int sampleRate) {
   AudioBufferId id = claim(buffers_);
-  buffers_[id - 1].frames = double(clip.samples.size());
-  buffers_[id - 1].rate = std::max(1, clip.sampleRate);
+  buffers_[id - 1].frames = double(frames);
+  buffers_[id - 1].rate = std::max(1, sampleRate);
   return id;
 }
 

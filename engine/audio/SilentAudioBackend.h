@@ -13,6 +13,8 @@ class SilentAudioBackend : public AudioBackend {
   void close() override {}
 
   AudioBufferId createBuffer(const SampleBuffer& clip) override;
+  bool needsSamples() const override { return false; }
+  AudioBufferId createBufferOfLength(size_t frames, int sampleRate) override;
   void destroyBuffer(AudioBufferId buffer) override;
   AudioVoiceId createVoice() override;
   void destroyVoice(AudioVoiceId voice) override;

@@ -1,16 +1,70 @@
 #include "engine/core/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace sw {
+
+namespace {
+
+// Languages whose numbers take a decimal comma, by their two- or three-letter codes.
+constexpr std::string_view kCommaLanguages[] = {
+    "af", "ast", "az", "be", "bg", "br", "bs", "ca", "cs", "da", "de", "el", "es", "et",
+    "eu", "fi",  "fo", "fr", "fy", "gl", "hr", "hu", "hy", "id", "is", "it", "ka", "kk",
+    "ky", "lb",  "lt", "lv", "mk", "mn", "nb", "nl", "nn", "no", "oc", "pl", "pt", "rm",
+    "ro", "ru",  "se", "sk", "sl", "sq", "sr", "sv", "tr", "uk", "uz", "vi"};
+// Countries where those languages write a decimal point all the same, and one the other way.
+struct RegionRule {
+  std::string_view language, region;
+  char separator;
+};
+constexpr RegionRule kRegionRules[] = {
+    {"de", "ch", '.'}, {"de", "li", '.'}, {"it", "ch", '.'}, {"es", "mx", '.'},  {"es", "us", '.'},
+    {"es", "pr", '.'}, {"es", "do", '.'}, {"es", "gt", '.'}, {"es", "hn", '.'},  {"es", "ni", '.'},
+    {"es", "pa", '.'}, {"es", "sv", '.'}, {"es", "pe", '.'}, {"es", "419", '.'}, {"en", "za", ','},
+};
+
+std::string lowerPart(std::string_view s) {
+  std::string out;
+  for (char c : s) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return out;
+}
+
+}  // namespace
+
+NumberText NumberText::forLocale(std::string_view name) {
+  // language[_-]region[.charset][@modifier]; a browser tag may add a script between ("sr-Latn-RS").
+  name = name.substr(0, std::min(name.find('.'), name.find('@')));
+  size_t cut = name.find_first_of("_-");
+  std::string language = lowerPart(name.substr(0, cut));
+  std::string region;
+  while (cut != std::string_view::npos) {
+    name.remove_prefix(cut + 1);
+    cut = name.find_first_of("_-");
+    std::string part = lowerPart(name.substr(0, cut));
+    if (part.size() == 2 || part.size() == 3) region = part;  // scripts have four letters
+  }
+  for (const RegionRule& r : kRegionRules)
+    if (r.language == language && r.region == region) return NumberText(r.separator);
+  bool comma = std::find(std::begin(kCommaLanguages), std::end(kCommaLanguages), language) !=
+               std::end(kCommaLanguages);
+  return NumberText(comma ? ',' : '.');
+}
+
+std::string NumberText::format(float value) const {
+  std::string s = numberText(value);
+  if (separator_ != '.') std::replace(s.begin(), s.end(), '.', separator_);
+  return s;
+}
 
 std::string numberText(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0.0f) return "0";
-  // Whole numbers of up to 7 digits, the common damage figures, need no rounding.
+  // Whole numbers of up to 7 digits, the common case, need no rounding.
   if (std::fabs(value) < 1e7f && value == std::trunc(value)) return std::to_string(static_cast<long>(value));
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,8 @@ SW_REGISTER(Camera, Behaviour) {
   t.field("orthographicSize", &Camera::orthographicSize);
   t.field("backgroundColor", &Camera::backgroundColor);
   t.field("depth", &Camera::depth);
+  t.field("fitCenter", &Camera::fitCenter);
+  t.field("fitSize", &Camera::fitSize);
 }
 
 Camera* Camera::main(World& w) {
@@ -35,9 +38,28 @@ void Camera::halfExtents(float aspect, float& hw, float& hh) const {
   hw = hh * aspect;
 }
 
+float Camera::fitBackOff(float aspect) const {
+  if (orthographic || fitSize == Vec3{}) return 0;
+  float hw, hh;
+  halfExtents(aspect, hw, hh);
+  if (!(hw > 0)) return 0;
+  const Transform& t = transform();
+  Quat toLocal = t.rotation().inverse();
+  float back = 0;
+  // Every corner must satisfy |x| <= hw * (z + back).
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner = fitCenter + Vec3{(i & 1 ? 0.5f : -0.5f) * fitSize.x, (i & 2 ? 0.5f : -0.5f) * fitSize.y,
+                                   (i & 4 ? 0.5f : -0.5f) * fitSize.z};
+    Vec3 local = toLocal * (corner - t.position());
+    back = std::max(back, std::fabs(local.x) / hw - local.z);
+  }
+  return back;
+}
+
 Vec3 Camera::worldToScreen(Vec3 p, float w, float h) const {
   const Transform& t = transform();
   Vec3 local = t.rotation().inverse() * (p - t.position());
+  local.z += fitBackOff(w / h);
   float hw, hh;
   halfExtents(w / h, hw, hh);
   float scale = 1;
@@ -52,7 +74,7 @@ Vec3 Camera::screenToWorld(Vec3 s, float w, float h) const {
   halfExtents(w / h, hw, hh);
   float nx = s.x / w * 2 - 1, ny = s.y / h * 2 - 1;
   float scale = orthographic ? 1 : s.z;
-  Vec3 local{nx * hw * scale, ny * hh * scale, s.z};
+  Vec3 local{nx * hw * scale, ny * hh * scale, s.z - fitBackOff(w / h)};
   return t.position() + t.rotation() * local;
 }
 
@@ -64,8 +86,10 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
-  return orthographic ? Mat4::orthographic(orthographicSize, aspect, nearClip, farClip)
-                      : Mat4::perspective(fieldOfView, aspect, nearClip, farClip);
+  if (orthographic) return Mat4::orthographic(orthographicSize, aspect, nearClip, farClip);
+  // Backing away along the axis is a move along view space's -z, done before projecting.
+  return Mat4::perspective(fieldOfView, aspect, nearClip, farClip) *
+         Mat4::translation({0, 0, -fitBackOff(aspect)});
 }
 
 }  // namespace sw

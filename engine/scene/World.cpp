@@ -4,13 +4,13 @@
 #include <new>
 #include <utility>
 
-#include "engine/content/Content.h"
-#include "engine/content/ObjectTemplate.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneSource.h"
 
 namespace sw {
 
-World::World(Content* content, uint64_t seed) : content_(content), random_(seed) {
+World::World(SceneSource* content, uint64_t seed) : content_(content), random_(seed) {
   if (content_) layers_ = content_->layers();
 }
 
@@ -552,15 +552,24 @@ void World::releaseObject(GameObject* g) {
 
 // ---------------------------------------------------------------- lookup
 
+bool World::findable(const GameObject& o) const {
+  if (o.activeInHierarchy_) return true;
+  // While a scene comes to life, objects its data holds active count before their turn comes.
+  if (!awakeningScene_ || !o.born_) return false;
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
   for (auto& o : objects_)
-    if (o->activeInHierarchy_ && !o->destroyMarked_ && o->tag_ == tag) return o.get();
+    if (!o->destroyMarked_ && o->tag_ == tag && findable(*o)) return o.get();
   return nullptr;
 }
 
 void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
   for (auto& o : objects_)
-    if (o->activeInHierarchy_ && !o->destroyMarked_ && o->tag_ == tag) out.push_back(o.get());
+    if (!o->destroyMarked_ && o->tag_ == tag && findable(*o)) out.push_back(o.get());
 }
 
 GameObject* World::findByName(std::string_view name) const {
@@ -599,7 +608,10 @@ bool World::loadSceneNow(const std::string& name) {
   std::vector<GameObject*> roots;
   for (size_t i = 0; i < objs.size(); ++i)
     if (tree->objects()[i].parent < 0) roots.push_back(objs[i]);
+  bool outer = awakeningScene_;
+  awakeningScene_ = true;
   awaken(roots);
+  awakeningScene_ = outer;
   return true;
 }
 

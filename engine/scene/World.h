@@ -20,9 +20,8 @@
 
 namespace sw {
 
-class Content;
 class ObjectTemplate;
-class Asset;
+class SceneSource;
 
 // The running game: scene objects, their behaviours, game time, random numbers and the engine
 // subsystems. One frame, step(dt), runs in this order:
@@ -48,7 +47,7 @@ class Asset;
 // during a frame start, and take their frame steps, from the next frame on.
 class World {
  public:
-  explicit World(Content* content, uint64_t seed = 1);
+  explicit World(SceneSource* content, uint64_t seed = 1);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -64,7 +63,7 @@ class World {
   Random& random() { return random_; }
   LayerTable& layers() { return layers_; }
   const LayerTable& layers() const { return layers_; }
-  Content* content() const { return content_; }
+  SceneSource* content() const { return content_; }
 
   // Objects.
   GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -74,6 +73,8 @@ class World {
   void destroy(GameObject& obj);
   void keepAcrossLoads(GameObject& obj);
 
+  // Active objects; while a scene's creation and enabling steps run, also the objects its data
+  // holds active that have not come to life yet.
   GameObject* findWithTag(std::string_view tag) const;
   void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* findByName(std::string_view name) const;
@@ -135,6 +136,7 @@ class World {
   };
 
   static void markBorn(GameObject& g);
+  bool findable(const GameObject& o) const;
   void awakenRoot(GameObject& root);
   void runStarts();
   void markRunning(Behaviour& b);
@@ -166,7 +168,7 @@ class World {
   void destroyNow(GameObject& obj);
   void releaseObject(GameObject* g);
 
-  Content* content_;
+  SceneSource* content_;
   Clock clock_;
   Random random_;
   LayerTable layers_;
@@ -202,6 +204,7 @@ class World {
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   std::string sceneName_;
   std::string pendingScene_;
+  bool awakeningScene_ = false;  // a loaded scene's objects are being brought to life
   struct SystemEntry {
     const void* key;
     std::unique_ptr<Subsystem> system;

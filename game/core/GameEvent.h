@@ -15,6 +15,8 @@ class GameEvent : public Asset {
   void Raise();
   void RegisterListener(GameEventListener* listener);
   void UnregisterListener(GameEventListener* listener);
+  // Its listeners, whichever goes first, no longer point at each other.
+  ~GameEvent() override;
 
   const std::vector<GameEventListener*>& listeners() const { return eventListeners; }
   int timesRaised() const { return raised_; }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/reflect/ResponseList.h"
+#include "engine/content/ResponseList.h"
 #include "engine/scene/Behaviour.h"
 
 namespace sw {
@@ -14,10 +14,16 @@ class GameEventListener : public Behaviour {
   ResponseList Response;
 
   void OnEventRaised() { Response.invoke(); }
+  // A world torn down runs no disabling steps: the event, which outlives it, must not keep this.
+  ~GameEventListener() override;
 
  protected:
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GameEvent;
+  GameEvent* registeredWith_ = nullptr;
 };
 
 }  // namespace sw

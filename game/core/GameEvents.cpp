@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
@@ -26,14 +27,22 @@ void GameEvent::Raise() {
   }
 }
 
+GameEvent::~GameEvent() {
+  for (auto* l : eventListeners) l->registeredWith_ = nullptr;
+}
+
 void GameEvent::RegisterListener(GameEventListener* listener) {
+  if (!listener) return;
   if (std::find(eventListeners.begin(), eventListeners.end(), listener) == eventListeners.end())
     eventListeners.push_back(listener);
+  listener->registeredWith_ = this;
 }
 
 void GameEvent::UnregisterListener(GameEventListener* listener) {
+  if (!listener) return;
   auto it = std::find(eventListeners.begin(), eventListeners.end(), listener);
   if (it != eventListeners.end()) eventListeners.erase(it);
+  if (listener->registeredWith_ == this) listener->registeredWith_ = nullptr;
 }
 
 SW_REGISTER(GameEvent, Asset) { t.method("Raise", &GameEvent::Raise); }
@@ -44,6 +53,10 @@ void GameEventListener::onEnable() {
     return;
   }
   Event->RegisterListener(this);
+}
+
+GameEventListener::~GameEventListener() {
+  if (registeredWith_) registeredWith_->UnregisterListener(this);
 }
 
 void GameEventListener::onDisable() {

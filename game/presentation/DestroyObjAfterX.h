@@ -14,6 +14,8 @@ class DestroyObjAfterX : public Behaviour {
 
  protected:
   void onEnable() override { invoke("DestroyObj", ObjectLife); }
+  // Each enabling counts afresh: a count from an earlier activity would cut this one short.
+  void onDisable() override { cancelInvoke(); }
 };
 
 }  // namespace sw

@@ -5,6 +5,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/ObjectPooler.h"
+#include "game/presentation/FloatingTextQueue.h"
+#include "game/presentation/PlayerNumber.h"
 
 namespace sw {
 
@@ -18,13 +20,15 @@ TextLabel* labelOf(GameObject& obj) {
 }  // namespace
 
 void FloatingText::showPooled(float damage, const Transform& at, const std::string& type, Color32 color) {
+  // At the cap the oldest number gives way before the pool is asked, so the pool need not grow.
+  if (auto* shown = FloatingTextQueue::ofPool(false)) shown->makeRoom();
   GameObject* obj = ObjectPooler::Request("FloatingTxt");
   if (!obj) return;
   obj->transform().setPosition(at.position());
   obj->transform().setRotation(Quat::identity());
   if (TextLabel* label = labelOf(*obj)) {
     label->text.assign(type);  // built in place: no string between
-    label->text += numberText(damage);
+    label->text += playerNumber(obj->world(), damage);
     label->color = color.toColor();
   }
   obj->setActive(true);
@@ -38,7 +42,7 @@ void FloatingText::showFromTemplate(World& world, const ObjectTemplate* tpl, flo
   }
   GameObject& obj = world.instantiate(*tpl, at.position(), Quat::identity());
   if (TextLabel* label = labelOf(obj)) {
-    label->text = "-" + numberText(damage);
+    label->text = "-" + playerNumber(world, damage);
     label->color = color;
   }
 }

@@ -14,7 +14,8 @@ class ObjectTemplate;
 class FloatingText {
  public:
   // Pooled form: a "FloatingTxt" object from the pool, placed at `at` with no rotation, text
-  // prefix + value in `color`, then activated. Nothing is shown when the pool has none free.
+  // prefix + value in `color`, then activated. Nothing is shown when the pool has none free. When
+  // as many capped numbers (FloatingTextLimit) show as their cap allows, the oldest gives way.
   static void showPooled(float damage, const Transform& at, const std::string& type, Color32 color);
   // Template form: a fresh copy of `tpl` at `at` with no rotation showing "-" + value in `color`.
   static void showFromTemplate(World& world, const ObjectTemplate* tpl, float damage, const Transform& at,

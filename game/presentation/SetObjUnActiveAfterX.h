@@ -14,6 +14,8 @@ class SetObjUnActiveAfterX : public Behaviour {
 
  protected:
   void onEnable() override { invoke("SetUnActive", ObjectLife); }
+  // The count belongs to the life it was started in, however that life ends.
+  void onDisable() override { cancelInvoke(); }
 };
 
 }  // namespace sw

@@ -10,6 +10,9 @@ namespace sw {
 
 void RangeTowerProjectile::onEnable() { invoke("SetUnActive", _bulletLife); }
 
+// A flight's lifetime ends with it: the pool's first put-away would otherwise cut a later flight.
+void RangeTowerProjectile::onDisable() { cancelInvoke(); }
+
 void RangeTowerProjectile::onUpdate() {
   transform().translateWorld(transform().forward() * (_speed * world().deltaTime()));
 }

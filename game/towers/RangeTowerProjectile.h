@@ -17,6 +17,7 @@ class RangeTowerProjectile : public Behaviour {
 
  protected:
   void onEnable() override;
+  void onDisable() override;
   void onUpdate() override;
   void onTriggerEnter(Collider& other) override;
 };

@@ -9,9 +9,11 @@
 #include "engine/app/App.h"
 #include "engine/app/DataFolder.h"
 #include "engine/audio/Audio.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
+#include "game/presentation/Fps.h"
 #include "platform/audio-openal/OpenAlBackend.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/gl/GlRenderer.h"
@@ -74,13 +76,19 @@ DesktopGame::~DesktopGame() {
 
 void DesktopGame::onKey(int glfwKey, int action) {
   if (!world_ || action == GLFW_REPEAT) return;
-  if (glfwKey == GLFW_KEY_F3 && action == GLFW_PRESS) showStats_ = !showStats_;
+  if (glfwKey == GLFW_KEY_F3 && action == GLFW_PRESS) showStats(!showStats_);
   auto k = keyOf(glfwKey);
   if (!k) return;
   if (action == GLFW_PRESS)
     keys_.keyDown(*world_, *k);
   else if (action == GLFW_RELEASE)
     keys_.keyUp(*world_, *k);
+}
+
+void DesktopGame::showStats(bool on) {
+  showStats_ = on;
+  // The scene's frame-rate label, if it has one, shows with the statistics.
+  if (Fps* fps = world_->findFirst<Fps>(true)) fps->gameObject().setActive(on);
 }
 
 void DesktopGame::onMouseButton(int button, int action) {
@@ -116,11 +124,13 @@ int DesktopGame::run() {
     return 2;
   }
   world_->system<App>().setDataFolder(folder);
+  world_->system<App>().setNumberText(NumberText::forLocale(options_.locale));
   // Silence, not a failure, when no sound device opens.
   world_->system<Audio>().setBackend(std::make_unique<OpenAlBackend>());
   window_->framebufferSize(fbWidth_, fbHeight_);
   world_->system<Input>().setScreenSize({static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)});
   if (!world_->loadSceneNow(options_.scene)) return 1;
+  showStats(options_.stats);
 
   using clock = std::chrono::steady_clock;
   auto start = clock::now(), last = start;
@@ -136,6 +146,8 @@ int DesktopGame::run() {
     bool lastOne = options_.frames && frames_ + 1 >= *options_.frames;
     if (lastOne && !options_.screenshot.empty()) lastFrame_ = window_->readPixels(fbWidth_, fbHeight_);
     window_->swap();
+    if (frames_ == 0)
+      firstFrameMs_ = std::chrono::duration<double, std::milli>(clock::now() - options_.started).count();
     ++frames_;
     stats_.frameMs = std::chrono::duration<float, std::milli>(clock::now() - now).count();
     totalMs_ += stats_.frameMs;
@@ -156,8 +168,9 @@ int DesktopGame::run() {
   }
   std::printf(
       "frames %ld, mean frame %.2f ms, last frame: %d draw calls, %d triangles, %d instances, render %.2f "
-      "ms\n",
-      frames_, averageFrameMs(), stats_.drawCalls, stats_.triangles, stats_.meshInstances, stats_.renderMs);
+      "ms, first frame shown %.1f ms after the start\n",
+      frames_, averageFrameMs(), stats_.drawCalls, stats_.triangles, stats_.meshInstances, stats_.renderMs,
+      firstFrameMs_);
   return 0;
 }
 

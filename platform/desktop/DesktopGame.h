@@ -7,7 +7,7 @@
 #include "engine/ui/InputScript.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/KeyboardControls.h"
+#include "platform/controls/KeyboardControls.h"
 #include "platform/gl/FrameStats.h"
 
 namespace sw {
@@ -45,6 +45,7 @@ class DesktopGame {
 
  private:
   void frame(float dt, double elapsed);
+  void showStats(bool on);
 
   Content& content_;
   DesktopOptions options_;
@@ -60,6 +61,7 @@ class DesktopGame {
   bool showStats_ = false;
   long frames_ = 0;
   double totalMs_ = 0;
+  double firstFrameMs_ = 0;  // from the program's start until the first frame was shown
 };
 
 }  // namespace sw

@@ -16,8 +16,9 @@ bool number(const std::string& s, T& out) {
 const char* DesktopOptions::usage() {
   return "usage: soulward [SCENE] [--content DIR] [--data-dir DIR] [--seed K] [--input SCRIPT]\n"
          "                [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--width W] [--height H]\n"
-         "                [--font FILE.ttf] [--hidden]\n"
-         "keys: WASD or arrows move, Space fires, Escape pauses; the mouse is a finger\n";
+         "                [--font FILE.ttf] [--hidden] [--stats]\n"
+         "keys: WASD or arrows move, Space fires, Escape pauses, F3 shows frame statistics; the mouse is a\n"
+         "finger\n";
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args,
@@ -73,6 +74,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       (a == "--width" ? o.width : o.height) = n;
     } else if (a == "--hidden") {
       o.hidden = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;

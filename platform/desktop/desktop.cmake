@@ -23,7 +23,7 @@ target_link_libraries(sw_audio_openal PUBLIC sw_audio ${OPENAL_LIBRARY})
 file(GLOB SW_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/desktop/*.cpp)
 list(REMOVE_ITEM SW_DESKTOP_SOURCES ${CMAKE_SOURCE_DIR}/platform/desktop/main.cpp)
 add_library(sw_desktop STATIC ${SW_DESKTOP_SOURCES})
-target_link_libraries(sw_desktop PUBLIC sw_gl sw_audio_openal sw_game ${SW_ENGINE} PkgConfig::SW_GLFW)
+target_link_libraries(sw_desktop PUBLIC sw_gl sw_audio_openal sw_controls sw_game ${SW_ENGINE} PkgConfig::SW_GLFW)
 
 add_executable(soulward platform/desktop/main.cpp)
 target_link_libraries(soulward PRIVATE ${SW_ALL_LIBS} sw_desktop)

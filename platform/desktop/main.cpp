@@ -1,4 +1,5 @@
 // The desktop game: a window, the mouse as a finger and the keyboard as the on-screen controls.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,15 @@
 #include "engine/content/Content.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopOptions.h"
+
+namespace {
+// The locale the C library would write numbers in, by the variables' precedence.
+std::string numericLocale() {
+  for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return v;
+  return "";
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +25,7 @@ int main(int argc, char** argv) {
     std::cerr << "soulward: " << error << "\n" << sw::DesktopOptions::usage();
     return 2;
   }
+  opts->locale = numericLocale();
   try {
     auto content = sw::Content::loadDirectory(opts->contentDir);
     sw::DesktopGame game(*content, *opts);

@@ -10,16 +10,15 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include "stb_truetype.h"
 
+#include "platform/gl/FontAtlasGlyphs.h"
+
 namespace sw {
 
 namespace {
-// Printable ASCII, then the Latin-1 letters and signs a translated text is likely to need.
 std::vector<int> bakedCodepoints() {
   std::vector<int> cps;
-  for (int c = 32; c < 127; ++c) cps.push_back(c);
-  for (int c = 0xA0; c <= 0xFF; ++c) cps.push_back(c);
-  cps.push_back(0x2022);  // bullet
-  cps.push_back(0x2212);  // minus sign
+  for (GlyphRange r : kFontAtlasGlyphs)
+    for (int c = r.first; c <= r.last; ++c) cps.push_back(c);
   return cps;
 }
 }  // namespace

@@ -6,8 +6,8 @@
 namespace sw {
 
 // A TrueType font baked at start-up into one single-channel atlas of signed-distance glyphs, so
-// that the same texture draws crisp text, with an outline, at any size. Holds printable ASCII and
-// a few Latin-1 letters; other characters draw as '?'.
+// that the same texture draws crisp text, with an outline, at any size. Holds the characters of
+// FontAtlasGlyphs.h; others draw as '?'.
 class FontAtlas {
  public:
   struct Glyph {

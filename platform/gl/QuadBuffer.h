@@ -10,8 +10,18 @@
 
 namespace sw {
 
-// How the overlay shader colours a quad.
-enum class QuadKind : uint8_t { Solid = 0, Text = 1, OutlinedText = 2, SoftDot = 3 };
+// How the overlay shader colours a quad. The shapes are drawn inside the quad's uv square, which
+// may run past the quad (a half-filled bar shows half of its shape).
+enum class QuadKind : uint8_t {
+  Solid = 0,
+  Text = 1,
+  OutlinedText = 2,
+  SoftDot = 3,
+  Circle = 4,
+  Ring = 5,
+  SoftCircle = 6,
+  RoundedRect = 7,
+};
 
 // Camera-facing and screen-space quads collected on the CPU for one overlay draw: particles,
 // lines, trails, text and UI. Runs of quads sharing a scissor rectangle draw together.

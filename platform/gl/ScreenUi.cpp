@@ -16,6 +16,22 @@
 namespace sw {
 
 namespace {
+QuadKind kindOf(ImageSprite s) {
+  switch (s) {
+    case ImageSprite::None:
+      break;
+    case ImageSprite::Circle:
+      return QuadKind::Circle;
+    case ImageSprite::Ring:
+      return QuadKind::Ring;
+    case ImageSprite::SoftCircle:
+      return QuadKind::SoftCircle;
+    case ImageSprite::RoundedRect:
+      return QuadKind::RoundedRect;
+  }
+  return QuadKind::Solid;
+}
+
 std::optional<Rect> clipOf(const UIRect& e) {
   std::optional<Rect> clip;
   for (Transform* p = e.transform().parent(); p; p = p->parent()) {
@@ -41,9 +57,18 @@ void ScreenUi::drawContent(const GameObject& g, float x, float y, float w, float
     Color c = img->drawColor() * tint;
     float fx = w, fy = h;
     float amount = std::clamp(img->fillAmount, 0.0f, 1.0f);
-    if (img->fill == ImageFill::Horizontal) fx = w * amount;
-    if (img->fill == ImageFill::Vertical) fy = h * amount;
-    if (c.a > 0.002f && fx > 0 && fy > 0) out.rect(x, y, x + fx, y + fy, c);
+    // The uv square stays the whole rectangle's, so a fill cuts the shape off.
+    float u1 = 1, v0 = 0;
+    if (img->fill == ImageFill::Horizontal) {
+      fx = w * amount;
+      u1 = amount;
+    }
+    if (img->fill == ImageFill::Vertical) {
+      fy = h * amount;
+      v0 = 1 - amount;
+    }
+    if (c.a > 0.002f && fx > 0 && fy > 0)
+      out.rect(x, y, x + fx, y + fy, c, kindOf(img->sprite), 0, v0, u1, 1);
   }
   if (auto* label = g.getComponent<TextLabel>(); label && label->isActiveAndEnabled() && !label->worldSpace) {
     Color c = label->color * tint;

@@ -102,12 +102,36 @@ flat in int vKind;
 uniform sampler2D uAtlas;
 uniform float uOutline;
 out vec4 fragColor;
+// Coverage of the shape kinds 4 to 7, worked out from distances in screen pixels so that edges
+// stay one pixel soft at every size, on screen and on billboards alike. The soft pixel lies
+// inside the shape's edge: outside it the quad ends and would cut it flat.
+float shapeCoverage(int kind) {
+  // The whole uv square's size in pixels, from how fast uv changes across the screen.
+  vec2 g = vec2(length(vec2(dFdx(vUv.x), dFdy(vUv.x))), length(vec2(dFdx(vUv.y), dFdy(vUv.y))));
+  vec2 size = 1.0 / max(g, vec2(1e-6));
+  if (kind == 7) {
+    float radius = 0.3 * min(size.x, size.y);
+    vec2 q = abs((vUv - 0.5) * size) - size * 0.5 + radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    return clamp(-d, 0.0, 1.0);
+  }
+  float r = length(vUv * 2.0 - 1.0);
+  // Pixels per unit of r, exact for circles and close for ellipses.
+  float perPixel = max(length(vec2(dFdx(r), dFdy(r))), 1e-6);
+  float outside = (r - 1.0) / perPixel;
+  if (kind == 5) outside = max(outside, (0.84 - r) / perPixel);
+  float edge = clamp(-outside, 0.0, 1.0);
+  if (kind == 6) edge *= 1.0 - smoothstep(0.4, 1.0, r);
+  return edge;
+}
 void main() {
   if (vKind == 0) {
     fragColor = vColor;
   } else if (vKind == 3) {
     float r = length(vUv * 2.0 - 1.0);
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
+  } else if (vKind >= 4) {
+    fragColor = vec4(vColor.rgb, vColor.a * shapeCoverage(vKind));
   } else {
     float d = texture(uAtlas, vUv).r;
     float w = max(fwidth(d) * 0.75, 0.002);

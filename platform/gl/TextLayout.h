@@ -7,8 +7,9 @@
 
 namespace sw {
 
-// Places the glyphs of a text in a box: lines split at '\n', each line aligned on its own, the
-// block aligned as a whole. Units are the caller's (screen pixels or world units), y up.
+// Places the glyphs of a text in a box: lines split at '\n' and wrap at spaces to the box's
+// width, each line aligned on its own, the block aligned as a whole. Units are the caller's
+// (screen pixels or world units), y up.
 struct TextLayout {
   struct Quad {
     float x0, y0, x1, y1;  // y0 bottom
@@ -18,8 +19,8 @@ struct TextLayout {
   // `align` as TextLabel::alignmentFactors gives it: 0 left/bottom .. 1 right/top.
   static std::vector<Quad> layout(const FontAtlas& font, const std::string& text, Vec2 boxMin, Vec2 boxSize,
                                   float size, Vec2 align);
-  // Width and height the text takes at `size`.
-  static Vec2 measure(const FontAtlas& font, const std::string& text, float size);
+  // Width and height the text takes at `size`, wrapped to maxWidth when that is above 0.
+  static Vec2 measure(const FontAtlas& font, const std::string& text, float size, float maxWidth = 0);
 };
 
 }  // namespace sw

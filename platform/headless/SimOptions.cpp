@@ -49,10 +49,13 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
         o.dt = static_cast<float>(d);
       }
       if (a == "--seed") o.seed = static_cast<uint64_t>(d);
-    } else if (a == "--content" || a == "--data-dir" || a == "--input") {
+    } else if (a == "--content" || a == "--data-dir" || a == "--input" || a == "--locale") {
       auto v = value(a);
       if (!v) return std::nullopt;
-      (a == "--content" ? o.contentDir : a == "--data-dir" ? o.dataDir : o.inputFile) = *v;
+      (a == "--content"    ? o.contentDir
+       : a == "--data-dir" ? o.dataDir
+       : a == "--input"    ? o.inputFile
+                           : o.locale) = *v;
     } else if (a == "--quiet") {
       o.trace = false;
     } else {

@@ -17,7 +17,8 @@ struct SimOptions {
   std::string contentDir = "content";
   std::string dataDir;
   std::string inputFile;
-  bool trace = true;  // print what changes while the scene runs
+  std::string locale;  // numbers shown in the game take its decimal separator; empty keeps "."
+  bool trace = true;   // print what changes while the scene runs
 
   // Parses argv; on a bad option returns nullopt and sets `error`.
   static std::optional<SimOptions> parse(const std::vector<std::string>& args, std::string& error);

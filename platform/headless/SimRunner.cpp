@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/app/App.h"
@@ -61,6 +62,8 @@ int SimRunner::run() {
     }
     world.system<App>().setDataFolder(folder);
   }
+  // Reports read the same everywhere: the player's locale only when asked for.
+  if (!options_.locale.empty()) world.system<App>().setNumberText(NumberText::forLocale(options_.locale));
   world_ = &world;
   int sink = Log::addSink([&](LogLevel lv, std::string_view line) {
     out_ << stamp(world.time())
@@ -119,6 +122,7 @@ void SimRunner::traceChanges() {
       was = active;
     }
   }
+  watch_.trace(*world_, out_, stamp(world_->time()));
   for (auto& a : content_.assets()) {
     if (a->type().isA(GameEvent::staticType())) {
       auto* ev = static_cast<GameEvent*>(a.get());
@@ -149,6 +153,8 @@ nlohmann::ordered_json SimRunner::report() const {
   r["seed"] = options_.seed;
   r["frames"] = frames_;
   r["gameTime"] = world_ ? std::round(world_->time() * 1e6) / 1e6 : 0.0;
+  r["timeScale"] = world_ ? world_->timeScale() : 1.0f;
+  r["activeScene"] = world_ ? world_->activeSceneName() : std::string();
   nlohmann::ordered_json assets = nlohmann::ordered_json::object();
   nlohmann::ordered_json events = nlohmann::ordered_json::object();
   for (auto& a : content_.assets()) {
@@ -180,6 +186,7 @@ nlohmann::ordered_json SimRunner::report() const {
                   {"timeTaken", reportNumber(spawner->timeTakenToCompleteLevel())}};
   }
   r["events"] = events;
+  r["analytics"] = world_ ? PlayWatch::analytics(*world_) : nlohmann::ordered_json::array();
   return r;
 }
 

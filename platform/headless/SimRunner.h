@@ -1,9 +1,10 @@
 #pragma once
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
 
+#include "platform/headless/PlayWatch.h"
 #include "platform/headless/SimOptions.h"
 
 namespace sw {
@@ -13,7 +14,8 @@ class World;
 class GameObject;
 
 // Runs a scene headless at a fixed frame time and writes what happens: the game's log lines,
-// each change of a data asset's value and each raised event, then one JSON report line.
+// each change of a data asset's value, each raised event and what PlayWatch sees, then one JSON
+// report line.
 class SimRunner {
  public:
   SimRunner(Content& content, const SimOptions& options, std::ostream& out);
@@ -33,6 +35,7 @@ class SimRunner {
   std::map<std::string, std::string> lastTexts_;
   std::map<const GameObject*, bool> pooledActive_;
   std::map<std::string, int> lastRaises_;
+  PlayWatch watch_;
 };
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 #include "engine/content/Content.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
+#include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
 
 int main(int argc, char** argv) {
@@ -13,10 +14,12 @@ int main(int argc, char** argv) {
   std::string error;
   auto opts = sw::SimOptions::parse(args, error);
   if (!opts) {
-    std::cerr << "soulward: " << error << "\n"
-              << "usage: soulward_headless sim SCENE [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
-              << "                         [--input SCRIPT] [--content DIR] [--data-dir DIR] [--quiet]\n"
-              << "       soulward_headless play | check\n";
+    std::cerr
+        << "soulward: " << error << "\n"
+        << "usage: soulward_headless sim SCENE [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
+        << "                         [--input SCRIPT] [--content DIR] [--data-dir DIR] [--locale NAME]\n"
+        << "                         [--quiet]\n"
+        << "       soulward_headless play | check\n";
     return 2;
   }
   std::unique_ptr<sw::Content> content;
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
     if (opts->command == "check") {
       content->checkScenes();
       for (const auto& w : sw::TowerVolumeCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
+      for (const auto& w : sw::TowerHealthCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";
       return 0;

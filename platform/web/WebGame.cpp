@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/UIControl.h"
 #include "engine/ui/UIRect.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/audio-openal/OpenAlBackend.h"
@@ -75,18 +76,24 @@ bool WebGame::start(const std::string& contentDir, const std::string& scene, uin
       Log::error(std::string("the renderer could not start: ") + e.what());
     }
   }
-  screen_.update();
+  updateScreen();
   gl_.viewport(screen_.width(), screen_.height());
-  Input& input = world_->system<Input>();
-  input.setScreenSize(screen_.size());
-  input_ = std::make_unique<WebInput>(input, screen_);
+  world_->system<Input>().setScreenSize(screen_.size());
+  input_ = std::make_unique<WebInput>(*world_, screen_);
   App& app = world_->system<App>();
+  WebStorage::install();
   app.setDataFolder(WebStorage::kFolder);
   app.setOpenUrlHook(openLink);
+  app.setNumberText(NumberText::forLocale(emscripten_run_script_string("navigator.language || ''")));
   world_->system<Audio>().setBackend(std::make_unique<OpenAlBackend>());
   if (!world_->loadSceneNow(scene)) return false;
   lastFrame_ = emscripten_get_now();
   return true;
+}
+
+bool WebGame::updateScreen() {
+  const App& app = world_->system<App>();
+  return screen_.update(app.qualityLevel(), static_cast<int>(app.qualityLevels().size()));
 }
 
 void WebGame::applyFrameRate() {
@@ -103,10 +110,11 @@ void WebGame::frame() {
   double now = emscripten_get_now();
   float dt = std::clamp(float((now - lastFrame_) / 1000.0), 0.0f, kLongestStep);
   lastFrame_ = now;
-  if (screen_.update()) {
+  if (updateScreen()) {
     world_->system<Input>().setScreenSize(screen_.size());
     gl_.viewport(screen_.width(), screen_.height());
   }
+  input_->update();
   world_->step(dt);
   if (renderer_) {
     renderer_->render(*world_, screen_.width(), screen_.height());
@@ -138,11 +146,13 @@ std::string WebGame::controlRect(std::string_view name) const {
   UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
   if (!r || !g->activeInHierarchy()) return R"({"found":false})";
   Rect px = r->screenRect();
-  double s = screen_.scale();
-  double x = px.x / s, w = px.w / s, h = px.h / s;
-  double y = (screen_.height() - px.y - px.h) / s;  // top edge, from the top of the page
+  double sx = screen_.scaleX(), sy = screen_.scaleY();
+  double x = px.x / sx, w = px.w / sx, h = px.h / sy;
+  double y = (screen_.height() - px.y - px.h) / sy;  // top edge, from the top of the page
   nlohmann::json j = {{"found", true}, {"x", x},          {"y", y},         {"width", w},
                       {"height", h},   {"cx", x + w / 2}, {"cy", y + h / 2}};
+  auto* control = g->getComponent<UIControl>();
+  j["pressed"] = control && control->pressed();
   return j.dump();
 }
 

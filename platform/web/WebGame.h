@@ -33,11 +33,14 @@ class WebGame {
   void visibilityChanged(bool hidden);
 
   // A JSON answer: "hero" (the player's position), "stats" (frames, bullets, draw calls, frame
-  // times), "fire" and "joystick" (where those controls are, in CSS pixels from the top-left).
+  // times), "fire" and "joystick" (where those controls are, in CSS pixels from the top-left, and
+  // whether they are held).
   std::string query(std::string_view what) const;
 
  private:
   std::string controlRect(std::string_view name) const;
+  // Follows the page's size and the quality level's pixel budget; true when the buffer changed.
+  bool updateScreen();
   void applyFrameRate();
 
   static WebGame* instance_;

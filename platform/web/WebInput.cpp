@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Key.h"
 #include "platform/web/WebScreen.h"
@@ -79,7 +80,8 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* user) {
 }
 }  // namespace
 
-WebInput::WebInput(Input& input, const WebScreen& screen) : input_(input), screen_(screen) {
+WebInput::WebInput(World& world, const WebScreen& screen)
+    : world_(world), input_(world.system<Input>()), screen_(screen) {
   const char* canvas = "#canvas";
   emscripten_set_touchstart_callback(canvas, this, EM_TRUE, onTouch);
   emscripten_set_touchmove_callback(canvas, this, EM_TRUE, onTouch);
@@ -152,19 +154,20 @@ bool WebInput::key(const char* code, bool down) {
   auto k = keyFor(code);
   if (!k) return false;
   if (down)
-    input_.keyDown(*k);
+    keys_.keyDown(world_, *k);
   else
-    input_.keyUp(*k);
+    keys_.keyUp(world_, *k);
   return true;
 }
+
+void WebInput::update() { keys_.update(world_); }
 
 void WebInput::cancelAll() {
   for (auto& f : fingers_) input_.pointerCancel(f.pointer);
   fingers_.clear();
   if (mouseHeld_) input_.pointerCancel(kMousePointer);
   mouseHeld_ = false;
-  for (int i = 0; i < kKeyCount; ++i)
-    if (input_.keyHeld(static_cast<Key>(i))) input_.keyUp(static_cast<Key>(i));
+  keys_.releaseAll(world_);
 }
 
 }  // namespace sw

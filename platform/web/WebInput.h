@@ -2,24 +2,29 @@
 #include <vector>
 
 #include "engine/math/Vec2.h"
+#include "platform/controls/KeyboardControls.h"
 
 namespace sw {
 
 class Input;
+class World;
 class WebScreen;
 
 // Feeds the page's touches, mouse and keys into the Input subsystem. Every finger is its own
 // pointer (ids from 1, kept while the finger is down), so steering, firing and buttons work at the
-// same time; the mouse is pointer 0.
+// same time; the mouse is pointer 0. Keys work the on-screen controls as on the desktop.
 class WebInput {
  public:
-  WebInput(Input& input, const WebScreen& screen);
+  WebInput(World& world, const WebScreen& screen);
   ~WebInput();
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
 
-  // The page lost the fingers (hidden, switched away): every held pointer is cancelled.
+  // The page lost the fingers (hidden, switched away): every held pointer is cancelled and every
+  // held key let go.
   void cancelAll();
+  // Drags the stick for the held direction keys; call once before each frame.
+  void update();
   int fingersDown() const { return int(fingers_.size()); }
 
   // Used by the page's event callbacks.
@@ -40,8 +45,10 @@ class WebInput {
   int pointerOf(long identifier) const;
   int freePointer() const;
 
+  World& world_;
   Input& input_;
   const WebScreen& screen_;
+  KeyboardControls keys_;
   std::vector<Finger> fingers_;
   bool mouseHeld_ = false;
 };

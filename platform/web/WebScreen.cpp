@@ -2,28 +2,26 @@
 
 #include <emscripten/html5.h>
 
-#include <algorithm>
-#include <cmath>
+#include "engine/render/RenderResolution.h"
 
 namespace sw {
 
-bool WebScreen::update() {
+bool WebScreen::update(int qualityLevel, int qualityLevels) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-  double dpr = emscripten_get_device_pixel_ratio();
-  if (!(dpr > 0)) dpr = 1;
-  int w = std::max(1, int(std::lround(cssW * dpr)));
-  int h = std::max(1, int(std::lround(cssH * dpr)));
-  scale_ = cssW > 0 ? w / cssW : dpr;
-  if (w == width_ && h == height_) return false;
-  width_ = w;
-  height_ = h;
-  emscripten_set_canvas_element_size("#canvas", w, h);
+  RenderResolution r =
+      RenderResolution::choose(cssW, cssH, emscripten_get_device_pixel_ratio(), qualityLevel, qualityLevels);
+  scaleX_ = r.scaleX;
+  scaleY_ = r.scaleY;
+  if (r.width == width_ && r.height == height_) return false;
+  width_ = r.width;
+  height_ = r.height;
+  emscripten_set_canvas_element_size("#canvas", width_, height_);
   return true;
 }
 
 Vec2 WebScreen::toPixels(double cssX, double cssY) const {
-  return {float(cssX * scale_), float(height_ - cssY * scale_)};
+  return {float(cssX * scaleX_), float(height_ - cssY * scaleY_)};
 }
 
 }  // namespace sw

@@ -7,7 +7,7 @@ BUILD=${SW_WEB_BUILD:-build/web}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 missing=()
-for p in emscripten node-acorn cmake ninja-build nlohmann-json3-dev fonts-dejavu-core; do
+for p in emscripten node-acorn cmake ninja-build nlohmann-json3-dev fonts-dejavu-core fonttools terser; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
@@ -23,7 +23,8 @@ fi
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$BUILD" -G Ninja -C platform/web/cache.cmake >/dev/null
 fi
-cmake --build "$BUILD" --target soulward_web -j "$(nproc 2>/dev/null || echo 2)"
+# SW_JOBS sets the number of compile jobs (all processors by default).
+cmake --build "$BUILD" --target soulward_web -j "${SW_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 site="$BUILD/site"
 # The glue script is plain JavaScript; terser squeezes it further when it is there.

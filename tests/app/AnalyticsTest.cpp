@@ -3,13 +3,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "LogText.h"
 #include "TempFolder.h"
 #include "engine/app/Analytics.h"
 #include "engine/app/App.h"
+#include "engine/app/FileIo.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 using namespace sw;
+using sw::test::mentions;
 using sw::test::TempFolder;
 
 namespace {
@@ -92,6 +95,98 @@ TEST(AnalyticsTest, AnUnwritableFileIsReportedOnceAndEventsStayInMemory) {
   EXPECT_EQ(a.events().size(), 2u);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+}
+
+TEST(AnalyticsTest, ARecordCutShortIsSkippedAndTheNextOneStartsOnItsOwnLine) {
+  const std::string whole = R"({"event":"launch","time":0.0,"data":{}})";
+  struct Case {
+    const char* name;
+    std::string before;  // the log as the last session left it
+    size_t wholeBefore;
+    int torn;
+  };
+  const Case cases[] = {
+      {"no log yet", "", 0, 0},
+      {"ends cleanly", whole + "\n", 1, 0},
+      {"killed mid-record", whole + "\n" + R"({"event":"Level Compl)", 1, 1},
+      {"only the line break lost", whole + "\n" + whole, 2, 0},
+      {"a power cut's zeros", whole + "\n" + std::string(5, '\0'), 1, 1},
+      {"torn twice before",
+       R"({"event":"a","ti)"
+       "\n" +
+           whole + "\n" + R"({"ev)",
+       1, 2},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    auto file = tmp / Analytics::kFileName;
+    if (!c.before.empty()) {
+      ASSERT_TRUE(fileio::writeAtomic(file, c.before));
+    }
+
+    World world{nullptr};
+    world.system<App>().setDataFolder(tmp.path());
+    auto& a = world.system<Analytics>();
+    LogCapture log;
+    a.customEvent("next", {{"case", n++}});
+    a.customEvent("after");
+    bool endsMidLine = !c.before.empty() && c.before.back() != '\n';
+    bool lastTorn = endsMidLine && !AnalyticsLog::isWholeRecord(c.before.substr(c.before.rfind('\n') + 1));
+    EXPECT_EQ(mentions(log, "cut short"), lastTorn ? 1 : 0);
+
+    // Nothing already there is changed; the new records follow on lines of their own.
+    std::string text;
+    ASSERT_TRUE(fileio::readText(file, text));
+    std::string added = Analytics::jsonLine(a.events()[0]) + "\n" + Analytics::jsonLine(a.events()[1]) + "\n";
+    EXPECT_EQ(text, c.before + (endsMidLine ? "\n" : "") + added);
+
+    auto read = AnalyticsLog::read(file);
+    EXPECT_EQ(read.torn, c.torn);
+    ASSERT_EQ(read.records.size(), c.wholeBefore + 2);
+    EXPECT_EQ(nlohmann::json::parse(read.records[c.wholeBefore])["event"], "next");
+  }
+}
+
+TEST(AnalyticsTest, TheLogRotatesAtItsLimitKeepingOneOldFile) {
+  TempFolder tmp;
+  World world{nullptr};
+  world.system<App>().setDataFolder(tmp.path());
+  auto& a = world.system<Analytics>();
+  constexpr std::uintmax_t kLimit = 400;
+  a.setLogSizeLimit(kLimit);
+  const auto file = tmp / AnalyticsLog::kFileName, old = tmp / AnalyticsLog::kOldFileName;
+
+  constexpr int kEvents = 40;
+  for (int i = 0; i < kEvents; ++i) {
+    a.customEvent("tick", {{"i", i}});
+    EXPECT_LE(fileio::fileSize(file), kLimit);
+    EXPECT_LE(fileio::fileSize(old), kLimit);
+  }
+  // The two files hold the latest events, oldest first, none missing and none twice.
+  auto records = AnalyticsLog::read(old).records;
+  for (auto& r : AnalyticsLog::read(file).records) records.push_back(r);
+  ASSERT_FALSE(records.empty());
+  int first = nlohmann::json::parse(records[0])["data"]["i"];
+  EXPECT_GT(first, 0);  // rotated more than once: the oldest are gone
+  ASSERT_EQ(records.size(), static_cast<size_t>(kEvents - first));
+  for (size_t k = 0; k < records.size(); ++k)
+    EXPECT_EQ(nlohmann::json::parse(records[k])["data"]["i"], first + static_cast<int>(k));
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(tmp.path()), std::filesystem::directory_iterator()),
+      2);
+
+  // An event that alone outgrows the log is kept in memory only; later ones still go to the file.
+  LogCapture log;
+  a.customEvent("huge", {{"text", std::string(kLimit, 'x')}});
+  a.customEvent("small");
+  EXPECT_EQ(mentions(log, "too large"), 1);
+  EXPECT_EQ(a.events().size(), static_cast<size_t>(kEvents + 2));
+  auto last = AnalyticsLog::read(file).records;
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(nlohmann::json::parse(last.back())["event"], "small");
+  EXPECT_EQ(nlohmann::json::parse(last[last.size() - 2])["event"], "tick");
 }
 
 }  // namespace

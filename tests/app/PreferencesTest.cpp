@@ -3,7 +3,9 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "LogText.h"
 #include "TempFolder.h"
 #include "engine/app/App.h"
 #include "engine/app/FileIo.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/World.h"
 
 using namespace sw;
+using sw::test::mentions;
 using sw::test::TempFolder;
 
 namespace {
@@ -75,44 +78,146 @@ TEST_F(PreferencesTest, ValuesSurviveIntoTheNextSession) {
   EXPECT_FALSE(fileio::exists(fileio::temporaryPathFor(file)));
 }
 
-TEST_F(PreferencesTest, CorruptFileIsReportedOnceReadAsEmptyAndKeptUntilSomethingIsSet) {
-  std::filesystem::create_directories(folder);
-  const std::string corrupt = "{\"coins\": 12, oops";
-  std::ofstream(file) << corrupt;
+TEST_F(PreferencesTest, BadFilesGiveWhatCanBeReadAndAreKeptAsideBeforeTheFirstChange) {
+  // `kept` is what the file still gives: each member's JSON kind says which getter must return it.
+  struct Case {
+    const char* name;
+    std::string text;
+    nlohmann::json kept;
+    std::vector<std::string> dropped;
+    std::optional<LogLevel> report;  // none: the file was read whole
+  };
+  using J = nlohmann::json;
+  const Case cases[] = {
+      {"whole",
+       R"({"coins": 12, "volume": 0.5, "name": "x", "min": -2147483648})",
+       J{{"coins", 12}, {"volume", 0.5}, {"name", "x"}, {"min", -2147483648}},
+       {},
+       std::nullopt},
+      {"NaN as a text is a text", R"({"volume": "NaN"})", J{{"volume", "NaN"}}, {}, std::nullopt},
+      {"truncated", R"({"coins": 12, "volume": 0.)", J::object(), {"coins"}, LogLevel::Error},
+      {"empty", "", J::object(), {}, LogLevel::Error},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), J::object(), {}, LogLevel::Error},
+      {"not UTF-8", "{\"name\": \"\xff\"}", J::object(), {"name"}, LogLevel::Error},
+      {"not an object", "[1, 2, 3]", J::object(), {}, LogLevel::Error},
+      {"NaN spelled out",
+       R"({"coins": 12, "volume": NaN})",
+       J::object(),
+       {"coins", "volume"},
+       LogLevel::Error},
+      {"Infinity spelled out",
+       R"({"coins": 12, "volume": Infinity})",
+       J::object(),
+       {"coins"},
+       LogLevel::Error},
+      {"-Infinity spelled out", R"({"volume": -Infinity})", J::object(), {"volume"}, LogLevel::Error},
+      {"a number past a double",
+       R"({"coins": 12, "volume": 1e999})",
+       J::object(),
+       {"coins"},
+       LogLevel::Error},
+      {"wrong types",
+       R"({"coins": 12, "list": [1, 2], "flag": true, "none": null, "nested": {"a": 1}})",
+       J{{"coins", 12}},
+       {"list", "flag", "none", "nested"},
+       LogLevel::Warning},
+      {"huge numbers",
+       R"({"coins": 12, "int": 99999999999, "uint": 18446744073709551615, "low": -2147483649, "float": 1e39,
+           "negfloat": -3.5e38})",
+       J{{"coins", 12}},
+       {"int", "uint", "low", "float", "negfloat"},
+       LogLevel::Warning},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder = tmp / ("case" + std::to_string(n++));
+    file = folder / Preferences::kFileName;
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(fileio::writeAtomic(file, c.text));
 
-  auto w = session();
-  auto& p = w->system<Preferences>();
-  LogCapture log;
-  EXPECT_FALSE(p.hasKey("coins"));
-  EXPECT_EQ(p.getInt("coins", 5), 5);
-  p.deleteKey("coins");
-  p.deleteAll();
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-  EXPECT_EQ(readAll(file), corrupt);
+    auto w = session();
+    auto& p = w->system<Preferences>();
+    LogCapture log;
+    EXPECT_FALSE(p.hasKey("fresh"));  // the file is read on first use
+    for (auto& [key, v] : c.kept.items()) {
+      ASSERT_TRUE(p.hasKey(key)) << key;
+      if (v.is_number_integer())
+        EXPECT_EQ(p.getInt(key, -1), v.get<int>()) << key;
+      else if (v.is_number_float())
+        EXPECT_EQ(p.getFloat(key, -1), v.get<float>()) << key;
+      else
+        EXPECT_EQ(p.getString(key), v.get<std::string>()) << key;
+    }
+    for (auto& key : c.dropped) EXPECT_FALSE(p.hasKey(key)) << key;
+    if (c.report) {
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(log.lines()[0].level, *c.report);
+    } else {
+      EXPECT_TRUE(log.lines().empty());
+    }
+    // Reading never writes.
+    EXPECT_EQ(readAll(file), c.text);
+    EXPECT_FALSE(fileio::exists(folder / Preferences::kCorruptFileName));
 
-  p.setInt("coins", 3);
-  EXPECT_EQ(nlohmann::json::parse(readAll(file)), nlohmann::json({{"coins", 3}}));
-  EXPECT_EQ(log.lines().size(), 1u);
+    p.setInt("fresh", 1);
+    auto expected = c.kept;
+    expected["fresh"] = 1;
+    EXPECT_EQ(nlohmann::json::parse(readAll(file)), expected);
+    if (c.report)
+      EXPECT_EQ(readAll(folder / Preferences::kCorruptFileName), c.text);
+    else
+      EXPECT_FALSE(fileio::exists(folder / Preferences::kCorruptFileName));
+  }
 }
 
-TEST_F(PreferencesTest, UnreadableEntriesAreSkippedAndTheRestKept) {
+TEST_F(PreferencesTest, OnlyTheLatestCorruptFileIsKeptAndNothingIsWrittenWhileItCannotBe) {
   std::filesystem::create_directories(folder);
-  std::ofstream(file) << R"({"coins": 12, "list": [1, 2], "huge": 99999999999, "name": "x"})";
+  auto aside = folder / Preferences::kCorruptFileName;
+  for (std::string corrupt : {"first {", "second {"}) {
+    ASSERT_TRUE(fileio::writeAtomic(file, corrupt));
+    LogCapture log;
+    auto w = session();
+    auto& p = w->system<Preferences>();
+    p.deleteKey("coins");
+    p.deleteAll();  // nothing was readable, so nothing changes and the file stays
+    EXPECT_EQ(readAll(file), corrupt);
+    p.setInt("coins", 3);
+    p.setInt("coins", 4);
+    EXPECT_EQ(readAll(aside), corrupt);
+    EXPECT_EQ(nlohmann::json::parse(readAll(file)), nlohmann::json({{"coins", 4}}));
+    EXPECT_EQ(mentions(log, "is corrupt"), 1);
+    EXPECT_EQ(mentions(log, "was kept as"), 1);
+  }
+
+  // Where it cannot be set aside, the unreadable file is not replaced.
+  std::filesystem::remove(aside);
+  std::filesystem::create_directories(aside / "in the way");
+  ASSERT_TRUE(fileio::writeAtomic(file, "third {"));
+  LogCapture log;
   auto w = session();
   auto& p = w->system<Preferences>();
-  LogCapture log;
-  EXPECT_EQ(p.getInt("coins"), 12);
-  EXPECT_EQ(p.getString("name"), "x");
-  EXPECT_FALSE(p.hasKey("list"));
-  EXPECT_FALSE(p.hasKey("huge"));
-  EXPECT_EQ(log.lines().size(), 1u);
+  p.setInt("coins", 5);
+  EXPECT_EQ(p.getInt("coins"), 5);
+  EXPECT_EQ(readAll(file), "third {");
+  EXPECT_EQ(log.lines().back().level, LogLevel::Error);
+}
 
-  // A top-level value that is not an object counts as corrupt.
-  std::ofstream(file) << "[1, 2, 3]";
-  auto w2 = session();
-  EXPECT_FALSE(w2->system<Preferences>().hasKey("coins"));
-  EXPECT_EQ(log.lines().size(), 2u);
+TEST_F(PreferencesTest, WhatTheFileCannotHoldIsRefused) {
+  auto w = session();
+  auto& p = w->system<Preferences>();
+  p.setFloat("volume", 0.25f);
+  p.setString("name", "Aria");
+  LogCapture log;
+  for (float bad : {NAN, INFINITY, -INFINITY}) p.setFloat("volume", bad);
+  p.setString("name", "\xff\xfe");
+  p.setInt("\xc3", 1);
+  EXPECT_EQ(log.lines().size(), 5u);
+  for (auto& l : log.lines()) EXPECT_EQ(l.level, LogLevel::Warning);
+  EXPECT_EQ(p.getFloat("volume"), 0.25f);
+  EXPECT_EQ(p.getString("name"), "Aria");
+  EXPECT_FALSE(p.hasKey("\xc3"));
+  EXPECT_EQ(nlohmann::json::parse(readAll(file)), nlohmann::json({{"name", "Aria"}, {"volume", 0.25}}));
 }
 
 TEST_F(PreferencesTest, WithoutADataFolderNothingIsWritten) {

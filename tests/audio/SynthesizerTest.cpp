@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/audio/Synthesis.h"
 #include "engine/audio/Synthesizer.h"
 #include "tests/audio/SignalProbe.h"
 
@@ -195,4 +196,34 @@ TEST(Synthesizer, LoopingMusicWrapsItsTailIntoTheStart) {
   ASSERT_EQ(looped.samples.size(), size_t(22050 / 2));
   EXPECT_GT(SignalProbe{looped}.peak(0, 0.05), 5000);
   EXPECT_EQ(SignalProbe{looped}.peak(0.11, 0.25), 0);
+}
+
+TEST(Synthesizer, MakingAClipInPiecesGivesTheSameSamples) {
+  SynthRecipe r;
+  r.tempo = 150;
+  r.loop = true;
+  r.gain = 0.7f;
+  SynthLayer hiss = tone(Waveform::Noise, 3000);
+  hiss.lowPass = 1500;
+  hiss.envelope = {0.01f, 0.3f, 0, 0};
+  r.layers = {hiss, tone(Waveform::Saw, 220, 0.4f)};
+  SynthTrack t;
+  t.voice = tone(Waveform::Triangle, 330);
+  t.voice.envelope = {0.01f, 0.05f, 0.6f, 0.2f};
+  t.notes = {0, 4, SynthTrack::kRest, 7, 12};
+  r.tracks.push_back(t);
+  const SampleBuffer whole = synthesize(r);
+  ASSERT_GT(whole.samples.size(), 0u);
+  for (size_t piece : {size_t(1), size_t(700), size_t(1) << 20}) {
+    Synthesis s(r, 22050);
+    int steps = 0;
+    while (!s.done()) {
+      EXPECT_GT(s.advance(piece), 0u);
+      ++steps;
+    }
+    EXPECT_EQ(s.finish().samples, whole.samples) << piece;
+    if (piece == 1) {
+      EXPECT_EQ(steps, 2 + 4) << "one sound at a time: two layers and four notes";
+    }
+  }
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "Probe.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentFieldTypes.h"
+#include "engine/content/ResponseList.h"
 #include "engine/core/Log.h"
 
 using namespace sw;
@@ -11,6 +14,7 @@ namespace {
 
 std::map<std::string, std::string> baseFiles() {
   return {
+      {"project.json", R"({"layers": {"10": "Enemy"}})"},
       {"assets/counters.json",
        R"({"assets": [{"name": "Score", "kind": "Counter", "Value": 100}, {"name": "Lives", "kind": "Counter", "Value": 3}]})"},
       {"templates/Pawn.json", R"({
@@ -92,6 +96,10 @@ TEST(ContentTest, BadDataIsReportedWithFileObjectAndField) {
        "content/scenes/Bad.json: object \"A\": component Probe, field \"number\": expected a number, got the "
        "text \"three\""},
       {"scenes/Bad.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 1000.5}]}]})",
+       "content/scenes/Bad.json: object \"A\": component Probe, field \"number\": 1000.5 is outside the "
+       "range -1000 to 1000"},
+      {"scenes/Bad.json",
        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "Ghost"}]}]})",
        "content/scenes/Bad.json: object \"A\": component Probe, field \"other\": no object at path "
        "\"Ghost\""},
@@ -129,6 +137,29 @@ TEST(ContentTest, BadDataIsReportedWithFileObjectAndField) {
     EXPECT_NE(w.findByName("Spawner"), nullptr);
     EXPECT_EQ(cap.lines().size(), 1u);
   }
+}
+
+TEST(ContentTest, ARangedFieldTakesItsEndsAndRefusesBeyondThem) {
+  const std::pair<double, bool> cases[] = {{-1000, true}, {1000, true}, {-1000.01, false}, {1e9, false}};
+  for (auto [v, ok] : cases) {
+    auto files = baseFiles();
+    nlohmann::json probe = {{"type", "Probe"}, {"number", v}};
+    files["scenes/Ranged.json"] = nlohmann::json{{"objects", {{{"name", "A"}, {"components", {probe}}}}}}.dump();
+    auto c = Content::fromFiles(files);
+    if (ok) {
+      World w(c.get());
+      ASSERT_TRUE(w.loadSceneNow("Ranged"));
+      EXPECT_EQ(w.findByName("A")->getComponent<Probe>()->number, static_cast<float>(v));
+    } else {
+      EXPECT_THROW(c->scene("Ranged"), LoadError) << v;
+    }
+  }
+  // Save data is held to the same range.
+  const FieldInfo* f = Probe::staticType().findField("number");
+  float n = 5;
+  EXPECT_FALSE(f->type->load(&n, SaveJson(2000)));
+  EXPECT_TRUE(f->type->load(&n, SaveJson(-7)));
+  EXPECT_EQ(n, -7);
 }
 
 TEST(ContentTest, BadAssetsAndTemplatesFailTheWholeLoad) {

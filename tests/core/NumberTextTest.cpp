@@ -32,6 +32,35 @@ TEST(NumberText, GeneralSinglePrecisionFormat) {
   for (auto& c : cases) EXPECT_EQ(numberText(c.v), c.text) << c.v;
 }
 
+TEST(NumberText, TheLocaleGivesTheDecimalSeparator) {
+  struct Case {
+    const char* locale;
+    float v;
+    const char* text;
+  } cases[] = {
+      {"de_DE.UTF-8", 12.5f, "12,5"},
+      {"de_DE.UTF-8", 25.0f, "25"},  // whole numbers have no separator to change
+      {"fr-FR", -0.25f, "-0,25"},
+      {"es_ES@euro", 1.0f / 3.0f, "0,3333333"},
+      {"pt-BR", 12345678.0f, "1,234568E+07"},
+      {"ru", -40.0f, "-40"},
+      {"sr-Latn-RS", 2.5f, "2,5"},  // the script between language and country is skipped
+      {"NB_no", 2.5f, "2,5"},
+      {"en_ZA.UTF-8", 2.5f, "2,5"},
+      {"de_CH.UTF-8", 12.5f, "12.5"},  // German, but the Swiss write a point
+      {"es-419", 0.5f, "0.5"},
+      {"en_US.UTF-8", 12.5f, "12.5"},
+      {"zh-Hant-TW", 12.5f, "12.5"},
+      {"C.UTF-8", 12.5f, "12.5"},
+      {"POSIX", 12.5f, "12.5"},
+      {"", 12.5f, "12.5"},
+      {"-", 12.5f, "12.5"},
+  };
+  for (auto& c : cases) EXPECT_EQ(NumberText::forLocale(c.locale).format(c.v), c.text) << c.locale;
+  EXPECT_EQ(NumberText().format(0.1f), "0.1");
+  EXPECT_EQ(NumberText(',').format(-1e-5f), "-1E-05");
+}
+
 TEST(NumberText, RoundHalfEven) {
   EXPECT_EQ(roundHalfEven(2.5f), 2);
   EXPECT_EQ(roundHalfEven(3.5f), 4);

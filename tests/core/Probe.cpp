@@ -1,5 +1,7 @@
 #include "Probe.h"
 
+#include "engine/scene/SceneFieldTypes.h"
+
 namespace sw::test {
 
 std::vector<std::string>& journal() {
@@ -12,7 +14,7 @@ SW_REGISTER(Probe, Behaviour) {
   t.field("other", &Probe::other);
   t.field("otherProbe", &Probe::otherProbe);
   t.field("spawn", &Probe::spawn);
-  t.field("number", &Probe::number);
+  t.field("number", &Probe::number).range(-1000, 1000);
   t.method("Tick", &Probe::Tick);
   t.method("SetNumber", &Probe::SetNumber);
 }

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "engine/content/ResponseList.h"
+
 namespace sw::test {
 
 std::vector<std::string>& Recorder::notes() {
@@ -20,6 +22,28 @@ ResponseList::Call noteCall(Recorder& rec, const std::string& text) {
   c.arg.kind = ArgKind::String;
   c.arg.s = text;
   return c;
+}
+
+std::map<std::string, std::string> smallLevel(const std::string& extraAssets, const std::string& objects,
+                                              int walkers, float souls) {
+  return {
+      {"project.json", R"({"tags": ["SpawnPoints", "Walker"]})"},
+      {"assets/level.json", R"({"assets": [
+        {"name": "NextWave", "kind": "IntVariable", "Value": 0},
+        {"name": "ActiveEnemies", "kind": "FloatVariable", "Value": 0},
+        {"name": "Souls", "kind": "FloatVariable", "Value": )" + std::to_string(souls) + R"(},
+        {"name": "Invincible", "kind": "BoolVariable"},
+        {"name": "UpdateCurrency", "kind": "GameEvent"})" +
+                                (extraAssets.empty() ? "" : ",\n" + extraAssets) + "]}"},
+      {"templates/Walker.json", R"({"name": "Walker", "tag": "Walker"})"},
+      {"scenes/Level.json", R"({"objects": [
+        {"name": "Reset", "components": [{"type": "ResetSO", "ActiveEnemies": "ActiveEnemies", "nextWave": "NextWave",
+          "playerInGameCurrency": "Souls", "isPlayerInvincible": "Invincible", "UpdateCurrency": "UpdateCurrency"}]},
+        {"name": "Pool", "components": [{"type": "ObjectPooler", "_itemsToPool": [{"_amountToPool": )" +
+                                std::to_string(walkers) + R"(, "_objectToPool": "Walker"}]}]},
+        {"name": "Spawn", "tag": "SpawnPoints"},
+)" + objects + "]}"},
+  };
 }
 
 }  // namespace sw::test

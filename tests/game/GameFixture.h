@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/content/ResponseList.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 
@@ -22,6 +23,13 @@ class Recorder : public Behaviour {
 
 // A call of Recorder.Note(text) on `rec`, for building responses in code.
 ResponseList::Call noteCall(Recorder& rec, const std::string& text);
+
+// A small level for tests of what runs in one: the quantities ResetSO puts back (NextWave,
+// ActiveEnemies, Souls starting at `souls`, Invincible, UpdateCurrency) and `extraAssets`, a
+// "Walker" enemy template, and a scene "Level" of the reset, a pool of `walkers` walkers, one
+// spawn point and then `objects` (JSON object entries, each followed by a comma but the last).
+std::map<std::string, std::string> smallLevel(const std::string& extraAssets, const std::string& objects,
+                                              int walkers = 2, float souls = 0);
 
 struct GameWorld {
   std::unique_ptr<Content> content;

@@ -48,6 +48,22 @@ TEST(SharedState, RuntimeValuesSurviveScenesUntilLoadedAgainOrReset) {
   EXPECT_EQ(fresh.asset<FloatVariable>("Health").RuntimeValue, 100);
 }
 
+TEST(SharedState, AListenerGoesFromItsEventWithItsWorld) {
+  auto content = Content::fromFiles(kFiles);
+  auto* event = content->asset<GameEvent>("UpdateCurrency");
+  {
+    World first(content.get());
+    ASSERT_TRUE(first.loadSceneNow("Level"));
+    EXPECT_EQ(event->listeners().size(), 1u);
+  }
+  EXPECT_TRUE(event->listeners().empty());
+  World second(content.get());
+  ASSERT_TRUE(second.loadSceneNow("Level"));  // its reset raises the event
+  Recorder::notes().clear();
+  event->Raise();
+  EXPECT_EQ(Recorder::notes(), std::vector<std::string>{"currency shown"});
+}
+
 TEST(SharedState, LevelResetRestoresQuantitiesTimeScaleAndRaisesCurrency) {
   GameWorld g(kFiles);
   g.asset<IntVariable>("NextWave").RuntimeValue = 4;

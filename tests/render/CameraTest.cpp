@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 
@@ -68,6 +70,47 @@ TEST_F(CameraTest, MatricesAgreeWithTheScreenMapping) {
     EXPECT_LT(ndc.z, 1);
     // The view looks down -z.
     EXPECT_NEAR(cam.viewMatrix().transformPoint(p).z, -s.z, 1e-4f);
+  }
+}
+
+TEST_F(CameraTest, AFitBoxBacksTheViewAwayOnlyWhereTheScreenIsTooNarrowForIt) {
+  // A level seen from above and behind, as a phone held either way shows it.
+  obj.transform().setPosition({0, 27, -21});
+  obj.transform().setRotation(Quat::euler(52, 0, 0));
+  cam.fieldOfView = 50;
+  cam.fitCenter = {0, 1, 0};
+  cam.fitSize = {33, 2, 33};
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = cam.fitCenter + Vec3{(i & 1 ? 16.5f : -16.5f), (i & 2 ? 1.0f : -1.0f), (i & 4 ? 16.5f : -16.5f)};
+  Vec3 onAxis = obj.transform().position() + obj.transform().forward() * 30;
+
+  EXPECT_EQ(cam.fitBackOff(2532.0f / 1170), 0.0f);  // landscape already shows the box
+  Mat4 wide = cam.projectionMatrix(16.0f / 9), plain = Mat4::perspective(50, 16.0f / 9, 0.3f, 1000);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(wide.m[i], plain.m[i]);
+
+  const float w = 1170, h = 2532;
+  ASSERT_GT(cam.fitBackOff(w / h), 0.0f);
+  float left = w, right = 0;
+  for (Vec3 c : corners) {
+    Vec3 s = cam.worldToScreen(c, w, h);
+    left = std::min(left, s.x);
+    right = std::max(right, s.x);
+  }
+  EXPECT_NEAR(std::max(-left, right - w), 0, 0.5f) << "the box touches the sides and stays inside them";
+  EXPECT_GE(left, -0.5f);
+  EXPECT_LE(right, w + 0.5f);
+  Vec3 mid = cam.worldToScreen(onAxis, w, h);
+  EXPECT_NEAR(mid.x, w / 2, 0.01f);
+  EXPECT_NEAR(mid.y, h / 2, 0.01f);
+
+  // The renderer's matrices and the screen mapping agree, there and back.
+  Mat4 vp = cam.projectionMatrix(w / h) * cam.viewMatrix();
+  for (Vec3 p : {corners[0], corners[7], Vec3{4, 0, -3}}) {
+    Vec3 ndc = vp.transformPoint(p), s = cam.worldToScreen(p, w, h);
+    EXPECT_NEAR((ndc.x + 1) * 0.5f * w, s.x, 0.05f);
+    EXPECT_NEAR((ndc.y + 1) * 0.5f * h, s.y, 0.05f);
+    expectNear(cam.screenToWorld(s, w, h), p, 1e-3f, "round trip with the view backed away");
   }
 }
 

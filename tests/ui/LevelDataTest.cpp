@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
@@ -24,7 +25,7 @@ TEST(UiLevelDataTest, EveryUiKindLoadsWithItsFields) {
        {"name": "Fire", "components": [{"type": "UIRect"}, {"type": "HoldButton", "interactable": false,
                                         "onPress": [{"target": "Firing", "call": "Recorder.Count"}]}]},
        {"name": "Health", "components": [{"type": "UIRect"},
-                                         {"type": "Image", "sprite": "bar", "fill": "Horizontal", "fillAmount": 0.5}]},
+                                         {"type": "Image", "sprite": "roundedRect", "fill": "Horizontal", "fillAmount": 0.5}]},
        {"name": "Wave", "components": [{"type": "UIRect"},
                                        {"type": "TextLabel", "text": "Wave 1", "alignment": "TopRight", "fontSize": 48}]},
        {"name": "Levels", "components": [{"type": "UIRect", "clipChildren": true},
@@ -49,7 +50,7 @@ TEST(UiLevelDataTest, EveryUiKindLoadsWithItsFields) {
   EXPECT_EQ(fire->onPress.calls.size(), 1u);
   auto* health = world.findByName("Health")->getComponent<Image>();
   EXPECT_EQ(health->fill, ImageFill::Horizontal);
-  EXPECT_EQ(health->sprite, "bar");
+  EXPECT_EQ(health->sprite, ImageSprite::RoundedRect);
   EXPECT_EQ(health->fillAmount, 0.5f);
   auto* wave = world.findByName("Wave")->getComponent<TextLabel>();
   EXPECT_EQ(wave->text, "Wave 1");
@@ -62,6 +63,33 @@ TEST(UiLevelDataTest, EveryUiKindLoadsWithItsFields) {
   auto* sign = world.findByName("Sign")->getComponent<TextLabel>();
   EXPECT_TRUE(sign->worldSpace);
   EXPECT_EQ(sign->worldSize, Vec2(3, 1));
+}
+
+TEST(UiLevelDataTest, SpritesAreNamedShapes) {
+  // A name the renderer cannot draw is a load error naming the file, the object and the field.
+  try {
+    Content::fromFiles({{"scenes/Hud.json", R"({"objects": [
+      {"name": "Knob", "components": [{"type": "UIRect"}, {"type": "Image", "sprite": "Circle"}]}]})"}})
+        ->checkScenes();
+    ADD_FAILURE() << "loaded a sprite of an unknown name";
+  } catch (const LoadError& e) {
+    std::string m = e.what();
+    for (const char* part : {"Hud.json", "Knob", "sprite", "expected one of none, circle, ring"})
+      EXPECT_NE(m.find(part), std::string::npos) << part << " missing from: " << m;
+  }
+
+  auto content = Content::fromFiles({{"scenes/Hud.json", R"({"objects": [
+    {"name": "Knob", "components": [{"type": "UIRect"}, {"type": "Image", "sprite": "ring"}]}]})"}});
+  World world(content.get());
+  ASSERT_TRUE(world.loadSceneNow("Hud"));
+  auto* knob = world.findByName("Knob")->getComponent<Image>();
+  EXPECT_EQ(knob->sprite, ImageSprite::Ring);
+  knob->setSprite("softCircle");
+  EXPECT_EQ(knob->sprite, ImageSprite::SoftCircle);
+  LogCapture log;
+  knob->setSprite("star");
+  EXPECT_EQ(knob->sprite, ImageSprite::SoftCircle);
+  EXPECT_TRUE(log.contains("image on Knob: no sprite \"star\""));
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ bool dark(Pixel p) { return p.r < 70 && p.g < 70 && p.b < 70; }
 TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
   auto content = Content::loadDirectory(std::string(SW_SOURCE_DIR) + "/content");
   fs::path script = outDir() / "level1-input.txt";
-  std::ofstream(script) << "0.5 joystick 0 1\n1.5 joystick 0 0\n2 key down Space\n2.5 key up Space\n";
+  // The stick is held again at the end, so that it is on the screen when the frame is read.
+  std::ofstream(script) << "0.5 joystick 0 1\n1.5 joystick 0 0\n2 key down Space\n2.5 key up Space\n"
+                           "2.7 joystick 0.7 0\n";
   DesktopOptions o = options("Level1", 192, "level1.png");
   o.inputFile = script.string();
   DesktopGame game(*content, o);
@@ -90,9 +92,9 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
   };
 
   // The ground around the middle of the view, away from whatever stands on it: most samples green.
-  Vec3 centre = cam->screenToWorld({480, 270, 1}, 960, 540);
-  Vec3 eye = cam->transform().position();
-  Vec3 ray = (centre - eye).normalized();
+  // Two depths give the view ray, wherever the view stands when it backs away to fit the arena.
+  Vec3 eye = cam->screenToWorld({480, 270, 10}, 960, 540);
+  Vec3 ray = (cam->screenToWorld({480, 270, 20}, 960, 540) - eye).normalized();
   ASSERT_LT(ray.y, 0);
   Vec3 ground = eye + ray * (-eye.y / ray.y);
   int green = 0, samples = 0;
@@ -113,6 +115,37 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
   Rect r = caption->getComponent<UIRect>()->screenRect();
   EXPECT_GT(f.count(r, nearWhite), 150);
   EXPECT_GT(f.count(r, dark), 50);
+
+  // The controls are round. FIRE: red in the middle, a light rim, the ground in its square's corners.
+  auto reddish = [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; };
+  // The touch area is the whole right half; the round button is the picture inside it.
+  Transform* picture = w.findByName("FireButton")->transform().find("Picture");
+  ASSERT_NE(picture, nullptr);
+  Rect fire = picture->gameObject().getComponent<UIRect>()->screenRect();
+  float fx = fire.x + fire.w / 2, fy = fire.y + fire.h / 2, fr = fire.w / 2;
+  EXPECT_TRUE(reddish(f.at(fx, fy - 0.5f * fr)));
+  Pixel rim = f.at(fx - 0.92f * fr, fy);
+  EXPECT_GT(rim.g, f.at(fx, fy - 0.5f * fr).g + 40) << "no light rim on FIRE";
+  for (float cx : {fire.x + 6, fire.x + fire.w - 6})
+    for (float cy : {fire.y + 6, fire.y + fire.h - 6})
+      EXPECT_FALSE(reddish(f.at(cx, cy))) << "FIRE is square at its corner " << cx << "," << cy;
+  // The stick: a light ring round a darker middle, its knob pushed to the right, and what lies
+  // behind it at its square's corners.
+  GameObject* base = w.findByName("Base");
+  ASSERT_TRUE(base->activeInHierarchy());
+  Rect b = base->getComponent<UIRect>()->screenRect();
+  float bx = b.x + b.w / 2, by = b.y + b.h / 2, br = b.w / 2;
+  Pixel ring = f.at(bx - 0.92f * br, by), inner = f.at(bx - 0.5f * br, by), knob = f.at(bx + 0.55f * br, by);
+  EXPECT_GT(ring.r + ring.b, inner.r + inner.b + 100) << "no ring at the stick's rim";
+  EXPECT_TRUE(nearWhite(knob)) << knob.r << "," << knob.g << "," << knob.b;
+  // Whatever lies behind the corner (ground or wall) looks the same a little further out.
+  auto differ = [](Pixel a, Pixel c) { return std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b); };
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f}) {
+      float cx = bx + sx * (br - 4), cy = by + sy * (b.h / 2 - 4);
+      Pixel c = f.at(cx, cy), outside = f.at(cx + sx * 8, cy + sy * 8);
+      EXPECT_LT(differ(c, outside), 60) << "the stick is square at its corner " << cx << "," << cy;
+    }
 
   if (GameObject* hero = w.findWithTag("Player")) {
     Vec3 s = project(hero->transform().position() + Vec3{0, 1, 0});
@@ -144,6 +177,8 @@ std::map<std::string, std::string> fixtureFiles() {
         {"name": "Flash", "position": [4, -2, 0], "components": [{"type": "Renderer", "primitive": "Cube", "material": "Hot"}]},
         {"name": "Number", "position": [0, 2, 0],
          "components": [{"type": "TextLabel", "worldSpace": true, "text": "-25", "fontSize": 1.5, "worldSize": [4, 1.5]}]},
+        {"name": "Dot", "position": [4, 2, 0], "scale": [1.5, 1.5, 1],
+         "components": [{"type": "Image", "color": "#FF0000", "sprite": "circle"}]},
         {"name": "Bar", "position": [-4, 2, 0], "scale": [2, 0.4, 1], "components": [{"type": "Image", "color": "#202020"}],
          "children": [{"name": "Fill", "components": [
            {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]},
@@ -179,6 +214,11 @@ TEST(DesktopRender, InstancesEmissionWorldTextAndBars) {
   Rect around{n.x - 60, n.y - 30, 120, 60};
   EXPECT_GT(f.count(around, nearWhite), 80);
   EXPECT_GT(f.count(around, [](Pixel p) { return p.r > 5 && p.r < 60 && p.g < 60; }), 20);
+
+  // A round image in the world: red at its middle, the background at its square's corners.
+  Vec3 dot = project("Dot"), dotCorner = project("Dot", {0.7f, 0.7f, 0});
+  EXPECT_GT(f.at(dot.x, dot.y).r, 200);
+  EXPECT_LT(f.at(dotCorner.x, dotCorner.y).r, 30);
 
   // The bar: red over its left half, the dark back over its right half.
   Vec3 left = project("Bar", {-0.5f, 0, 0}), right = project("Bar", {0.5f, 0, 0});

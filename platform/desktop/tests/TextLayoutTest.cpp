@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/gl/TextLayout.h"
 
 namespace sw {
@@ -41,6 +44,45 @@ TEST(TextLayout, LinesStackDownwardsAndUnknownCharactersFallBack) {
   ASSERT_EQ(odd.size(), 1u);
   EXPECT_EQ(odd[0].u0, font().glyph('?').u0);
   EXPECT_TRUE(TextLayout::layout(font(), "", {0, 0}, {10, 10}, 30, {0, 0}).empty());
+}
+
+TEST(TextLayout, LongLinesWrapAtSpacesToTheBoxWidth) {
+  const std::string prompt = "Gather souls and build towers before the first wave!";
+  const float size = 30, k = size / font().pixelHeight(), pad = font().spread() * k;
+  auto lineCount = [](const std::vector<TextLayout::Quad>& quads) {
+    std::vector<float> tops;
+    for (auto& q : quads)
+      if (std::none_of(tops.begin(), tops.end(), [&](float t) { return std::abs(t - q.y1) < 12; }))
+        tops.push_back(q.y1);
+    return tops.size();
+  };
+  struct Case {
+    std::string text;
+    float width;
+    size_t lines;
+    bool staysInside;
+  } cases[] = {
+      {prompt, 2000, 1, true},
+      {prompt, 300, 3, true},
+      {"A\nB", 300, 2, true},
+      {"Tiny  gap", 80, 2, true},  // a break inside a run of spaces drops it
+      {"Unbreakable 12345678901234567890", 100, 2, false},  // too wide a word keeps a line of its own
+  };
+  for (auto& c : cases) {
+    auto quads = TextLayout::layout(font(), c.text, {50, 0}, {c.width, 400}, size, {0.5f, 0.5f});
+    EXPECT_EQ(lineCount(quads), c.lines) << c.text << " in " << c.width;
+    size_t visible = std::count_if(c.text.begin(), c.text.end(), [](char ch) { return ch != ' ' && ch != '\n'; });
+    EXPECT_EQ(quads.size(), visible) << c.text;
+    Vec2 m = TextLayout::measure(font(), c.text, size, c.width);
+    EXPECT_NEAR(m.y, (font().ascent() - font().descent() + float(c.lines - 1) * font().lineHeight()) * k, 0.01f)
+        << c.text;
+    if (!c.staysInside) continue;
+    EXPECT_LE(m.x, c.width) << c.text;
+    for (auto& q : quads) {
+      EXPECT_GE(q.x0, 50 - pad - 0.5f) << c.text;
+      EXPECT_LE(q.x1, 50 + c.width + pad + 0.5f) << c.text;
+    }
+  }
 }
 
 }  // namespace

@@ -1,60 +1,26 @@
-// Plays the browser build in headless Chromium: the page loads cleanly, a drag on the joystick
-// area moves the hero, holding the fire control (with the stick still held) makes bullets, and
-// saved data survives a reload. Exits 0 when all pass, 1 on a failure, 77 when it cannot run here.
+// Plays the browser build in headless Chromium: the loading screen shows progress, the page loads
+// cleanly, a drag on the joystick area moves the hero, holding the fire control (with the stick
+// still held) makes bullets, the keys steer and fire, saved data survives a reload, and on a dense
+// phone screen the drawing buffer keeps to its budget while touches at the very edges still land
+// on the right controls. Exits 0 when all pass, 1 on a failure, 77 when it cannot run here.
 //
 //   node web_test.mjs [SITE_DIR] [SCREENSHOT]
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { launchBrowser, serveSite } from './harness.mjs';
 
-const SKIP = 77;
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
 const shot = path.resolve(process.argv[3] || path.join(root, 'build/web/screenshot.png'));
+const shotOf = (name) => shot.replace(/\.png$/, `-${name}.png`);
 
-function skip(why) {
-  console.log(`web test skipped: ${why}`);
-  process.exit(SKIP);
-}
-
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  return null;
-}
-
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch {
-  skip('playwright-core is not installed (npm install in platform/web/test)');
-}
-const executablePath = findChromium();
-if (!executablePath) skip('no chromium on PATH');
-if (!fs.existsSync(path.join(site, 'soulward.wasm'))) skip(`no web build in ${site}`);
-
-// A static server on the loopback address, with the wasm type that streaming compilation wants.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(site, rel);
-  if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const browser = await launchBrowser(site);
+const server = await serveSite(site);
 // SW_WEB_SCENE plays another scene of the packed content instead of Level1.
 const sceneName = process.env.SW_WEB_SCENE || 'Level1';
-const url = `http://127.0.0.1:${server.address().port}/index.html?scene=${encodeURIComponent(sceneName)}`;
+const url = `${server.url}index.html?scene=${encodeURIComponent(sceneName)}`;
 
 const results = [];
 function check(name, ok, detail = '') {
@@ -62,32 +28,118 @@ function check(name, ok, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
   return ok;
 }
+const near = (a, b, eps = 1.5) => Math.abs(a - b) <= eps;
 
-const browser = await chromium.launch({
-  executablePath,
-  headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
-});
-let status = 1;
-try {
-  // A phone-sized landscape page at twice the pixel density: the game draws at 1280x720.
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true });
+// A page of the game on a phone of the given size; resolves once the game has started.
+async function openGame(viewport, deviceScaleFactor, beforeLoad) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch: true });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  const query = (what) => page.evaluate((w) => Module.soulwardQuery(w), what);
-  const ready = async () => {
-    await page.waitForFunction(() => window.Module && (Module.soulwardReady || Module.soulwardStartFailed),
-                               null, { timeout: 90000 }).catch(() => {});
+  const cdp = await context.newCDPSession(page);
+  const g = {
+    context, page, errors, cdp,
+    query: (what) => page.evaluate((w) => Module.soulwardQuery(w), what),
+    touch: (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points }),
+    frameWait: () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))),
+    ready: () => page.waitForFunction(() => window.Module && (Module.soulwardReady || Module.soulwardStartFailed),
+                                      null, { timeout: 90000 }).catch(() => {}),
+    started: () => page.evaluate(() => !!(window.Module && Module.soulwardReady)),
   };
-
+  const during = beforeLoad ? await beforeLoad(g) : null;
   await page.goto(url);
-  await ready();
-  const started = await page.evaluate(() => !!(window.Module && Module.soulwardReady));
-  check('the game starts', started);
-  if (!started) throw new Error('not started: ' + errors.join(' | '));
+  await g.ready();
+  g.loading = during ? await during() : null;
+  return g;
+}
+
+// Drags a finger from `from` by `dx` CSS pixels, frame by frame, and keeps it down.
+async function drag(g, id, from, dx) {
+  await g.touch('touchStart', [{ ...from, id }]);
+  let at = from;
+  for (let i = 1; i <= 8; i++) {
+    at = { x: from.x + (dx * i) / 8, y: from.y };
+    await g.touch('touchMove', [{ ...at, id }]);
+    await g.frameWait();
+  }
+  return { ...at, id };
+}
+
+// Waits for bullets in flight, up to three seconds; the most seen and the most pointers held.
+async function bulletsWhile(g) {
+  let most = 0, pointers = 0;
+  for (let i = 0; i < 30 && most === 0; i++) {
+    await g.page.waitForTimeout(100);
+    const s = await g.query('stats');
+    most = Math.max(most, s.bullets);
+    pointers = Math.max(pointers, s.pointers);
+  }
+  return { most, pointers };
+}
+
+// Software GL draws few frames a second and a long frame counts as at most a tenth of a second,
+// so moves are measured over game time rather than real time.
+async function heroMovedBy(g, act, gameSeconds = 0.5) {
+  const h0 = await g.query('hero');
+  await act();
+  const t0 = (await g.query('stats')).gameTime;
+  await g.page.waitForFunction((t) => Module.soulwardQuery('stats').gameTime > t, t0 + gameSeconds, { timeout: 20000 })
+    .catch(() => {});
+  const h1 = await g.query('hero');
+  return { dx: h1.x - h0.x, dz: h1.z - h0.z };
+}
+const moved = (m) => `moved (${m.dx.toFixed(2)}, ${m.dz.toFixed(2)})`;
+
+let status = 1;
+const pages = [];
+try {
+  // A phone-sized landscape page at twice the pixel density, on a slow line so that the loading
+  // screen can be watched: the game draws at 1280x720.
+  const g = await openGame({ width: 640, height: 360 }, 2, async (g) => {
+    await g.cdp.send('Network.enable');
+    await g.cdp.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: -1 });
+    const seen = [];
+    let shotTaken = false;
+    const watch = setInterval(async () => {
+      try {
+        const s = await g.page.evaluate(() => {
+          const el = (id) => document.getElementById(id);
+          return el('loading') && { title: document.querySelector('#loading h1').textContent,
+                                     text: el('status').textContent, value: Number(el('bar').getAttribute('aria-valuenow')),
+                                     visible: el('loading').style.display !== 'none' };
+        });
+        if (!s || !s.visible) return;
+        seen.push(s);
+        if (!shotTaken && s.value > 20 && s.value < 90) {
+          shotTaken = true;
+          await g.page.screenshot({ path: shotOf('loading') });
+        }
+      } catch {}
+    }, 50);
+    return async () => {
+      clearInterval(watch);
+      await g.cdp.send('Network.emulateNetworkConditions',
+                       { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      return seen;
+    };
+  });
+  pages.push(g);
+  const { page, query, touch } = g;
+  check('the game starts', await g.started());
+  if (!(await g.started())) throw new Error('not started: ' + g.errors.join(' | '));
+
+  const midway = g.loading.filter((s) => s.value > 0 && s.value < 100);
+  check('the loading screen names the game and fills a bar', g.loading.length > 0 &&
+        g.loading.every((s) => s.title === 'Soulward') && midway.length > 0,
+        `${g.loading.length} looks, ${midway.length} part-way, last "${g.loading.at(-1)?.text}"`);
+  const texts = [...new Set(g.loading.map((s) => s.text))];
+  const raw = texts.filter((t) => /\d+\s*\/\s*\d+/.test(t));
+  check('the loading screen shows no byte counts', raw.length === 0,
+        raw.length ? raw.slice(0, 3).join(' | ') : texts.slice(0, 2).concat(texts.slice(-2)).join(' | '));
+  check('the loading screen is gone once the game runs',
+        await page.evaluate(() => document.getElementById('loading').style.display === 'none'));
 
   // Software GL draws few frames a second, so frames are waited for rather than timed.
   const s0 = await query('stats');
@@ -98,10 +150,6 @@ try {
   check('the drawing buffer follows the pixel ratio', s1.screen[0] === 1280 && s1.screen[1] === 720, JSON.stringify(s1.screen));
   check('WebGL2 is in use', s1.webgl === true);
 
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  const frameWait = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-
   // Steer right with a finger on the joystick area.
   const stick = await query('joystick');
   const hero0 = await query('hero');
@@ -109,45 +157,47 @@ try {
   const haveStick = check(`${sceneName} has a joystick area`, stick.found);
   const haveHero = check(`${sceneName} has a hero`, hero0.found);
   if (haveStick && haveHero) {
-    const sx = stick.x + Math.min(stick.width * 0.3, 120);
-    const sy = stick.cy;
-    stickFinger = { x: sx, y: sy, id: 1 };
-    await touch('touchStart', [stickFinger]);
-    for (let i = 1; i <= 8; i++) {
-      stickFinger = { x: sx + i * 10, y: sy, id: 1 };
-      await touch('touchMove', [stickFinger]);
-      await frameWait();
-    }
-    await page.waitForTimeout(1000);
-    const hero1 = await query('hero');
-    const dx = hero1.x - hero0.x, dz = hero1.z - hero0.z;
-    check('dragging the stick right moves the hero right', dx > 0.5 && Math.abs(dz) < dx,
-                    `moved (${dx.toFixed(2)}, ${dz.toFixed(2)})`);
+    const m = await heroMovedBy(g, async () => {
+      stickFinger = await drag(g, 1, { x: stick.x + Math.min(stick.width * 0.3, 120), y: stick.cy }, 80);
+    });
+    check('dragging the stick right moves the hero right', m.dx > 0.5 && Math.abs(m.dz) < m.dx, moved(m));
   }
 
   // Hold fire with a second finger while the first still steers.
   const fire = await query('fire');
   if (check(`${sceneName} has a fire control`, fire.found)) {
     const fireFinger = { x: fire.cx, y: fire.cy, id: 2 };
-    const fingers = stickFinger ? [stickFinger, fireFinger] : [fireFinger];
-    await touch('touchStart', fingers);
-    let most = 0;
-    let pointers = 0;
-    for (let i = 0; i < 30 && most === 0; i++) {
-      await page.waitForTimeout(100);
-      const s = await query('stats');
-      most = Math.max(most, s.bullets);
-      pointers = Math.max(pointers, s.pointers);
-    }
+    await touch('touchStart', stickFinger ? [stickFinger, fireFinger] : [fireFinger]);
+    const { most, pointers } = await bulletsWhile(g);
     check('holding fire makes bullets', most > 0, `${most} in flight`);
     if (stickFinger) check('both fingers are held at once', pointers === 2, `${pointers} pointers`);
-    await touch('touchEnd', []);
-  } else if (stickFinger) {
-    await touch('touchEnd', []);
+  }
+  await touch('touchEnd', []);
+  await page.waitForTimeout(1500);  // bullets fly out, the hero stops
+
+  // The keys work the same controls; each move is undone by the next, in open ground.
+  if (haveHero) {
+    for (const [key, axis, sign] of [['KeyA', 'dx', -1], ['KeyD', 'dx', 1], ['KeyS', 'dz', -1], ['ArrowUp', 'dz', 1]]) {
+      const m = await heroMovedBy(g, () => page.keyboard.down(key), 0.3);
+      await page.keyboard.up(key);
+      const f = (await query('stats')).frames;
+      await page.waitForFunction((n) => Module.soulwardQuery('stats').frames > n, f + 2, { timeout: 10000 }).catch(() => {});
+      const other = axis === 'dx' ? m.dz : m.dx;
+      check(`holding ${key} moves the hero`, m[axis] * sign > 0.5 && Math.abs(other) < Math.abs(m[axis]), moved(m));
+    }
+    await page.waitForTimeout(300);
+  }
+  if (fire.found) {
+    await page.waitForFunction(() => Module.soulwardQuery('stats').bullets === 0, null, { timeout: 8000 }).catch(() => {});
+    const before = (await query('stats')).bullets;
+    await page.keyboard.down('Space');
+    const { most } = await bulletsWhile(g);
+    await page.keyboard.up('Space');
+    check('holding Space makes bullets', before === 0 && most > 0, `${before} before, ${most} in flight`);
   }
 
   // Figures for the report, after a few seconds of play.
-  await page.waitForTimeout(2000);
+  await page.waitForTimeout(1000);
   const stats = await query('stats');
   const fps = await page.evaluate(() => new Promise((r) => {
     let n = 0; const t0 = performance.now();
@@ -158,20 +208,54 @@ try {
               `${fps.toFixed(1)} frames/s, ${stats.frames} frames, audio ${await page.evaluate(() => Module.soulwardAudioState())}`);
   fs.mkdirSync(path.dirname(shot), { recursive: true });
   await page.screenshot({ path: shot });
-  console.log(`screenshot: ${shot}`);
+  console.log(`screenshots: ${shot} and ${shotOf('*')}`);
 
-  // Saved data outlives a reload: a file written in the data folder is written back by itself.
+  // Saved data outlives a reload: a file the game's file helper writes is written back by itself.
   const stamp = `probe ${Date.now()}`;
-  await page.evaluate((t) => FS.writeFile('/persistent/web-test-probe.txt', t), stamp);
+  const wrote = await page.evaluate((t) => Module.ccall('soulward_write_data', 'number', ['string', 'string'],
+                                                        ['web-test-probe.txt', t]), stamp);
+  check('the game writes a file in its data folder', wrote === 1);
   await page.waitForFunction(() => Module.soulwardStorage.saves > 0 && !Module.soulwardStorage.dirty
                                    && !Module.soulwardStorage.syncing, null, { timeout: 10000 }).catch(() => {});
   await page.reload();
-  await ready();
+  await g.ready();
   const kept = await page.evaluate(() => {
     try { return FS.readFile('/persistent/web-test-probe.txt', { encoding: 'utf8' }); } catch { return null; }
   });
   check('saved data survives a reload', kept === stamp, kept === null ? 'file missing' : '');
 
+  // A dense phone held either way: the buffer keeps to the top quality level's budget (twice the
+  // CSS pixels at most), and touches map onto the controls through the reduced buffer.
+  for (const [name, viewport, want] of [['landscape', { width: 844, height: 390 }, [1688, 780]],
+                                        ['portrait', { width: 390, height: 844 }, [780, 1688]]]) {
+    const p = await openGame(viewport, 3);
+    pages.push(p);
+    if (!check(`the game starts on a ${name} phone`, await p.started())) continue;
+    await p.page.waitForFunction(() => Module.soulwardQuery('stats').frames > 3, null, { timeout: 10000 }).catch(() => {});
+    const s = await p.query('stats');
+    check(`a ${name} phone at pixel ratio 3 draws ${want.join('x')}`, s.screen[0] === want[0] && s.screen[1] === want[1],
+          JSON.stringify(s.screen));
+    const st = await p.query('joystick'), fi = await p.query('fire');
+    const half = viewport.width / 2;
+    check(`on a ${name} phone the stick takes the left half and fire the right`,
+          st.found && fi.found && near(st.x, 0) && near(st.width, half) && near(st.height, viewport.height) &&
+          near(fi.x, half) && near(fi.width, half) && near(fi.height, viewport.height),
+          `stick ${JSON.stringify([st.x, st.y, st.width, st.height])}, fire ${JSON.stringify([fi.x, fi.y, fi.width, fi.height])}`);
+    if (name === 'landscape') {
+      const m = await heroMovedBy(p, () => drag(p, 1, { x: 0, y: viewport.height / 2 }, 60));
+      check('a drag from the very left edge steers the hero right', m.dx > 0.5 && Math.abs(m.dz) < m.dx, moved(m));
+      await p.touch('touchEnd', []);
+      await p.touch('touchStart', [{ x: viewport.width - 1, y: 1, id: 3 }]);
+      await p.page.waitForFunction(() => Module.soulwardQuery('fire').pressed, null, { timeout: 5000 }).catch(() => {});
+      const held = (await p.query('fire')).pressed;
+      await p.touch('touchEnd', []);
+      check('a touch in the far top-right corner holds fire', held === true);
+    }
+    await p.page.waitForTimeout(500);
+    await p.page.screenshot({ path: shotOf(`phone-${name}`) });
+  }
+
+  const errors = pages.flatMap((p) => p.errors);
   check('no console errors', errors.length === 0, errors.slice(0, 5).join(' | '));
   status = results.every(Boolean) ? 0 : 1;
 } catch (e) {

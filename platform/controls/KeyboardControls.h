@@ -6,10 +6,11 @@ namespace sw {
 
 class World;
 
-// Keys as a phone's thumbs: WASD or the arrows drag the on-screen joystick from the centre of its
-// area, Space holds the control named "FireButton", Escape pauses and resumes. Every key also goes
-// to the Input subsystem as itself. The stick and the fire control are worked with pointers of
-// their own, so that the mouse can still use the rest of the UI at the same time.
+// Keys as a phone's thumbs, for the desktop and the browser: WASD or the arrows drag the on-screen
+// joystick from the centre of its area, Space holds the control named "FireButton", Escape opens
+// and closes the pause screen. Every key also goes to the Input subsystem as itself. The stick and
+// the fire control are worked with pointers of their own, so that the mouse or a finger can still
+// use the rest of the UI at the same time.
 class KeyboardControls {
  public:
   static constexpr int kStickPointer = 90;
@@ -19,12 +20,15 @@ class KeyboardControls {
   void keyUp(World& w, Key k);
   // Drags the stick to follow the held direction keys; call once before each frame.
   void update(World& w);
+  // The window lost the keyboard: every held key comes up, the stick and the fire control let go.
+  void releaseAll(World& w);
 
   // The direction the held keys point at, x right and y up, of length 1 or 0.
   Vec2 direction() const;
+  // Through the level's pause manager; a stop it did not make is left alone.
+  static void togglePause(World& w);
   bool stickHeld() const { return stickDown_; }
   bool firing() const { return fireDown_; }
-  bool paused() const { return paused_; }
 
  private:
   bool held_[4] = {};  // up, down, left, right
@@ -33,7 +37,6 @@ class KeyboardControls {
   Vec2 lastSent_;
   bool fireDown_ = false;
   Vec2 fireAt_;
-  bool paused_ = false;
 };
 
 }  // namespace sw

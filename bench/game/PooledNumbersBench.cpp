@@ -20,8 +20,9 @@ template <class F>
   frame();
 }
 
-// `range(0)` numbers shown a frame over a crowd of 300 targets: some 48 times as many are showing
-// at once, so the copies are cold in cache when they are taken again, as in a full level.
+// `range(0)` numbers shown a frame over a crowd of 300 targets, each showing 0.8 s (48 frames): 4 a
+// frame stay under the template's cap; 650 a frame go far over it, so that every number makes the
+// oldest give way, as round a plague tower in a full level.
 void BM_PooledFloatingNumbers(benchmark::State& state) {
   auto content = Content::loadDirectory(std::string(SW_SOURCE_DIR) + "/content");
   World world(content.get(), 3);
@@ -55,6 +56,6 @@ void BM_PooledFloatingNumbers(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["copies"] = static_cast<double>(pool.pooledObjects().size());
 }
-BENCHMARK(BM_PooledFloatingNumbers)->Arg(650)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PooledFloatingNumbers)->Arg(4)->Arg(650)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

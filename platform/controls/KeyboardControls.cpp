@@ -1,4 +1,4 @@
-#include "platform/desktop/KeyboardControls.h"
+#include "platform/controls/KeyboardControls.h"
 
 #include <cmath>
 
@@ -7,6 +7,7 @@
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRect.h"
+#include "game/level/PauseManager.h"
 
 namespace sw {
 
@@ -47,10 +48,7 @@ void KeyboardControls::keyDown(World& w, Key k) {
   Input& input = w.system<Input>();
   input.keyDown(k);
   if (int s = directionSlot(k); s >= 0) held_[s] = true;
-  if (k == Key::Escape) {
-    paused_ = !paused_;
-    w.setTimeScale(paused_ ? 0.0f : 1.0f);
-  }
+  if (k == Key::Escape) togglePause(w);
   if (k == Key::Space && !fireDown_) {
     if (HoldButton* b = fireButton(w)) {
       if (UIRect* r = b->rect()) {
@@ -62,6 +60,16 @@ void KeyboardControls::keyDown(World& w, Key k) {
   }
 }
 
+void KeyboardControls::togglePause(World& w) {
+  PauseManager* pause = w.findFirst<PauseManager>();
+  if (!pause) return;
+  if (pause->showsPause())
+    pause->ResumeGame();
+  else if (w.timeScale() > 0)
+    pause->PauseGame();
+  // Otherwise a death or a choice holds the game stopped, and its own screen decides.
+}
+
 void KeyboardControls::keyUp(World& w, Key k) {
   Input& input = w.system<Input>();
   input.keyUp(k);
@@ -70,6 +78,16 @@ void KeyboardControls::keyUp(World& w, Key k) {
     input.pointerUp(kFirePointer, fireAt_);
     fireDown_ = false;
   }
+}
+
+void KeyboardControls::releaseAll(World& w) {
+  Input& input = w.system<Input>();
+  // Also the keys still queued: an up for a key that is not held changes nothing.
+  for (int i = 0; i < kKeyCount; ++i) input.keyUp(static_cast<Key>(i));
+  if (fireDown_) input.pointerUp(kFirePointer, fireAt_);
+  fireDown_ = false;
+  for (bool& h : held_) h = false;
+  update(w);
 }
 
 void KeyboardControls::update(World& w) {
