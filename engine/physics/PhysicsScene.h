@@ -145,8 +145,6 @@ class PhysicsScene {
   void orderSweptEntries(std::vector<TriggerEvent>& out);
   // The exact test of a candidate: the moving side first, the older of two moving ones.
   bool inContact(uint32_t a, uint32_t b) const;
-  // Those of its pairs with a box, two capsules or a sphere on its way.
-  bool inContactOther(uint32_t a, uint32_t b) const;
   // The proxy's candidates are out of date: its bounds left its wide bounds, or a flag, its group
   // or its presence changed.
   void markChanged(uint32_t id) {

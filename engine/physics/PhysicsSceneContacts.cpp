@@ -44,19 +44,17 @@ void PhysicsScene::rankBySerial() {
   ranksStale_ = false;
 }
 
-bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
+bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
   const Record& x = records_[a];
   const Record& y = records_[b];
-  if (!x.sweeps && !y.sweeps) {
-    if (!x.proxy.bounds.overlaps(y.proxy.bounds)) return false;
-    return x.proxy.moving ? overlaps(x.proxy.shape, y.proxy.shape) : overlaps(y.proxy.shape, x.proxy.shape);
-  }
-  // A way against a still sphere goes without the bounds too, but for a box.
+  // The bounds first, but for a sphere against a sphere or a capsule: its exact test costs no more.
   const bool ball = (!x.sweeps && std::holds_alternative<Sphere>(x.proxy.shape)) ||
                     (!y.sweeps && std::holds_alternative<Sphere>(y.proxy.shape));
   const bool box = std::holds_alternative<OrientedBox>(x.proxy.shape) ||
                    std::holds_alternative<OrientedBox>(y.proxy.shape);
   if ((box || !ball) && !sweptBounds(a).overlaps(sweptBounds(b))) return false;
+  if (!x.sweeps && !y.sweeps)
+    return x.proxy.moving ? overlaps(x.proxy.shape, y.proxy.shape) : overlaps(y.proxy.shape, x.proxy.shape);
   if (x.sweeps && y.sweeps) {
     // Both on their way: a's way as seen from b, which stands where it started.
     const SweptSphere sb = sweptOf(b);
@@ -65,21 +63,6 @@ bool PhysicsScene::inContactOther(uint32_t a, uint32_t b) const {
   const Shape xs = x.sweeps ? Shape{sweptOf(a).way()} : x.proxy.shape;
   const Shape ys = y.sweeps ? Shape{sweptOf(b).way()} : y.proxy.shape;
   return x.proxy.moving ? overlaps(xs, ys) : overlaps(ys, xs);
-}
-
-// The crowd's usual pairs, a still sphere against a sphere or a capsule, are tested here, in the
-// step's loop and in place: a call for each would cost more than their test, which costs no more
-// than the bounds.
-inline bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
-  const Record& x = records_[a];
-  const Record& y = records_[b];
-  const Sphere* xs = std::get_if<Sphere>(&x.proxy.shape);
-  const Sphere* ys = std::get_if<Sphere>(&y.proxy.shape);
-  if (x.sweeps || y.sweeps || !(xs || ys)) return inContactOther(a, b);
-  if (xs && ys) return overlapSphereSphere(*xs, *ys);
-  if (const Capsule* c = std::get_if<Capsule>(&x.proxy.shape)) return overlapSphereCapsule(*ys, *c);
-  if (const Capsule* c = std::get_if<Capsule>(&y.proxy.shape)) return overlapSphereCapsule(*xs, *c);
-  return inContactOther(a, b);  // a sphere against a box
 }
 
 float PhysicsScene::firstTouch(uint32_t a, uint32_t b) const {
