@@ -12,11 +12,9 @@ struct Aabb {
 
   static Aabb around(Vec3 c, Vec3 half) { return {c - half, c + half}; }
 
-  // The six comparisons joined without a branch apiece: the pair search weighs its neighbours
-  // without branching on the answer.
   bool overlaps(const Aabb& o) const {
-    return (min.x <= o.max.x) & (max.x >= o.min.x) & (min.y <= o.max.y) & (max.y >= o.min.y) &
-           (min.z <= o.max.z) & (max.z >= o.min.z);
+    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+           max.z >= o.min.z;
   }
   bool contains(Vec3 p) const {
     return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;

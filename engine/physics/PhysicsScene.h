@@ -100,7 +100,6 @@ class PhysicsScene {
     bool live = false;
     bool changed = false;  // its candidates are out of date
     bool ended = false;    // its contacts ended since the last step; changed too
-    uint32_t seen = 0;     // the stamp of the last pair search that met it
   };
   // A moving proxy's wide bounds reach kMargin all round, and as far ahead as it goes in kAhead
   // steps at the pace it kept since it was last placed: a bullet is paired again every other step
@@ -172,7 +171,6 @@ class PhysicsScene {
   std::vector<uint32_t> sweepList_;
   std::vector<Candidate> candidates_, next_;
   std::vector<uint64_t> newKeys_, keysTmp_;
-  uint32_t seen_ = 0;  // the stamp of the last pair search
   std::vector<std::pair<float, size_t>> entryScratch_;
   std::vector<size_t> slotScratch_;
   std::vector<TriggerEvent> blockScratch_;

@@ -101,39 +101,23 @@ void PhysicsScene::orderSweptEntries(std::vector<TriggerEvent>& out) {
 
 void PhysicsScene::findNewPairs(int bits) {
   newKeys_.clear();
-  size_t k = 0;
   for (uint32_t id : changedList_) {
-    Record& p = records_[id];
+    const Record& p = records_[id];
     if (!p.live || !p.proxy.enabled) continue;
     const uint64_t pr = p.rank;
     // A solid proxy needs a trigger on the other side: odd kinds are triggers.
     const uint64_t kinds = p.proxy.isTrigger ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;
-    if (++seen_ == 0) {
-      for (Record& r : records_) r.seen = 0;
-      seen_ = 1;
-    }
-    p.seen = seen_;
-    // Which neighbours make a pair is a toss-up that a branch would guess wrong over and over:
-    // each is weighed in full, its key written and then counted or not. Met in several cells, it
-    // counts in the first.
-    grid_.visitCellsOf(id, kinds, [&](const SpatialHash::Item* items, size_t n) {
-      newKeys_.resize(k + n);
-      for (size_t i = 0; i < n; ++i) {
-        Record& q = records_[items[i].id];
-        const uint64_t qr = q.rank;
-        const bool fresh = q.seen != seen_;
-        q.seen = seen_;
-        // Two changed proxies meet from both sides; the meeting from the lower serial is kept.
-        const bool twice = q.changed & (qr < pr);
-        const bool pair = fresh & SpatialHash::wanted(items[i], kinds) & !twice &
-                          (p.proxy.isTrigger | q.proxy.isTrigger) & (p.proxy.moving | q.proxy.moving) &
-                          (p.proxy.group != q.proxy.group) & p.wide.overlaps(q.wide);
-        newKeys_[k] = pr < qr ? (pr << bits) | qr : (qr << bits) | pr;
-        k += pair;
-      }
+    grid_.visitNear(id, kinds, [&](uint32_t other) {
+      const Record& q = records_[other];
+      const uint64_t qr = q.rank;
+      // Two changed proxies meet from both sides; the meeting from the lower serial is kept.
+      if (q.changed && qr < pr) return;
+      if (!(p.proxy.isTrigger || q.proxy.isTrigger) || !(p.proxy.moving || q.proxy.moving) ||
+          p.proxy.group == q.proxy.group || !p.wide.overlaps(q.wide))
+        return;
+      newKeys_.push_back(pr < qr ? (pr << bits) | qr : (qr << bits) | pr);
     });
   }
-  newKeys_.resize(k);
   sortKeys(newKeys_, keysTmp_, 2 * bits);
 }
 

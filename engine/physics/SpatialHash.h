@@ -45,21 +45,11 @@ class SpatialHash {
   template <class F>
   void query(const Aabb& bounds, uint64_t kinds, F&& visit) const;
 
-  // What a cell lists of an entry.
-  struct Item {
-    uint32_t id;
-    uint32_t kind;
-  };
-  static bool wanted(const Item& it, uint64_t kinds) { return (kinds >> std::min(it.kind, 63u)) & 1; }
-  // Calls visit(items, count) with the list of every cell holding entry `id` and any of `kinds`:
-  // the raw lists, in which the entry itself is found, others of any kind, and an entry sharing
-  // several cells with it once in each.
+  // Calls visit(other) once for every other entry sharing a cell with entry `id` whose kind is in
+  // `kinds`: what query() with the entry's own bounds finds, less the entry itself, without
+  // working out its cells.
   template <class F>
-  void visitCellsOf(uint32_t id, uint64_t kinds, F&& visit) const {
-    if (!contains(id)) return;
-    for (int c : entries_[id].cells)
-      if (cells_[c].kinds & kinds) visit(cells_[c].items.data(), cells_[c].items.size());
-  }
+  void visitNear(uint32_t id, uint64_t kinds, F&& visit) const;
 
   // Walks the cells crossed by the ray in order. visit(id) is called once per entry met whose
   // kind is in `kinds`, and returns the distance of the nearest hit found so far (or a value
@@ -83,6 +73,10 @@ class SpatialHash {
     bool live = false;
     mutable uint32_t stamp = 0;  // of the last query that met it
     std::vector<int> cells;      // indices of the cells listing the entry
+  };
+  struct Item {
+    uint32_t id;
+    uint32_t kind;
   };
   struct Cell {
     std::vector<Item> items;
@@ -163,7 +157,7 @@ void SpatialHash::visitCell(int cell, uint64_t kinds, F&& visit) const {
   const Cell& c = cells_[cell];
   if (!(c.kinds & kinds)) return;
   for (const Item& it : c.items)
-    if (wanted(it, kinds) && fresh(it.id)) visit(it.id);
+    if ((kinds & bitOf(it.kind)) && fresh(it.id)) visit(it.id);
 }
 
 template <class F>
@@ -180,6 +174,14 @@ void SpatialHash::query(const Aabb& bounds, uint64_t kinds, F&& visit) const {
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y)
         if (int c = findCell(x, y, z); c >= 0) visitCell(c, kinds, visit);
+}
+
+template <class F>
+void SpatialHash::visitNear(uint32_t id, uint64_t kinds, F&& visit) const {
+  if (!contains(id)) return;
+  nextStamp();
+  entries_[id].stamp = stamp_;
+  for (int c : entries_[id].cells) visitCell(c, kinds, visit);
 }
 
 template <class F>
