@@ -4,7 +4,7 @@
 
 namespace sw {
 
-SpatialHash::SpatialHash(float cellSize, float cellHeight) : slots_(1024, Slot{kEmpty, -1}) {
+SpatialHash::SpatialHash(float cellSize, float cellHeight) : slots_(1024, Slot{kEmpty, -1}), cells_(1) {
   float w = cellSize > 0 ? cellSize : 4.0f;
   float h = cellHeight > 0 ? cellHeight : w;
   size_[0] = size_[2] = w;
@@ -27,7 +27,7 @@ void SpatialHash::nextStamp() const {
 
 int SpatialHash::makeCell(int x, int y, int z) {
   if (int c = findCell(x, y, z); c >= 0) return c;
-  if ((cells_.size() + 1) * 2 > slots_.size()) grow();
+  if (cells_.size() * 2 > slots_.size()) grow();
   uint64_t k = keyOf(x, y, z);
   size_t mask = slots_.size() - 1;
   size_t i = hashOf(k) & mask;
@@ -52,6 +52,12 @@ void SpatialHash::grow() {
 void SpatialHash::addTo(uint32_t id, const Range& r) {
   Entry& e = entries_[id];
   e.cells.clear();
+  if (cellCount(r) > kMaxCells) {
+    e.big = true;
+    place(kBigCell, {id, e.kind});
+    e.cells.push_back(kBigCell);
+    return;
+  }
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int y = r.lo[1]; y <= r.hi[1]; ++y)
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
@@ -89,8 +95,10 @@ void SpatialHash::unplace(int cell, uint32_t id) {
 }
 
 void SpatialHash::removeFrom(uint32_t id) {
-  for (int c : entries_[id].cells) unplace(c, id);
-  entries_[id].cells.clear();
+  Entry& e = entries_[id];
+  for (int c : e.cells) unplace(c, id);
+  e.cells.clear();
+  e.big = false;
 }
 
 void SpatialHash::insert(uint32_t id, const Aabb& bounds, uint32_t kind) {
@@ -141,7 +149,7 @@ void SpatialHash::remove(uint32_t id) {
 
 void SpatialHash::clear() {
   std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, -1});
-  cells_.clear();
+  cells_.assign(1, Cell{});
   entries_.clear();
   liveCount_ = 0;
   occupied_ = {{0, 0, 0}, {-1, -1, -1}};

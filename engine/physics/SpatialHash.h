@@ -16,9 +16,11 @@ namespace sw {
 // keep beside the id, and a cell knows which kinds it lists, so that a query passes over cells
 // holding none of the kinds it wants. Queries name the kinds they want as a mask: bit k for kind
 // k, bit 63 for kind 63 and every kind above it. Cells are made on first use and kept (empty)
-// afterwards, so memory follows the area the scene has ever covered. Visiting order inside a query
-// is unspecified: callers that need an order sort what they collect. Not for use from several
-// threads.
+// afterwards, so memory follows the area the scene has ever covered. An entry that would cover more
+// than kMaxCells cells (bounds gone wild) is listed in one cell of its own that every query
+// looks at, so that work follows the entries, never the cells such bounds span. Visiting order
+// inside a query is unspecified: callers that need an order sort what they collect. Not for use
+// from several threads.
 class SpatialHash {
  public:
   // A height of 0 makes cubic cells.
@@ -35,6 +37,7 @@ class SpatialHash {
   void clear();
 
   static constexpr uint64_t kAllKinds = ~0ull;
+  static constexpr uint64_t kMaxCells = 1 << 16;
 
   // Calls visit(id) once for every entry whose cells touch `bounds` (a superset of the entries
   // whose bounds overlap it) and whose kind is in `kinds`.
@@ -71,6 +74,7 @@ class SpatialHash {
     Range range{};
     uint32_t kind = 0;
     bool live = false;
+    bool big = false;            // covers more than kMaxCells: listed in kBigCell only
     mutable uint32_t stamp = 0;  // of the last query that met it
     std::vector<int> cells;      // indices of the cells listing the entry
   };
@@ -93,9 +97,15 @@ class SpatialHash {
   // Calls visit(id) for each entry of the cell whose kind is wanted and that the query has not met.
   template <class F>
   void visitCell(int cell, uint64_t kinds, F&& visit) const;
+  static uint64_t cellCount(const Range& r) {
+    uint64_t n = 1;
+    for (int i = 0; i < 3; ++i) n *= r.hi[i] < r.lo[i] ? 0 : uint64_t(r.hi[i] - r.lo[i]) + 1;
+    return n;
+  }
 
   static constexpr uint64_t kEmpty = ~0ull;
   static constexpr int kBias = 1 << 20;
+  static constexpr int kBigCell = 0;  // in no slot
 
   int cellOf(int axis, float v) const;
   // Where cell c of an axis begins.
@@ -132,7 +142,7 @@ class SpatialHash {
 
 inline int SpatialHash::cellOf(int axis, float v) const {
   float c = std::floor((v + offset_[axis]) * inv_[axis]);
-  if (c < -kBias + 1) return -kBias + 1;
+  if (!(c >= -kBias + 1)) return -kBias + 1;  // NaN too
   if (c > kBias - 1) return kBias - 1;
   return static_cast<int>(c);
 }
@@ -164,12 +174,18 @@ template <class F>
 void SpatialHash::query(const Aabb& bounds, uint64_t kinds, F&& visit) const {
   if (liveCount_ == 0) return;
   Range r = rangeOf(bounds);
+  nextStamp();
+  visitCell(kBigCell, kinds, visit);
   for (int i = 0; i < 3; ++i) {
     r.lo[i] = std::max(r.lo[i], occupied_.lo[i]);
     r.hi[i] = std::min(r.hi[i], occupied_.hi[i]);
     if (r.lo[i] > r.hi[i]) return;
   }
-  nextStamp();
+  if (cellCount(r) > cells_.size()) {
+    // More places than cells: look at the cells there are.
+    for (int c = 0; c < static_cast<int>(cells_.size()); ++c) visitCell(c, kinds, visit);
+    return;
+  }
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y)
@@ -180,13 +196,21 @@ template <class F>
 void SpatialHash::visitNear(uint32_t id, uint64_t kinds, F&& visit) const {
   if (!contains(id)) return;
   nextStamp();
-  entries_[id].stamp = stamp_;
-  for (int c : entries_[id].cells) visitCell(c, kinds, visit);
+  const Entry& e = entries_[id];
+  e.stamp = stamp_;
+  // Its own cells and the big entries' one; a big entry meets every cell.
+  const size_t n = e.big ? cells_.size() : e.cells.size() + 1;
+  for (size_t i = 0; i < n; ++i)
+    visitCell(e.big ? static_cast<int>(i) : i < e.cells.size() ? e.cells[i] : kBigCell, kinds, visit);
 }
 
 template <class F>
 void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kinds, F&& visit) const {
   if (liveCount_ == 0) return;
+  nextStamp();
+  float best = INFINITY;
+  auto meet = [&](uint32_t id) { best = std::min(best, visit(id)); };
+  visitCell(kBigCell, kinds, meet);
   // Clip the ray to the occupied cells so that an endless ray ends.
   float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
   float t0 = 0, t1 = maxDistance;
@@ -202,7 +226,6 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kin
     t1 = std::min(t1, b);
     if (t0 > t1) return;
   }
-  nextStamp();
   int cell[3], step[3], last[3];
   float tNext[3], tDelta[3];
   for (int i = 0; i < 3; ++i) {
@@ -223,10 +246,8 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kin
       tDelta[i] = INFINITY;
     }
   }
-  float best = INFINITY;
   for (;;) {
-    if (int c = findCell(cell[0], cell[1], cell[2]); c >= 0)
-      visitCell(c, kinds, [&](uint32_t id) { best = std::min(best, visit(id)); });
+    if (int c = findCell(cell[0], cell[1], cell[2]); c >= 0) visitCell(c, kinds, meet);
     int k = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
     float exit = tNext[k];
     if (best <= exit || exit > t1) return;
