@@ -93,18 +93,16 @@ TEST(SpatialHash, BoundsBeyondReachOrNotNumbersStayBounded) {
 // Through the scene: a vast trigger still pairs with what moves in it and is still seen by queries.
 TEST(SpatialHash, VastTriggerStillMeetsWhatMovesInIt) {
   PhysicsScene scene;
-  ColliderProxy zone;
-  zone.shape = Sphere{{0, 0, 0}, 1.0e6f};
-  zone.serial = 1;
-  zone.group = 1;
-  zone.isTrigger = true;
-  const uint32_t z = scene.add(zone);
-  ColliderProxy walker;
-  walker.shape = Sphere{{5, 0, 5}, 0.5f};
-  walker.serial = 2;
-  walker.group = 2;
-  walker.moving = true;
-  const uint32_t w = scene.add(walker);
+  auto proxy = [](Shape shape, uint64_t serial, bool trigger, bool moving) {
+    ColliderProxy p;
+    p.shape = shape;
+    p.serial = p.group = serial;
+    p.isTrigger = trigger;
+    p.moving = moving;
+    return p;
+  };
+  const uint32_t z = scene.add(proxy(Sphere{{0, 0, 0}, 1.0e6f}, 1, true, false));
+  const uint32_t w = scene.add(proxy(Sphere{{5, 0, 5}, 0.5f}, 2, false, true));
 
   std::vector<TriggerEvent> events;
   scene.stepTriggers(events);
