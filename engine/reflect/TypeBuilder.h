@@ -157,7 +157,7 @@ class TypeBuilder {
   static TypeInfo& define(const char* name, const TypeInfo* base, void (*reflect)(TypeBuilder&)) {
     auto* t = new TypeInfo();  // lives for the whole run, like the registry
     t->name = name;
-    t->base = base;
+    t->setBase(base);
     t->kind = ReflectFamily<C>::kind;
     if constexpr (ReflectFamily<C>::made && std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
       t->create = []() -> void* { return reflectNew<C>(); };
