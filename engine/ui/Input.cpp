@@ -63,24 +63,26 @@ void Input::handle(const Event& e) {
       router_.cancel(e.id);
       break;
     case Kind::KeyDown:
+      if (e.key == Key::None) break;
       if (!held_[index(e.key)]) {
         pressed_[index(e.key)] = true;
-        if (e.key == Key::Enter) clickEnterButtons();
+        clickButtonsOf(e.key);
       }
       held_[index(e.key)] = true;
       break;
     case Kind::KeyUp:
+      if (e.key == Key::None) break;
       if (held_[index(e.key)]) released_[index(e.key)] = true;
       held_[index(e.key)] = false;
       break;
   }
 }
 
-void Input::clickEnterButtons() {
+void Input::clickButtonsOf(Key k) {
   std::vector<Button*> buttons;
   world().findAll(buttons);
   for (Button* b : buttons)
-    if (b->enterClicks) b->click();  // click() skips hidden and non-interactable ones
+    if (b->clickKey == k || (k == Key::Enter && b->enterClicks)) b->click();  // click() skips hidden and non-interactable ones
 }
 
 void Input::onSceneUnloaded() { router_.clear(); }

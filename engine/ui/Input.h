@@ -60,9 +60,10 @@ class Input : public Subsystem {
     Vec2 position;
     Key key = Key::Up;
   };
-  static int index(Key k) { return static_cast<int>(k); }
+  static int index(Key k) { return k == Key::None ? 0 : static_cast<int>(k); }
   void handle(const Event& e);
-  void clickEnterButtons();
+  // Clicks the shown buttons that key clicks (Enter also the pages' default buttons).
+  void clickButtonsOf(Key k);
 
   Vec2 screen_{1920, 1080};
   std::vector<Event> queue_;

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/LayerMask.h"
+
+namespace sw {
+
+class Button;
+class FloatVariable;
+class GameEvent;
+class ObjectTemplate;
+class StringVariable;
+class TextLabel;
+
+// A buy button of one tower kind: builds the kind on the free ground square under the builder,
+// with the square's bonuses, for the kind's cost in souls.
+class BuyTowerButton : public Behaviour {
+  SW_TYPE(BuyTowerButton)
+ public:
+  static constexpr float kBuildRayLength = 100;
+  static constexpr float kTowerLift = 1.05f;
+
+  FloatVariable* PlayerInGameCurrency = nullptr;  // RuntimeValue: the souls in hand
+  TextLabel* ButtonText = nullptr;
+  StringVariable* TagOfObjectPurchasingTower = nullptr;
+  GameObject* ObjPurchasingTower = nullptr;
+  GameEvent* UpdateCurrency = nullptr;
+  LayerMask notBuildable;  // layers the build ray passes through
+  FloatVariable* myTowerCost = nullptr;  // Value: the price, and what the tower gives back
+  Button* BuyButton = nullptr;
+
+  // Never builds on credit, whatever the button's state: a press the frame's first buy already
+  // paid for, or a call from code, is refused like the greyed button.
+  void BuyTower(const ObjectTemplate* tower);
+
+  bool Affordable() const;
+  // The template the button's click builds, or null.
+  const ObjectTemplate* BoundTemplate() const;
+  // The ground square under the builder, as the build ray finds it, or null.
+  GameObject* SquareUnderBuilder();
+
+ protected:
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  void FindBuilder();
+  // Why a square or template cannot take the buy, or empty when it can.
+  static std::string Unfit(const GameObject& square, const ObjectTemplate* tower);
+  void Refuse();
+};
+
+}  // namespace sw
