@@ -81,8 +81,12 @@ void Input::handle(const Event& e) {
 void Input::clickButtonsOf(Key k) {
   std::vector<Button*> buttons;
   world().findAll(buttons);
-  for (Button* b : buttons)
-    if (b->clickKey == k || (k == Key::Enter && b->enterClicks)) b->click();  // click() skips hidden and non-interactable ones
+  // The buttons shown as the key went down: a click that opens a page does not also press the
+  // page's button of the same key.
+  std::erase_if(buttons, [&](Button* b) {
+    return !(b->clickKey == k || (k == Key::Enter && b->enterClicks)) || !b->isActiveAndEnabled();
+  });
+  for (Button* b : buttons) b->click();  // click() skips hidden and non-interactable ones
 }
 
 void Input::onSceneUnloaded() { router_.clear(); }
