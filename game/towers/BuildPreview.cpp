@@ -24,14 +24,15 @@ void BuildPreview::onStart() {
 void BuildPreview::Choose() {
   if (!panel) return;
   BuyTowerButton* first = nullptr;
-  for (GameObject* g : panel->Buttons()) {
+  auto buttons = panel->Buttons();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    GameObject* g = buttons[i];
     auto* b = g && g->activeInHierarchy() ? g->getComponent<BuyTowerButton>() : nullptr;
     if (!b) continue;
     if (!first) first = b;
-    if (b->BuyButton && b->BuyButton->pressed()) {
-      chosen_ = b;
-      return;
-    }
+    if (b->Presses() != presses_[i]) chosen_ = b;
+    presses_[i] = b->Presses();
+    if (b->BuyButton && b->BuyButton->pressed()) chosen_ = b;
   }
   if (!chosen_ || !chosen_->gameObject().activeInHierarchy()) chosen_ = first;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/scene/Behaviour.h"
 
 namespace sw {
@@ -11,7 +13,7 @@ class TowerButtonsController;
 // Shows the player where a tower would go: the square under the builder is highlighted while a
 // buy is possible there, and the chosen kind's radius, with the square's range bonus, is drawn as
 // a ring on the ground while the square is free. The chosen kind is the buy button held down, else
-// the one used last, else the panel's first shown button.
+// the one used last (by touch or key), else the panel's first shown button.
 class BuildPreview : public Behaviour {
   SW_TYPE(BuildPreview)
  public:
@@ -33,6 +35,7 @@ class BuildPreview : public Behaviour {
   static float TemplateRadius(const ObjectTemplate& t);
 
   BuyTowerButton* chosen_ = nullptr;
+  std::array<int, 5> presses_{};  // each panel button's presses as last seen
   Vec3 ringCentre_;
   float ringRadius_ = -1;
 };

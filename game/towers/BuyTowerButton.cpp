@@ -88,6 +88,7 @@ std::string BuyTowerButton::Unfit(const GameObject& square, const ObjectTemplate
 void BuyTowerButton::Refuse() { play("TowerCannotBuild"); }
 
 void BuyTowerButton::BuyTower(const ObjectTemplate* tower) {
+  ++presses_;
   if (!Affordable()) return;
   GameObject* square = SquareUnderBuilder();
   if (!square) return;

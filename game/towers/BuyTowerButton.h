@@ -35,6 +35,8 @@ class BuyTowerButton : public Behaviour {
   void BuyTower(const ObjectTemplate* tower);
 
   bool Affordable() const;
+  // How many times BuyTower was called, whatever came of it: which kind the player used last.
+  int Presses() const { return presses_; }
   // The template the button's click builds, or null.
   const ObjectTemplate* BoundTemplate() const;
   // The ground square under the builder, as the build ray finds it, or null.
@@ -49,6 +51,7 @@ class BuyTowerButton : public Behaviour {
   // Why a square or template cannot take the buy, or empty when it can.
   static std::string Unfit(const GameObject& square, const ObjectTemplate* tower);
   void Refuse();
+  int presses_ = 0;
 };
 
 }  // namespace sw

@@ -54,6 +54,8 @@ std::map<std::string, std::string> files(float souls) {
         {"type": "BoxCollider", "size": [1.8, 2.5, 1.8], "center": [0, 1.25, 0]},
         {"type": "DamageTower", "TowerDamage": 10, "TowerRadius": 5, "ActivateEveryX": 2},
         {"type": "TowerHealth", "myMaxHealth": 20, "myTowerCost": "StaleCost", "inGameCurrency": "Souls"}]})"},
+      {"templates/Wide.json", R"({"name": "Wide", "components": [{"type": "SlowTower", "TowerRadius": 8},
+        {"type": "TowerHealth", "myMaxHealth": 20, "myTowerCost": "Cost", "inGameCurrency": "Souls"}]})"},
       {"templates/Hollow.json", R"({"name": "Hollow", "components": [{"type": "TowerHealth",
         "myMaxHealth": 20, "myTowerCost": "Cost", "inGameCurrency": "Souls"}]})"},
       {"scenes/Level.json", R"({"objects": [
@@ -69,13 +71,17 @@ std::map<std::string, std::string> files(float souls) {
                                  "," + square("Bare", 20, "") + R"(,
         {"name": "Builder", "tag": "Player", "layer": "Player", "position": [0, 1, 0]},
         {"name": "Panel", "components": [{"type": "TowerButtonsController", "damageTowerButton": "Panel/Buy",
-          "isDmgTowerAvaible": true}],
+          "slowTowerButton": "Panel/BuyWide", "isDmgTowerAvaible": true, "isSlowTowerAvaible": true}],
          "children": [{"name": "Buy", "components": [
           {"type": "Button", "onClick": [{"target": "Panel/Buy", "call": "BuyTowerButton.BuyTower", "arg": {"template": "Tower"}}]},
           {"type": "BuyTowerButton", "PlayerInGameCurrency": "Souls", "ButtonText": "Panel/Buy/Text",
            "TagOfObjectPurchasingTower": "BuilderTag", "UpdateCurrency": "Spent", "notBuildable": ["Player", "Tower"],
            "myTowerCost": "Cost"}],
-          "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]}]},
+          "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]},
+          {"name": "BuyWide", "components": [
+          {"type": "Button", "onClick": [{"target": "Panel/BuyWide", "call": "BuyTowerButton.BuyTower", "arg": {"template": "Wide"}}]},
+          {"type": "BuyTowerButton", "PlayerInGameCurrency": "Souls", "TagOfObjectPurchasingTower": "BuilderTag",
+           "notBuildable": ["Player", "Tower"], "myTowerCost": "Cost"}]}]},
         {"name": "Preview", "components": [{"type": "BuildPreview", "panel": "Panel", "highlight": "Preview/Square",
           "ring": "Preview/Ring"}],
          "children": [{"name": "Square"}, {"name": "Ring", "components": [{"type": "LineDrawer"}]}]}
@@ -210,6 +216,13 @@ TEST(BuildPreview, HighlightsABuyableSquareAndRingsTheRadiusOfAFreeOne) {
   EXPECT_FALSE(highlight.activeSelf());  // no souls for any tower
   ASSERT_TRUE(ring.isActiveAndEnabled());
   EXPECT_NEAR((ring.position(0) - Vec3{0, 0.05f, 0}).magnitude(), 5, 1e-4);
+
+  // The kind used last is the one whose reach is shown, even when its press was refused.
+  l.object("BuyWide").getComponent<Button>()->setInteractable(true);
+  l.object("BuyWide").getComponent<Button>()->click();
+  l.frame();
+  EXPECT_NEAR((ring.position(0) - Vec3{0, 0.05f, 0}).magnitude(), 8, 1e-4);
+  l.buy().BuyTower(nullptr);
 
   l.asset<FloatVariable>("Souls").RuntimeValue = 10;
   l.standAt(10);

@@ -158,7 +158,8 @@ TEST(ButtonWiringTest, RuntimeListenersComeAndGoWhileDesignerActionsStay) {
 }
 
 // A key clicks the shown buttons it names; one that a click of the same press brings up waits for
-// the next press, so a key that opens a page and closes it again does not do both at once.
+// the next press, so a key that opens a page and closes it again does not do both at once; one
+// under a page waits as a tap would.
 TEST_F(ButtonTest, AKeyClicksTheButtonsShownAsItWentDown) {
   auto& open = element("Open", {0, 0}, {0, 0}, {}, {100, 100}).gameObject().addComponent<Button>();
   auto& close = element("Close", {1, 1}, {1, 1}, {}, {100, 100}).gameObject().addComponent<Button>();
@@ -181,6 +182,13 @@ TEST_F(ButtonTest, AKeyClicksTheButtonsShownAsItWentDown) {
   frame();
   input.keyUp(Key::L);
   input.keyDown(Key::L);
+  frame();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"open", "close"}));
+  // A page drawn over the button keeps its key, as it would keep a tap.
+  element("Cover", {0, 0}, {1, 1}, {}, {}).gameObject().addComponent<Image>();
+  input.keyUp(Key::L);
+  input.keyDown(Key::L);
+  input.keyDown(Key::Digit1);
   frame();
   EXPECT_EQ(clicks, (std::vector<std::string>{"open", "close"}));
 }
