@@ -206,6 +206,25 @@ TEST(ShippedContent, TheBuildScriptBuysWithTheSoulsInHandAndIsRefusedOnATakenSqu
   EXPECT_EQ(rep["assets"]["ActiveEnemies"]["RuntimeValue"], 0.0);
 }
 
+// The loadout script swaps the ranged tower out for the slow one, and the panel then sells it.
+TEST(ShippedContent, TheLoadoutScriptEquipsTheSlowTowerAndBuysOne) {
+  auto c = shipped();
+  SimOptions o;
+  o.command = "sim";
+  o.scene = "Level1";
+  o.seconds = 6;
+  o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-loadout.txt";
+  std::ostringstream out;
+  SimRunner r(*c, o, out);
+  ASSERT_EQ(r.run(), 0);
+  auto rep = lastLine(out.str());
+  EXPECT_EQ(rep["assets"]["SlowTowerEquipped"], true);
+  EXPECT_EQ(rep["assets"]["RangeTowerEquipped"], false);
+  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 2.0);  // ten less the slow tower's eight
+  EXPECT_EQ(rep["timeScale"], 1.0);
+  EXPECT_NE(out.str().find("sound TowerSpawn"), std::string::npos);
+}
+
 TEST(ShippedContent, TheSameSeedGivesTheSameReport) {
   auto run = [](uint64_t seed) {
     auto c = shipped();
