@@ -81,7 +81,11 @@ void BuildPreview::onUpdate() {
   const ObjectTemplate* t = free ? chosen_->BoundTemplate() : nullptr;
   ring->setEnabled(t != nullptr);
   if (!t) return;
-  float radius = TemplateRadius(*t);
+  if (t != radiusOf_) {
+    radiusOf_ = t;
+    templateRadius_ = TemplateRadius(*t);
+  }
+  float radius = templateRadius_;
   if (auto* env = square->getComponent<ActiveEnviromentSquare>()) radius = env->BoostedRadius(radius);
   DrawRing(at, radius);
 }

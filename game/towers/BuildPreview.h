@@ -36,6 +36,8 @@ class BuildPreview : public Behaviour {
 
   BuyTowerButton* chosen_ = nullptr;
   std::array<int, 5> presses_{};  // each panel button's presses as last seen
+  const ObjectTemplate* radiusOf_ = nullptr;  // the template whose radius templateRadius_ is
+  float templateRadius_ = 0;
   Vec3 ringCentre_;
   float ringRadius_ = -1;
 };

@@ -75,10 +75,14 @@ GameObject* BuyTowerButton::SquareUnderBuilder() {
   return square.compareTag("Ground") ? &square : nullptr;
 }
 
-std::string BuyTowerButton::Unfit(const GameObject& square, const ObjectTemplate* tower) {
+std::string BuyTowerButton::TemplateFault(const ObjectTemplate* tower) {
   if (!tower) return "no tower template to build";
   if (!templateHas(*tower, TowersDefault::staticType())) return "tower template " + tower->name() + " has no tower kind";
   if (!templateHas(*tower, TowerHealth::staticType())) return "tower template " + tower->name() + " has no TowerHealth";
+  return {};
+}
+
+std::string BuyTowerButton::SquareFault(const GameObject& square) {
   if (!square.getComponent<SetAreaUnbuildable>()) return "ground square " + square.name() + " has no SetAreaUnbuildable";
   if (!square.getComponent<ActiveEnviromentSquare>())
     return "ground square " + square.name() + " has no ActiveEnviromentSquare";
@@ -92,7 +96,9 @@ void BuyTowerButton::BuyTower(const ObjectTemplate* tower) {
   if (!Affordable()) return;
   GameObject* square = SquareUnderBuilder();
   if (!square) return;
-  if (std::string why = Unfit(*square, tower); !why.empty()) {
+  std::string why = TemplateFault(tower);
+  if (why.empty()) why = SquareFault(*square);
+  if (!why.empty()) {
     OnceWarnings::warn(world(), "BuyTowerButton on " + gameObject().name() + ": " + why + "; nothing built");
     Refuse();
     return;

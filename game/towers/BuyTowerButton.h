@@ -41,6 +41,10 @@ class BuyTowerButton : public Behaviour {
   const ObjectTemplate* BoundTemplate() const;
   // The ground square under the builder, as the build ray finds it, or null.
   GameObject* SquareUnderBuilder();
+  // Why a buy of the template, or a buy on the square, would be refused before anything is made;
+  // empty when it would not.
+  static std::string TemplateFault(const ObjectTemplate* tower);
+  static std::string SquareFault(const GameObject& square);
 
  protected:
   void onStart() override;
@@ -48,8 +52,6 @@ class BuyTowerButton : public Behaviour {
 
  private:
   void FindBuilder();
-  // Why a square or template cannot take the buy, or empty when it can.
-  static std::string Unfit(const GameObject& square, const ObjectTemplate* tower);
   void Refuse();
   int presses_ = 0;
 };

@@ -31,9 +31,11 @@ TEST(BuildCheck, WarnsOfSquaresAndButtonsWhoseBuysWouldBeRefused) {
   });
   auto w = BuildCheck::warnings(*content);
   ASSERT_EQ(w.size(), 3u);
-  EXPECT_NE(w[0].find("scene Field, object Half: a ground square without"), std::string::npos) << w[0];
-  EXPECT_NE(w[1].find("object Panel/BuyRock: template Rock lacks a tower kind"), std::string::npos) << w[1];
-  EXPECT_NE(w[2].find("object Panel/Unbound: its button's click builds no tower template"), std::string::npos) << w[2];
+  EXPECT_NE(w[0].find("scene Field, object Half: ground square Half has no ActiveEnviromentSquare"), std::string::npos)
+      << w[0];
+  EXPECT_NE(w[1].find("object Panel/BuyRock: tower template Rock has no tower kind"), std::string::npos)
+      << w[1];
+  EXPECT_NE(w[2].find("object Panel/Unbound: no tower template to build"), std::string::npos) << w[2];
 }
 
 }  // namespace
