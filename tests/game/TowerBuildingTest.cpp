@@ -9,6 +9,7 @@
 #include "game/audio/SFXAudioManager.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
+#include "game/towers/ActiveEnviromentSquare.h"
 #include "game/towers/BuildPreview.h"
 #include "game/towers/BuyTowerButton.h"
 #include "game/towers/SetAreaUnbuildable.h"
@@ -22,7 +23,7 @@ namespace {
 
 const char* kSquare = R"({"name": "%N", "tag": "Ground", "layer": "Ground", "position": [%X, 0, 0], "components": [
     {"type": "BoxCollider", "size": [5, 0.2, 5], "center": [0, -0.12, 0]}%C],
-    "children": [{"name": "DestroyedTower", "active": false}]})";
+    "children": [{"name": "DestroyedTower", "active": false}, {"name": "Marker"}]})";
 
 std::string square(const std::string& name, int x, const std::string& components) {
   std::string s = kSquare;
@@ -56,6 +57,7 @@ std::map<std::string, std::string> files(float souls) {
         {"type": "TowerHealth", "myMaxHealth": 20, "myTowerCost": "StaleCost", "inGameCurrency": "Souls"}]})"},
       {"templates/Wide.json", R"({"name": "Wide", "components": [{"type": "SlowTower", "TowerRadius": 8},
         {"type": "TowerHealth", "myMaxHealth": 20, "myTowerCost": "Cost", "inGameCurrency": "Souls"}]})"},
+      {"templates/Glow.json", R"({"name": "Glow", "rotation": [0, 90, 0]})"},
       {"templates/Hollow.json", R"({"name": "Hollow", "components": [{"type": "TowerHealth",
         "myMaxHealth": 20, "myTowerCost": "Cost", "inGameCurrency": "Souls"}]})"},
       {"scenes/Level.json", R"({"objects": [
@@ -67,7 +69,8 @@ std::map<std::string, std::string> files(float souls) {
                                  square("Bonus", 10, R"(, {"type": "SetAreaUnbuildable"}, {"type": "ActiveEnviromentSquare",
           "activateDamageEnviroment": true, "damageEnviromentMultiplier": 50,
           "activateSpeedEnviroment": true, "speedEnviromentMultiplier": 25,
-          "activateRangeEnviroment": true, "rangeEnviromentMultiplier": 20})") +
+          "activateRangeEnviroment": true, "rangeEnviromentMultiplier": 20,
+          "damageEnviromentFx": "Glow", "rangeEnviromentFx": "Glow", "dmgSquare": "Bonus/Marker"})") +
                                  "," + square("Bare", 20, "") + R"(,
         {"name": "Builder", "tag": "Player", "layer": "Player", "position": [0, 1, 0]},
         {"name": "Panel", "components": [{"type": "TowerButtonsController", "damageTowerButton": "Panel/Buy",
@@ -162,6 +165,49 @@ TEST(BuyTower, TheSquaresBonusesScaleTheNewTowerBeforeItsFirstFrame) {
   EXPECT_FLOAT_EQ(t.baseTowerDamage, 15);
   EXPECT_FLOAT_EQ(t.ActivateEveryX, 1.5f);
   EXPECT_FLOAT_EQ(t.TowerRadius, 6);
+}
+
+TEST(BonusSquare, ShowsAnEffectForEachBonusAndHidesItsMarkers) {
+  Level l;
+  std::vector<GameObject*> glows;
+  for (auto& o : l.world->objects())
+    if (o->name() == "Glow") glows.push_back(o.get());
+  ASSERT_EQ(glows.size(), 2u);  // damage and range; the speed bonus has no effect given
+  EXPECT_EQ(glows[0]->transform().position(), (Vec3{10, 0, 0}));
+  EXPECT_NEAR(glows[0]->transform().rotation().eulerAngles().y, 90, 1e-3);
+  EXPECT_FALSE(l.object("Bonus").transform().find("Marker")->gameObject().activeSelf());
+  EXPECT_TRUE(l.object("Plain").transform().find("Marker")->gameObject().activeSelf());  // named by no square
+}
+
+TEST(BuyTower, EachBonusCountsOnlyWhileItsFlagIsSet) {
+  struct Case {
+    const char* what;
+    bool damage, speed, range;
+    float speedPercent;
+    float wantDamage, wantInterval, wantRadius;
+  } cases[] = {
+      {"no flag, whatever the percentages", false, false, false, 25, 10, 2, 5},
+      {"speed alone", false, true, false, 25, 10, 1.5f, 5},
+      {"a speed bonus of 100 leaves no interval", false, true, false, 100, 10, 0, 5},
+      {"one of 150 leaves a negative one", false, true, false, 150, 10, -1, 5},
+      {"damage and range", true, false, true, 25, 15, 2, 6},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level l;
+    auto& env = *l.object("Bonus").getComponent<ActiveEnviromentSquare>();
+    env.activateDamageEnviroment = c.damage;
+    env.activateSpeedEnviroment = c.speed;
+    env.activateRangeEnviroment = c.range;
+    env.speedEnviromentMultiplier = c.speedPercent;
+    l.standAt(10);
+    l.buy().BuyTower(l.tower());
+    ASSERT_EQ(l.towers().size(), 1u);
+    TowersDefault& t = *l.towers()[0];
+    EXPECT_FLOAT_EQ(t.TowerDamage, c.wantDamage);
+    EXPECT_FLOAT_EQ(t.ActivateEveryX, c.wantInterval);
+    EXPECT_FLOAT_EQ(t.TowerRadius, c.wantRadius);
+  }
 }
 
 TEST(BuyTower, NothingHappensOffTheGroundOrOnAnUnfitSquareOrTemplate) {
