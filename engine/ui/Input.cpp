@@ -87,7 +87,8 @@ void Input::clickButtonsOf(Key k) {
   // opens a page does not also press the page's button of the same key, and a page on top keeps the
   // keys of the buttons under it.
   std::erase_if(buttons, [&](Button* b) {
-    return !(b->clickKey == k || (k == Key::Enter && b->enterClicks)) || !b->isActiveAndEnabled() || !onTop(*b);
+    return !(b->clickKey == k || (k == Key::Enter && b->enterClicks)) || !b->isActiveAndEnabled() ||
+           !onTop(*b);
   });
   for (Button* b : buttons) b->click();  // click() skips hidden and non-interactable ones
 }

@@ -20,7 +20,7 @@ class ActiveEnviromentSquare : public Behaviour {
   bool activateRangeEnviroment = false;
   const ObjectTemplate* rangeEnviromentFx = nullptr;
   float rangeEnviromentMultiplier = 0;  // 20 means +20 %
-  GameObject* dmgSquare = nullptr;  // the editor's markers, hidden in play
+  GameObject* dmgSquare = nullptr;      // the editor's markers, hidden in play
   GameObject* speedSquare = nullptr;
   GameObject* rangeSquare = nullptr;
 

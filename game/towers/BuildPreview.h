@@ -35,7 +35,7 @@ class BuildPreview : public Behaviour {
   static float TemplateRadius(const ObjectTemplate& t);
 
   BuyTowerButton* chosen_ = nullptr;
-  std::array<int, 5> presses_{};  // each panel button's presses as last seen
+  std::array<int, 5> presses_{};              // each panel button's presses as last seen
   const ObjectTemplate* radiusOf_ = nullptr;  // the template whose radius templateRadius_ is
   float templateRadius_ = 0;
   Vec3 ringCentre_;

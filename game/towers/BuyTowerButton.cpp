@@ -77,13 +77,16 @@ GameObject* BuyTowerButton::SquareUnderBuilder() {
 
 std::string BuyTowerButton::TemplateFault(const ObjectTemplate* tower) {
   if (!tower) return "no tower template to build";
-  if (!templateHas(*tower, TowersDefault::staticType())) return "tower template " + tower->name() + " has no tower kind";
-  if (!templateHas(*tower, TowerHealth::staticType())) return "tower template " + tower->name() + " has no TowerHealth";
+  if (!templateHas(*tower, TowersDefault::staticType()))
+    return "tower template " + tower->name() + " has no tower kind";
+  if (!templateHas(*tower, TowerHealth::staticType()))
+    return "tower template " + tower->name() + " has no TowerHealth";
   return {};
 }
 
 std::string BuyTowerButton::SquareFault(const GameObject& square) {
-  if (!square.getComponent<SetAreaUnbuildable>()) return "ground square " + square.name() + " has no SetAreaUnbuildable";
+  if (!square.getComponent<SetAreaUnbuildable>())
+    return "ground square " + square.name() + " has no SetAreaUnbuildable";
   if (!square.getComponent<ActiveEnviromentSquare>())
     return "ground square " + square.name() + " has no ActiveEnviromentSquare";
   return {};

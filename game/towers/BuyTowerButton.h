@@ -26,7 +26,7 @@ class BuyTowerButton : public Behaviour {
   StringVariable* TagOfObjectPurchasingTower = nullptr;
   GameObject* ObjPurchasingTower = nullptr;
   GameEvent* UpdateCurrency = nullptr;
-  LayerMask notBuildable;  // layers the build ray passes through
+  LayerMask notBuildable;                // layers the build ray passes through
   FloatVariable* myTowerCost = nullptr;  // Value: the price, and what the tower gives back
   Button* BuyButton = nullptr;
 

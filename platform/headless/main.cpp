@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "platform/headless/BuildCheck.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
-#include "platform/headless/BuildCheck.h"
 #include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
 

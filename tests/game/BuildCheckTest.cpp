@@ -31,7 +31,8 @@ TEST(BuildCheck, WarnsOfSquaresAndButtonsWhoseBuysWouldBeRefused) {
   });
   auto w = BuildCheck::warnings(*content);
   ASSERT_EQ(w.size(), 3u);
-  EXPECT_NE(w[0].find("scene Field, object Half: ground square Half has no ActiveEnviromentSquare"), std::string::npos)
+  EXPECT_NE(w[0].find("scene Field, object Half: ground square Half has no ActiveEnviromentSquare"),
+            std::string::npos)
       << w[0];
   EXPECT_NE(w[1].find("object Panel/BuyRock: tower template Rock has no tower kind"), std::string::npos)
       << w[1];

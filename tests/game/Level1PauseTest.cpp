@@ -42,8 +42,9 @@ size_t inOrder(const std::string& text, const std::vector<std::string>& lines) {
 
 TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWave) {
   std::string out = runPauseScript();
-  EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n", "] time scale 1 after 3.000 s stopped\n",
-                          "] Canvas/PauseScreen hidden\n", "Canvas/SoulsCounter/SoulsTxt: \"10\"",
+  EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n",
+                          "] time scale 1 after 3.000 s stopped\n", "] Canvas/PauseScreen hidden\n",
+                          "Canvas/SoulsCounter/SoulsTxt: \"10\"",
                           "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":10.0}", "sound TowerSpawn",
                           "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":12.0}"}),
             std::string::npos)

@@ -131,7 +131,8 @@ TEST(ShippedContent, EveryOuterWallStopsBulletsAtTheLowestFrameRate) {
         GameObject* shot = ObjectPooler::Request(key);
         ASSERT_NE(shot, nullptr) << key;
         Vec3 side = Vec3::cross(Vec3::up(), way);
-        shot->transform().setPositionAndRotation(way * 11 + side * along + Vec3{0, 1.2f, 0}, Quat::lookRotation(way));
+        shot->transform().setPositionAndRotation(way * 11 + side * along + Vec3{0, 1.2f, 0},
+                                                 Quat::lookRotation(way));
         shot->setActive(true);
         shots.push_back(shot);
       }
@@ -185,8 +186,10 @@ TEST(ShippedContent, TheBuildScriptBuysWithTheSoulsInHandAndIsRefusedOnATakenSqu
   std::vector<std::string> builds;
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {
-    for (const char* what : {"sound TowerSpawn", "sound TowerCannotBuild", "PlayerInGameCurrency = ", "event UpdateCurrency"})
-      if (auto at = line.find(what); at != std::string::npos && builds.size() < 9) builds.push_back(line.substr(at));
+    for (const char* what :
+         {"sound TowerSpawn", "sound TowerCannotBuild", "PlayerInGameCurrency = ", "event UpdateCurrency"})
+      if (auto at = line.find(what); at != std::string::npos && builds.size() < 9)
+        builds.push_back(line.substr(at));
   }
   std::vector<std::string> expected = {
       "event UpdateCurrency",  // the level's reset

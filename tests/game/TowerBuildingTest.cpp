@@ -21,7 +21,8 @@ using namespace sw::test;
 
 namespace {
 
-const char* kSquare = R"({"name": "%N", "tag": "Ground", "layer": "Ground", "position": [%X, 0, 0], "components": [
+const char* kSquare =
+    R"({"name": "%N", "tag": "Ground", "layer": "Ground", "position": [%X, 0, 0], "components": [
     {"type": "BoxCollider", "size": [5, 0.2, 5], "center": [0, -0.12, 0]}%C],
     "children": [{"name": "DestroyedTower", "active": false}, {"name": "Marker"}]})";
 
@@ -51,7 +52,8 @@ std::map<std::string, std::string> files(float souls) {
         {"name": "BuilderTag", "kind": "StringVariable", "Value": "Player"},
         {"name": "Spent", "kind": "GameEvent"}
       ]})"},
-      {"templates/Tower.json", R"({"name": "Tower", "tag": "DamageableTower", "layer": "Tower", "components": [
+      {"templates/Tower.json",
+       R"({"name": "Tower", "tag": "DamageableTower", "layer": "Tower", "components": [
         {"type": "BoxCollider", "size": [1.8, 2.5, 1.8], "center": [0, 1.25, 0]},
         {"type": "DamageTower", "TowerDamage": 10, "TowerRadius": 5, "ActivateEveryX": 2},
         {"type": "TowerHealth", "myMaxHealth": 20, "myTowerCost": "StaleCost", "inGameCurrency": "Souls"}]})"},
@@ -60,18 +62,19 @@ std::map<std::string, std::string> files(float souls) {
       {"templates/Glow.json", R"({"name": "Glow", "rotation": [0, 90, 0]})"},
       {"templates/Hollow.json", R"({"name": "Hollow", "components": [{"type": "TowerHealth",
         "myMaxHealth": 20, "myTowerCost": "Cost", "inGameCurrency": "Souls"}]})"},
-      {"scenes/Level.json", R"({"objects": [
+      {"scenes/Level.json",
+       R"({"objects": [
         {"name": "Sfx", "components": [{"type": "SFXAudioManager", "sounds": [
           {"name": "TowerSpawn", "clip": "Beep"}, {"name": "TowerCannotBuild", "clip": "Beep"},
           {"name": "TowerDestroyed", "clip": "Beep"}]}]},
-        )" + square("Plain", 0, kBehaviours) +
-                                 "," +
-                                 square("Bonus", 10, R"(, {"type": "SetAreaUnbuildable"}, {"type": "ActiveEnviromentSquare",
+        )" +
+           square("Plain", 0, kBehaviours) + "," +
+           square("Bonus", 10, R"(, {"type": "SetAreaUnbuildable"}, {"type": "ActiveEnviromentSquare",
           "activateDamageEnviroment": true, "damageEnviromentMultiplier": 50,
           "activateSpeedEnviroment": true, "speedEnviromentMultiplier": 25,
           "activateRangeEnviroment": true, "rangeEnviromentMultiplier": 20,
           "damageEnviromentFx": "Glow", "rangeEnviromentFx": "Glow", "dmgSquare": "Bonus/Marker"})") +
-                                 "," + square("Bare", 20, "") + R"(,
+           "," + square("Bare", 20, "") + R"(,
         {"name": "Builder", "tag": "Player", "layer": "Player", "position": [0, 1, 0]},
         {"name": "Panel", "components": [{"type": "TowerButtonsController", "damageTowerButton": "Panel/Buy",
           "slowTowerButton": "Panel/BuyWide", "isDmgTowerAvaible": true, "isSlowTowerAvaible": true}],

@@ -17,10 +17,14 @@ std::string kind(const std::string& k) {
   for (int i = 1; i <= 3; ++i)
     pics += R"(, {"name": ")" + k + "In" + std::to_string(i) + R"(", "active": false})";
   return R"({"name": ")" + k + R"(", "components": [{"type": "EquipUnequipTower",
-      "myTowerInSelection": ")" + k + R"(/Entry", "myResourceMenu": ")" + k + R"(/Menu",
-      "equipButton": ")" + k + R"(/Equip", "unEquipButton": ")" + k + R"(/UnEquip",
-      "myTowerActiveState": ")" + k + R"(On", "myTowerInSlot1": ")" + k + R"(/)" + k + R"(In1",
-      "myTowerInSlot2": ")" + k + "/" + k + R"(In2", "myTowerInSlot3": ")" + k + "/" + k + R"(In3",
+      "myTowerInSelection": ")" +
+         k + R"(/Entry", "myResourceMenu": ")" + k + R"(/Menu",
+      "equipButton": ")" +
+         k + R"(/Equip", "unEquipButton": ")" + k + R"(/UnEquip",
+      "myTowerActiveState": ")" +
+         k + R"(On", "myTowerInSlot1": ")" + k + R"(/)" + k + R"(In1",
+      "myTowerInSlot2": ")" +
+         k + "/" + k + R"(In2", "myTowerInSlot3": ")" + k + "/" + k + R"(In3",
       "towerSlots1": "Slot1", "towerSlots2": "Slot2", "towerSlots3": "Slot3"}],
     "children": [{"name": "Entry"}, {"name": "Menu"}, {"name": "Equip"}, {"name": "UnEquip"})" +
          pics + "]}";
@@ -36,7 +40,8 @@ std::map<std::string, std::string> files(bool dEquipped) {
         {"name": "Slot1", "components": [{"type": "TowerSlots"}]},
         {"name": "Slot2", "components": [{"type": "TowerSlots"}]},
         {"name": "Slot3", "components": [{"type": "TowerSlots"}]},
-        )" + kind("A") + "," + kind("B") + "," + kind("C") + "," + kind("D") + R"(,
+        )" + kind("A") + "," + kind("B") +
+                                "," + kind("C") + "," + kind("D") + R"(,
         {"name": "Panel", "active": false, "components": [{"type": "TowerButtonsController",
           "damageTowerButton": "Panel/Damage", "slowTowerButton": "Panel/Slow", "plagueTowerButton": "Panel/Plague",
           "damageTowerEquipped": "AOn", "slowTowerEquipped": "BOn", "isSlowTowerAvaible": true}],
@@ -55,7 +60,8 @@ struct Loadout : GameWorld {
   // Which slots are taken, as "110".
   std::string taken() {
     std::string s;
-    for (const char* n : {"Slot1", "Slot2", "Slot3"}) s += object(n).getComponent<TowerSlots>()->slotEquiped ? '1' : '0';
+    for (const char* n : {"Slot1", "Slot2", "Slot3"})
+      s += object(n).getComponent<TowerSlots>()->slotEquiped ? '1' : '0';
     return s;
   }
 };

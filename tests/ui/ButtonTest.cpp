@@ -163,7 +163,8 @@ TEST(ButtonWiringTest, RuntimeListenersComeAndGoWhileDesignerActionsStay) {
 TEST_F(ButtonTest, AKeyClicksTheButtonsShownAsItWentDown) {
   auto& open = element("Open", {0, 0}, {0, 0}, {}, {100, 100}).gameObject().addComponent<Button>();
   auto& close = element("Close", {1, 1}, {1, 1}, {}, {100, 100}).gameObject().addComponent<Button>();
-  auto& other = element("Other", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}).gameObject().addComponent<Button>();
+  auto& other =
+      element("Other", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}).gameObject().addComponent<Button>();
   open.clickKey = close.clickKey = Key::L;
   other.clickKey = Key::Digit1;
   close.gameObject().setActive(false);

@@ -45,7 +45,8 @@ struct Level1Hud : ::testing::Test {
 };
 
 // Landscape and portrait phones, a square window, a tablet and a very wide window.
-const Vec2 kScreens[] = {{1280, 720}, {2532, 1170}, {1170, 2532}, {720, 1280}, {800, 800}, {2048, 1536}, {3440, 1000}};
+const Vec2 kScreens[] = {{1280, 720}, {2532, 1170}, {1170, 2532}, {720, 1280},
+                         {800, 800},  {2048, 1536}, {3440, 1000}};
 
 void expectRect(const Rect& r, Rect want, const char* what, Vec2 screen) {
   EXPECT_NEAR(r.x, want.x, 0.01f) << what << " at " << screen.x << "x" << screen.y;
@@ -63,12 +64,9 @@ TEST_F(Level1Hud, TheStickTakesTheLeftHalfAndFireTheRightHalfOfEveryScreen) {
     struct Probe {
       Vec2 at;
       UIControl* want;
-    } probes[] = {{{0, 0}, stick},
-                  {{0, s.y}, stick},
-                  {{s.x / 2 - 1, s.y / 2}, stick},
-                  {{s.x / 2 + 1, s.y / 2}, fire},
-                  {{s.x, 0}, fire},
-                  {{s.x, s.y}, fire}};
+    } probes[] = {
+        {{0, 0}, stick},  {{0, s.y}, stick}, {{s.x / 2 - 1, s.y / 2}, stick}, {{s.x / 2 + 1, s.y / 2}, fire},
+        {{s.x, 0}, fire}, {{s.x, s.y}, fire}};
     for (auto& p : probes) {
       UIRect* hit = UIHitTest::topmost(world, p.at);
       UIControl* got = hit ? hit->getComponentInParent<UIControl>() : nullptr;
