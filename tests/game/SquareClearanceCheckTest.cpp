@@ -49,4 +49,10 @@ TEST(SquareClearanceCheck, WarnsOfFreeSquaresThatASolidObjectStandsOn) {
       << w[1];
 }
 
+// The squares under the first level's shrines are taken from the start.
+TEST(SquareClearanceCheck, TheShippedLevelsLeaveNoSolidObjectOnAFreeSquare) {
+  auto content = Content::loadDirectory(std::string(SW_SOURCE_DIR) + "/content");
+  EXPECT_EQ(SquareClearanceCheck::warnings(*content), std::vector<std::string>{});
+}
+
 }  // namespace
