@@ -17,6 +17,7 @@
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/level/ObjectPooler.h"
 #include "game/presentation/FloatingTextQueue.h"
+#include "game/towers/BuyTowerButton.h"
 #include "game/towers/TowerHealth.h"
 #include "game/towers/TowersDefault.h"
 
@@ -203,8 +204,9 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   for (int i = 0; i < towers_; ++i) {
     float x = (-13.0f + 26.0f * float(i % cols) / float(cols - 1)) * scale_;
     float z = (-12.0f + 24.0f * float(i / cols) / float(rows - 1)) * scale_;
-    world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]), {x, 0, z},
-                        Quat::identity());
+    // At the height a buy raises a tower to, so that it stands on the ground as built ones do.
+    world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]),
+                        {x, BuyTowerButton::kTowerLift, z}, Quat::identity());
   }
   std::vector<TowerHealth*> health;
   world_->findAll(health);

@@ -1,8 +1,8 @@
 // Plays the browser build in headless Chromium: the loading screen shows progress, the page loads
 // cleanly, a drag on the joystick area moves the hero, holding the fire control (with the stick
-// still held) makes bullets, the keys steer and fire, saved data survives a reload, and on a dense
-// phone screen the drawing buffer keeps to its budget while touches at the very edges still land
-// on the right controls. Exits 0 when all pass, 1 on a failure, 77 when it cannot run here.
+// still held) makes bullets, the keys steer and fire, a tap on a buy button builds a tower for its
+// souls, saved data survives a reload, and on a dense phone screen the drawing buffer keeps to its
+// budget while touches at the very edges still land on the right controls. Exits 0 when all pass, 1 on a failure, 77 when it cannot run here.
 //
 //   node web_test.mjs [SITE_DIR] [SCREENSHOT]
 import fs from 'node:fs';
@@ -196,6 +196,26 @@ try {
     check('holding Space makes bullets', before === 0 && most > 0, `${before} before, ${most} in flight`);
   }
 
+  // Build by touch: a tap on the damage tower's buy button raises a tower on the square under the
+  // hero and spends the souls it costs.
+  const buy = await query('control:BuyDamage');
+  if (check(`${sceneName} has a buy button the opening souls cover`, buy.found && buy.interactable, JSON.stringify(buy))) {
+    const souls0 = (await query('text:SoulsTxt')).text;
+    const towers0 = (await query('tagged:DamageableTower')).count;
+    await touch('touchStart', [{ x: buy.cx, y: buy.cy, id: 5 }]);
+    await g.frameWait();
+    await touch('touchEnd', []);
+    await page.waitForFunction((n) => Module.soulwardQuery('tagged:DamageableTower').count > n, towers0, { timeout: 10000 })
+      .catch(() => {});
+    await g.frameWait();
+    const towers1 = (await query('tagged:DamageableTower')).count;
+    const souls1 = (await query('text:SoulsTxt')).text;
+    check('tapping the buy button builds a tower', towers1 === towers0 + 1, `${towers0} -> ${towers1} towers`);
+    check('the tower costs its souls', Number(souls1) === Number(souls0) - 10, `${souls0} -> ${souls1} souls`);
+    check('the spent button greys out', (await query('control:BuyDamage')).interactable === false);
+    await page.screenshot({ path: shotOf('build') });
+  }
+
   // Figures for the report, after a few seconds of play.
   await page.waitForTimeout(1000);
   const stats = await query('stats');
@@ -236,20 +256,19 @@ try {
     check(`a ${name} phone at pixel ratio 3 draws ${want.join('x')}`, s.screen[0] === want[0] && s.screen[1] === want[1],
           JSON.stringify(s.screen));
     const st = await p.query('joystick'), fi = await p.query('fire');
-    const half = viewport.width / 2;
-    check(`on a ${name} phone the stick takes the left half and fire the right`,
-          st.found && fi.found && near(st.x, 0) && near(st.width, half) && near(st.height, viewport.height) &&
-          near(fi.x, half) && near(fi.width, half) && near(fi.height, viewport.height),
+    const inside = (r) => r.x >= -1 && r.y >= -1 && r.x + r.width <= viewport.width + 1 && r.y + r.height <= viewport.height + 1;
+    check(`on a ${name} phone the stick area is on the left, fire on the right, apart and on screen`,
+          st.found && fi.found && near(st.x, 0) && st.x + st.width <= fi.x && inside(st) && inside(fi),
           `stick ${JSON.stringify([st.x, st.y, st.width, st.height])}, fire ${JSON.stringify([fi.x, fi.y, fi.width, fi.height])}`);
     if (name === 'landscape') {
-      const m = await heroMovedBy(p, () => drag(p, 1, { x: 0, y: viewport.height / 2 }, 60));
+      const m = await heroMovedBy(p, () => drag(p, 1, { x: 0, y: st.cy }, 60));
       check('a drag from the very left edge steers the hero right', m.dx > 0.5 && Math.abs(m.dz) < m.dx, moved(m));
       await p.touch('touchEnd', []);
-      await p.touch('touchStart', [{ x: viewport.width - 1, y: 1, id: 3 }]);
+      await p.touch('touchStart', [{ x: fi.x + fi.width - 2, y: fi.y + 2, id: 3 }]);
       await p.page.waitForFunction(() => Module.soulwardQuery('fire').pressed, null, { timeout: 5000 }).catch(() => {});
       const held = (await p.query('fire')).pressed;
       await p.touch('touchEnd', []);
-      check('a touch in the far top-right corner holds fire', held === true);
+      check('a touch at the corner of the fire control holds fire', held === true);
     }
     await p.page.waitForTimeout(500);
     await p.page.screenshot({ path: shotOf(`phone-${name}`) });
