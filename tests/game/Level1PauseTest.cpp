@@ -43,8 +43,13 @@ size_t inOrder(const std::string& text, const std::vector<std::string>& lines) {
 TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWave) {
   std::string out = runPauseScript();
   EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n", "] time scale 1 after 3.000 s stopped\n",
-                          "] Canvas/PauseScreen hidden\n", "Canvas/SoulsCounter/SoulsTxt: \"7\"",
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":7.0}", "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":15.0}"}),
+                          "] Canvas/PauseScreen hidden\n",
+                          // A soul from the first kill, then the first wave's 5 as it completes.
+                          "Canvas/SoulsCounter/SoulsTxt: \"3\"", "Canvas/SoulsCounter/SoulsTxt: \"8\"",
+                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":8.0}\n", "] event WaveCompletedEvent\n",
+                          // Six more souls, then the second wave's 8.
+                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":14.0}\n",
+                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":22.0}\n", "] event WaveCompletedEvent\n"}),
             std::string::npos)
       << out;
   auto end = out.find_last_not_of('\n');
@@ -52,7 +57,9 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
-  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 15.0);  // the last wave pays nothing
+  // 2 to start with, a soul for each of the 16 kills, and 5 and 8 for the first two waves: the
+  // last wave pays nothing.
+  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 31.0);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }
