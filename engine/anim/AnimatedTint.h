@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Color.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Behaviour.h"
 
 namespace sw {
 

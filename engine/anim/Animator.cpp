@@ -6,6 +6,7 @@
 #include "engine/anim/AnimatedTint.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/KeySampling.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 

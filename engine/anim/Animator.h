@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorPlayhead.h"
 #include "engine/math/Quat.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Behaviour.h"
 
 namespace sw {
 

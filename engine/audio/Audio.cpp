@@ -83,8 +83,9 @@ void Audio::makeSound() {
     if (clip) startWaited(w);
   }
   if (!samples) return;
-  if (!listed_ && world().content()) {
-    for (auto& a : world().content()->assets())
+  const Content* content = listed_ ? nullptr : Content::of(world());
+  if (content) {
+    for (auto& a : content->assets())
       if (a->type().isA(AudioClip::staticType())) unmade_.push_back(static_cast<AudioClip*>(a.get()));
     std::reverse(unmade_.begin(), unmade_.end());
   }

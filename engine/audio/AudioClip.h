@@ -33,7 +33,7 @@ class AudioClip : public Asset, public SynthRecipe {
   // Sample frames and rate the clip has, known from the recipe without making it.
   size_t frameCount() const;
   int sampleRate() const { return rate_; }
-  // Grows with every making, so players know to hand the new samples to the device.
+  // Grows with every making, so that outputs know to hand the new samples to the device.
   uint32_t revision() const { return revision_; }
 
  private:

@@ -1,5 +1,7 @@
 #include "engine/content/Asset.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/TypeBuilder.h"
 
 namespace sw {
@@ -9,5 +11,7 @@ TypeInfo& Asset::staticType() {
   return info;
 }
 [[maybe_unused]] static const TypeInfo& swRegisteredAsset = Asset::staticType();
+
+nlohmann::ordered_json Asset::report() const { return nullptr; }
 
 }  // namespace sw

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/reflect/TypeInfo.h"
@@ -9,6 +9,10 @@ namespace sw {
 // A data asset: loaded once per run from content/, outlives scenes, referred to by name.
 class Asset {
  public:
+  // Reflected code sees every data asset through this base.
+  using ReflectBase = Asset;
+  static constexpr TypeKind reflectKind = TypeKind::Asset;
+
   Asset() = default;
   virtual ~Asset() = default;
   Asset(const Asset&) = delete;
@@ -23,7 +27,7 @@ class Asset {
   // Runs each time the asset has been loaded from its stored data.
   virtual void onAfterLoad() {}
   // The asset's current value for run reports; null leaves the asset out.
-  virtual nlohmann::ordered_json report() const { return nullptr; }
+  virtual nlohmann::ordered_json report() const;
 
  private:
   std::string name_;

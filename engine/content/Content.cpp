@@ -3,23 +3,45 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/ContentLookups.h"
 #include "engine/reflect/FieldTypes.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/InstanceContext.h"
+#include "engine/scene/SceneLookups.h"
+#include "engine/scene/World.h"
 
 namespace sw {
 
 using nlohmann::json;
 
+struct Content::Sources {
+  struct Source {
+    std::string file;
+    nlohmann::json json;
+  };
+  nlohmann::json project = nlohmann::json::object();
+  std::map<std::string, Source, std::less<>> templates;
+  std::map<std::string, Source, std::less<>> scenes;
+};
+
 // Parses object trees (templates and scenes) and asset fields, and answers the field parsers'
 // lookups. Trees are read in two passes: first the objects (with template instances inlined), so
 // that paths can point anywhere in the tree; then the components and their fields.
-class ContentParser : public ParseContext {
+class ContentParser : public ParseContext, public SceneLookups, public ContentLookups {
  public:
   ContentParser(Content& c, std::string file) : c_(c), file_(std::move(file)) {}
 
-  // ---- ParseContext
+  void* findInterface(Key key) override {
+    if (key == keyOf<SceneLookups>()) return static_cast<SceneLookups*>(this);
+    if (key == keyOf<ContentLookups>()) return static_cast<ContentLookups*>(this);
+    return nullptr;
+  }
+
+  // ---- lookups
   Asset* findAsset(std::string_view name, const TypeInfo& kind) override {
     auto it = c_.assetByName_.find(name);
     if (it == c_.assetByName_.end()) fieldFail("no data asset is named \"" + std::string(name) + "\"");
@@ -45,8 +67,8 @@ class ContentParser : public ParseContext {
       std::string_view seg =
           path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
       int found = -1;
-      for (size_t i = 0; i < tree_->objects_.size(); ++i)
-        if (tree_->objects_[i].parent == node && tree_->objects_[i].name == seg) {
+      for (size_t i = 0; i < tree_->objects().size(); ++i)
+        if (tree_->objects()[i].parent == node && tree_->objects()[i].name == seg) {
           found = static_cast<int>(i);
           break;
         }
@@ -62,11 +84,12 @@ class ContentParser : public ParseContext {
     if (assetScene_.empty()) fieldFail("a data asset names the scene its objects are in with \"scene\"");
     auto anchor = std::make_shared<SceneAnchor>();
     c_.anchors_[assetScene_].push_back(
-        {file_ + ": asset \"" + assetName_ + "\", field \"" + assetField_ + "\"", std::string(path), -1, anchor});
+        {file_ + ": asset \"" + assetName_ + "\", field \"" + assetField_ + "\"", std::string(path), -1,
+         anchor});
     return anchor;
   }
   void requireComponent(int index, const TypeInfo& kind) override {
-    for (auto& comp : tree_->objects_[index].components)
+    for (auto& comp : tree_->objects()[index].components)
       if (comp.type->isA(kind)) return;
     fieldFail("the object \"" + objectPath(index) + "\" has no " + kind.name);
   }
@@ -79,8 +102,8 @@ class ContentParser : public ParseContext {
   // ---- trees
   void parseTemplate(const json& j, ObjectTemplate& out) {
     tree_ = &out;
-    out.objects_.clear();
-    templateStack_.push_back(out.name_);
+    out.objects().clear();
+    templateStack_.push_back(out.name());
     addObject(j, -1, kSelf, true);
     templateStack_.pop_back();
     parseComponents();
@@ -118,7 +141,7 @@ class ContentParser : public ParseContext {
       // The scene that the asset's object paths are in.
       if (!j["scene"].is_string()) fail("asset \"" + a.name() + "\": \"scene\" must name a scene");
       assetScene_ = j["scene"].get<std::string>();
-      if (!c_.sceneSources_.count(assetScene_))
+      if (!c_.sources_->scenes.count(assetScene_))
         fail("asset \"" + a.name() + "\": no scene is named \"" + assetScene_ + "\"");
     }
     for (auto& [key, value] : j.items()) {
@@ -151,15 +174,15 @@ class ContentParser : public ParseContext {
 
   std::string objectPath(int idx) const {
     std::string p;
-    for (int i = idx; i >= 0; i = tree_->objects_[i].parent)
-      p = tree_->objects_[i].name + (p.empty() ? "" : "/" + p);
+    for (int i = idx; i >= 0; i = tree_->objects()[i].parent)
+      p = tree_->objects()[i].name + (p.empty() ? "" : "/" + p);
     return p;
   }
 
   void failAt(int idx, const std::string& m) { fail("object \"" + objectPath(idx) + "\": " + m); }
 
   void readPlacement(const json& j, int idx) {
-    auto& o = tree_->objects_[idx];
+    auto& o = tree_->objects()[idx];
     try {
       if (j.contains("name")) {
         if (!j["name"].is_string()) fieldFail("\"name\" must be a text");
@@ -207,8 +230,8 @@ class ContentParser : public ParseContext {
     if (j.contains("template")) {
       if (!j["template"].is_string()) fail("\"template\" must name an object template");
       std::string tname = j["template"].get<std::string>();
-      auto src = c_.templateSources_.find(tname);
-      if (src == c_.templateSources_.end()) fail("no object template is named \"" + tname + "\"");
+      auto src = c_.sources_->templates.find(tname);
+      if (src == c_.sources_->templates.end()) fail("no object template is named \"" + tname + "\"");
       if (std::find(templateStack_.begin(), templateStack_.end(), tname) != templateStack_.end())
         fail("template \"" + tname + "\" contains itself");
       templateStack_.push_back(tname);
@@ -220,9 +243,9 @@ class ContentParser : public ParseContext {
       return idx;
     }
     if (!j.contains("name") || !j["name"].is_string()) fail("every object needs a \"name\"");
-    idx = static_cast<int>(tree_->objects_.size());
-    tree_->objects_.emplace_back();
-    tree_->objects_[idx].parent = parent;
+    idx = static_cast<int>(tree_->objects().size());
+    tree_->objects().emplace_back();
+    tree_->objects()[idx].parent = parent;
     readPlacement(j, idx);
     int own = scope == kSelf ? idx : scope;
     (void)isTemplateRoot;
@@ -251,7 +274,7 @@ class ContentParser : public ParseContext {
       const TypeInfo* t = TypeRegistry::find(tn);
       if (!t || t->kind != TypeKind::Behaviour) failAt(p.object, "unknown kind of behaviour \"" + tn + "\"");
       if (!t->create) failAt(p.object, tn + " cannot be placed on an object (it is only a base)");
-      auto& comps = tree_->objects_[p.object].components;
+      auto& comps = tree_->objects()[p.object].components;
       if (p.merge)
         for (size_t i = 0; i < comps.size(); ++i)
           if (comps[i].type == t) p.compIndex = static_cast<int>(i);
@@ -263,7 +286,7 @@ class ContentParser : public ParseContext {
     for (auto& p : pending_) {
       const json& c = *p.comp;
       scope_ = p.scope;
-      auto& comp = tree_->objects_[p.object].components[p.compIndex];
+      auto& comp = tree_->objects()[p.object].components[p.compIndex];
       const TypeInfo& t = *comp.type;
       for (auto& [key, value] : c.items()) {
         if (key == "type") continue;
@@ -314,6 +337,8 @@ json parseFile(const std::string& file, const std::string& text) {
 
 }  // namespace
 
+Content::Content() : sources_(std::make_unique<Sources>()) {}
+
 Content::~Content() = default;
 
 std::unique_ptr<Content> Content::loadDirectory(const std::string& dir) {
@@ -342,12 +367,12 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
   for (auto& [path, text] : files) {
     std::string file = "content/" + path;
     if (path == "project.json") {
-      project_ = parseFile(file, text);
-      if (!project_.is_object()) throw LoadError(file + ": expected an object");
-      if (project_.contains("layers")) {
+      sources_->project = parseFile(file, text);
+      if (!sources_->project.is_object()) throw LoadError(file + ": expected an object");
+      if (sources_->project.contains("layers")) {
         layers_ = LayerTable();
         for (int i = 0; i < 32; ++i) layers_.setName(i, "");
-        auto& l = project_["layers"];
+        auto& l = sources_->project["layers"];
         if (!l.is_object()) throw LoadError(file + ": \"layers\" maps layer numbers to names");
         for (auto& [num, name] : l.items()) {
           int n = -1;
@@ -360,25 +385,25 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
           layers_.setName(n, name.get<std::string>());
         }
       }
-      if (project_.contains("tags")) {
-        if (!project_["tags"].is_array()) throw LoadError(file + ": \"tags\" must be a list");
-        for (auto& t : project_["tags"]) tags_.push_back(t.get<std::string>());
+      if (sources_->project.contains("tags")) {
+        if (!sources_->project["tags"].is_array()) throw LoadError(file + ": \"tags\" must be a list");
+        for (auto& t : sources_->project["tags"]) tags_.push_back(t.get<std::string>());
       }
     } else if (path.rfind("templates/", 0) == 0) {
       json j = parseFile(file, text);
       if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
         throw LoadError(file + ": a template file holds one object with a \"name\"");
       std::string name = j["name"].get<std::string>();
-      if (templateSources_.count(name))
+      if (sources_->templates.count(name))
         throw LoadError(file + ": a template named \"" + name + "\" is already in " +
-                        templateSources_[name].file);
-      templateSources_[name] = {file, std::move(j)};
+                        sources_->templates[name].file);
+      sources_->templates[name] = {file, std::move(j)};
     } else if (path.rfind("scenes/", 0) == 0) {
       std::string name = std::filesystem::path(path).stem().string();
       json j = parseFile(file, text);
       if (j.is_object() && j.contains("name") && j["name"] != name)
         throw LoadError(file + ": the scene's \"name\" must match its file name \"" + name + "\"");
-      sceneSources_[name] = {file, std::move(j)};
+      sources_->scenes[name] = {file, std::move(j)};
     } else {
       assetFiles.emplace_back(file, parseFile(file, text));
     }
@@ -413,13 +438,11 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
       assets_.push_back(std::move(made));
     }
   }
-  for (auto& [name, src] : templateSources_) {
-    auto t = std::make_unique<ObjectTemplate>();
-    t->name_ = name;
-    templates_[name] = std::move(t);
+  for (auto& [name, src] : sources_->templates) {
+    templates_[name] = std::make_unique<ObjectTemplate>(name);
   }
   for (auto& [asset, src] : toFill) ContentParser(*this, src.first).parseAssetFields(*asset, *src.second);
-  for (auto& [name, src] : templateSources_)
+  for (auto& [name, src] : sources_->templates)
     ContentParser(*this, src.file).parseTemplate(src.json, *templates_[name]);
   for (auto& a : assets_) a->onAfterLoad();
 }
@@ -437,20 +460,27 @@ const ObjectTemplate* Content::findTemplate(std::string_view name) const {
 const ObjectTemplate& Content::scene(const std::string& name) {
   auto done = scenes_.find(name);
   if (done != scenes_.end()) return *done->second;
-  auto src = sceneSources_.find(name);
-  if (src == sceneSources_.end())
+  auto src = sources_->scenes.find(name);
+  if (src == sources_->scenes.end())
     throw LoadError("no scene is named \"" + name + "\" (content/scenes/" + name + ".json)");
-  auto tree = std::make_unique<ObjectTemplate>();
-  tree->name_ = name;
+  auto tree = std::make_unique<ObjectTemplate>(name);
   ContentParser(*this, src->second.file).parseScene(src->second.json, *tree);
   if (auto a = anchors_.find(name); a != anchors_.end())
     ContentParser(*this, src->second.file).resolveAnchors(name, a->second, *tree);
   return *(scenes_[name] = std::move(tree));
 }
 
+bool Content::hasScene(const std::string& name) const { return sources_->scenes.count(name) > 0; }
+
+const nlohmann::json& Content::project() const { return sources_->project; }
+
+Content* Content::of(const World& world) { return world.content() ? world.content()->as<Content>() : nullptr; }
+
+void* Content::findInterface(Key key) { return key == keyOf<Content>() ? this : nullptr; }
+
 std::vector<std::string> Content::sceneNames() const {
   std::vector<std::string> out;
-  for (auto& [n, s] : sceneSources_) out.push_back(n);
+  for (auto& [n, s] : sources_->scenes) out.push_back(n);
   return out;
 }
 

@@ -1,26 +1,29 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/content/Asset.h"
-#include "engine/content/ObjectTemplate.h"
 #include "engine/reflect/FieldType.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneAnchor.h"
+#include "engine/scene/SceneSource.h"
 
 namespace sw {
+
+class World;
 
 // The game's level data, loaded from JSON: the project settings (project.json), data assets
 // (assets/**.json), object templates (templates/**.json) and scenes (scenes/NAME.json).
 // Loading either succeeds whole or throws one LoadError that names the file, the object path and
 // the field; nothing is half-loaded. Assets live as long as the Content and outlive scenes.
-class Content {
+class Content : public SceneSource {
  public:
-  ~Content();
+  ~Content() override;
 
   static std::unique_ptr<Content> loadDirectory(const std::string& dir);
   // The same from in-memory files (path relative to the content folder -> JSON text).
@@ -36,18 +39,20 @@ class Content {
   const ObjectTemplate* findTemplate(std::string_view name) const;
 
   // Parses a scene the first time it is asked for; throws LoadError for bad data.
-  const ObjectTemplate& scene(const std::string& name);
-  bool hasScene(const std::string& name) const { return sceneSources_.count(name) > 0; }
+  const ObjectTemplate& scene(const std::string& name) override;
+  bool hasScene(const std::string& name) const;
   std::vector<std::string> sceneNames() const;
   std::vector<std::string> templateNames() const;
   // Parses every scene; throws the first fault found.
   void checkScenes();
   // Points the data assets' references into scene `name` at its objects, just built (in tree
   // order); they read as nothing again once those objects are gone.
-  void bindScene(std::string_view name, const std::vector<GameObject*>& objects);
+  void bindScene(std::string_view name, const std::vector<GameObject*>& objects) override;
 
-  const LayerTable& layers() const { return layers_; }
-  const nlohmann::json& project() const { return project_; }
+  const LayerTable& layers() const override { return layers_; }
+  const nlohmann::json& project() const;
+  // The content that `world` loads its scenes from; null when it has none, or another kind.
+  static Content* of(const World& world);
 
   // An asset's designer-visible fields as JSON (declaration order), and back: each member present
   // replaces the field of that name; fields without a member keep their values.
@@ -56,21 +61,18 @@ class Content {
 
  private:
   friend class ContentParser;
-  Content() = default;
+  Content();
+  void* findInterface(Key key) override;
   void loadAll(const std::map<std::string, std::string>& files);
 
-  struct Source {
-    std::string file;
-    nlohmann::json json;
-  };
-  nlohmann::json project_ = nlohmann::json::object();
+  // The files' parsed JSON, kept for what is parsed later (scenes) and for templates' instances.
+  struct Sources;
+  std::unique_ptr<Sources> sources_;
   LayerTable layers_;
   std::vector<std::string> tags_;
   std::vector<std::unique_ptr<Asset>> assets_;
   std::map<std::string, Asset*, std::less<>> assetByName_;
   std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> templates_;
-  std::map<std::string, Source, std::less<>> templateSources_;
-  std::map<std::string, Source, std::less<>> sceneSources_;
   std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> scenes_;
   // References from data assets into scenes, by scene: checked when the scene is parsed, filled
   // each time it is built.

@@ -64,7 +64,7 @@ std::string numberText(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0.0f) return "0";
-  // Whole numbers of up to 7 digits, the common damage figures, need no rounding.
+  // Whole numbers of up to 7 digits, the common case, need no rounding.
   if (std::fabs(value) < 1e7f && value == std::trunc(value)) return std::to_string(static_cast<long>(value));
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));

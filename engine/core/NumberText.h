@@ -4,11 +4,11 @@
 
 namespace sw {
 
-// How numbers shown to the player are written: the general single-precision format, at most 7
+// How numbers shown to the user are written: the general single-precision format, at most 7
 // significant digits, no trailing zeros and no decimal point for whole numbers (25, 12.5,
-// 0.3333333), with the player's decimal separator. Very large or small magnitudes use an
+// 0.3333333), with the user's decimal separator. Very large or small magnitudes use an
 // exponent (1E+07, 1E-05). The app owns the one the game uses; front-ends set it from the
-// player's locale.
+// user's locale.
 class NumberText {
  public:
   NumberText() = default;

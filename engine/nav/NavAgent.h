@@ -1,7 +1,6 @@
 #pragma once
 #include <limits>
 
-#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsBody.h"
 
@@ -11,7 +10,7 @@ template <class C>
 class TypeBuilder;
 class Navigation;
 
-// Walks its object over the level's walkable ground to a destination, round obstacles and other
+// Walks its object over the scene's walkable ground to a destination, round obstacles and other
 // agents, turning to face where it goes. Moved by the world's Navigation each frame, in game
 // time; agents move in the order they were enabled.
 class NavAgent : public PhysicsBody {
@@ -72,10 +71,6 @@ class NavAgent : public PhysicsBody {
   int id_ = -1;
   Vec3 placed_;
   bool placedValid_ = false;
-  // The facing last given to the object, kept with its yaw: most frames it has not changed.
-  Quat facing_;
-  float facingYaw_ = 0;
-  bool facingValid_ = false;
 };
 
 }  // namespace sw

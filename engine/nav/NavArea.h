@@ -4,7 +4,7 @@
 
 namespace sw {
 
-// Marks its object as walkable ground for the level's NavSurface: a rectangle round the object's
+// Marks its object as walkable ground for the scene's NavSurface: a rectangle round the object's
 // position, turned with it, `size` (x and z; y is unused) times the object's scale, at the
 // object's height.
 class NavArea : public Behaviour {

@@ -6,11 +6,9 @@ namespace sw {
 
 // Points of the ground plane sorted into square buckets, row by row (z) and along each row by
 // column (x), each bucket keeping its points in index order. Built from scratch each frame over
-// only the rows and columns the points span: when those hold few buckets for the points, every
-// bucket of the span gets its start (so neighbours are found by index); otherwise only the rows
-// do, and neighbouring buckets are found by walking along them. With buckets at least as wide as
-// the largest distance of interest, every pair of points nearer than that shares a bucket or sits
-// in neighbouring ones.
+// only the rows and columns the points span; each row gets its start, and neighbouring buckets are
+// found by walking along the rows. With buckets at least as wide as the largest distance of
+// interest, every pair of points nearer than that shares a bucket or sits in neighbouring ones.
 class NavBuckets {
  public:
   // Sorts n points (x[i], z[i]).
@@ -18,8 +16,6 @@ class NavBuckets {
   // The index of the point at each place in bucket order.
   const std::vector<int>& order() const { return items_; }
   int size() const { return static_cast<int>(items_.size()); }
-  // Whether every bucket of the span has its start (for tests).
-  bool dense() const { return dense_; }
 
   // Calls f(i, begin, end, begin2, end2) for each place i with two runs of places after it in
   // the same or in touching buckets (corners too), so that every pair of places i < j in such
@@ -27,19 +23,7 @@ class NavBuckets {
   // i's own bucket and the bucket after it in its row, the second the three above it.
   template <class F>
   void forEachNearRun(F&& f) const {
-    if (dense_) {
-      // Each row has an empty bucket at either end and an empty row lies above the last, so the
-      // buckets beside and above any bucket are all at fixed offsets in start_.
-      const int* start = start_.data();
-      const int* cell = cell_.data();
-      const int above = stride_;
-      for (int i = 0; i < size(); ++i) {
-        const int c = cell[i];
-        f(i, i + 1, start[c + 2], start[c + above - 1], start[c + above + 2]);
-      }
-      return;
-    }
-    const int* col = cell_.data();
+    const int* col = col_.data();
     for (size_t row = 0; row + 1 < start_.size(); ++row) {
       const int rowEnd = start_[row + 1];
       const bool hasAbove = row + 2 < start_.size();
@@ -71,11 +55,9 @@ class NavBuckets {
   }
 
  private:
-  bool dense_ = false;
-  int stride_ = 0;          // buckets a row, dense
   std::vector<int> items_;  // point index at each place
-  std::vector<int> cell_;   // at each place: its bucket (dense) or its bucket's column (by rows)
-  std::vector<int> start_;  // first place of each bucket (dense) or row (by rows), and the end
+  std::vector<int> col_;    // the column of each place's bucket
+  std::vector<int> start_;  // first place of each row, and the end
   std::vector<int> bx_, bz_, tmp_, count_;
 };
 

@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/math/Vec3.h"
-#include "engine/nav/NavBuckets.h"
-#include "engine/nav/NavField.h"
+#include "engine/nav/NavCrowdAgent.h"
+#include "engine/nav/NavGoals.h"
 #include "engine/nav/NavGrid.h"
-#include "engine/nav/NavPathfinder.h"
+#include "engine/nav/NavMover.h"
+#include "engine/nav/NavRoutes.h"
+#include "engine/nav/NavSeparation.h"
+#include "engine/nav/NavSharedFields.h"
 
 namespace sw {
 
@@ -23,15 +25,8 @@ namespace sw {
 // the wall clock, so the same calls give the same motion.
 class NavCrowd {
  public:
-  struct Params {
-    float speed = 3.5f;
-    float acceleration = 8.0f;
-    float angularSpeed = 120.0f;  // degrees per second
-    float stoppingDistance = 0.0f;
-    float radius = 0.5f;
-  };
-  // How a destination is being followed.
-  enum class Mode { Idle, Straight, Field, Path, Unreachable };
+  using Params = NavCrowdAgent::Params;
+  using Mode = NavCrowdAgent::Mode;
 
   explicit NavCrowd(const NavGrid& grid);
   ~NavCrowd();
@@ -51,7 +46,7 @@ class NavCrowd {
   // Facing in degrees about +y, 0 along +z.
   float yaw(int id) const { return agents_[id].yaw; }
   // The facing of ground direction (x, z) in the same measure, in [-180, 180]; 0 for no direction.
-  static float headingOf(float x, float z);
+  static float headingOf(float x, float z) { return NavMover::headingOf(x, z); }
   void setYaw(int id, float degrees) { agents_[id].yaw = degrees; }
 
   void setDestination(int id, Vec3 d);
@@ -65,10 +60,10 @@ class NavCrowd {
   void resetPath(int id);
   // Planned at the next update.
   bool pathPending(int id) const { return agents_[id].hasDest && agents_[id].dirty; }
-  bool hasPath(int id) const;
+  bool hasPath(int id) const { return agents_[id].routed() && !agents_[id].dirty; }
   Mode mode(int id) const { return agents_[id].mode; }
   // Distance left along the route; infinite while pending or unreachable, 0 without a destination.
-  float remainingDistance(int id) const;
+  float remainingDistance(int id) const { return routes_.remainingDistance(agents_[id]); }
   // The route's corners from the agent on (for drawing and tests).
   void corners(int id, std::vector<Vec3>& out) const;
 
@@ -77,94 +72,21 @@ class NavCrowd {
 
   // Destinations shared by at least this many agents use a field.
   void setShareThreshold(int n) { shareThreshold_ = n < 1 ? 1 : n; }
-  int fieldBuildsTotal() const { return fieldBuilds_; }
-  int pathSearchesTotal() const { return pathSearches_; }
+  int fieldBuildsTotal() const { return fields_.buildsTotal(); }
+  int pathSearchesTotal() const { return routes_.searchesTotal(); }
 
  private:
-  // What the passes before the moves read (goals, grouping, keeping apart) fills the first cache
-  // line, so that those passes walk a third of the memory the moves do.
-  struct alignas(64) Agent {
-    Params params;
-    Vec3 pos;
-    int goalCell = -1;
-    Mode mode = Mode::Idle;
-    bool alive = true, hasDest = false, dirty = false, stopped = false, goalMoved = false;
-    // Field following.
-    bool stopGap = false;
-    bool waypointIsGoal = false;
-    int slot = -1;
-    uint32_t slotGen = 0;
-    uint64_t listed = 0;  // the update that last listed it by goal
-
-    Vec3 vel;
-    float yaw = 0;
-    Vec3 dest, goal;
-    int lastCell = -1;
-    float stuckTime = 0, ghostTime = 0;  // seconds
-    Vec3 waypoint;
-    int waypointCell = -1;
-    int refreshCell = -1;  // where the waypoint was last chosen
-    // Own path.
-    std::vector<Vec3> path;
-    size_t next = 0;
-  };
-  struct FieldSlot {
-    NavField field;
-    Vec3 rootCentre;
-    uint32_t gen = 0;
-    uint64_t lastUsed = 0;
-  };
-  // What keeping apart gives an agent this update, summed over every agent it overlaps.
-  struct Separation {
-    float pushX = 0, pushZ = 0;        // away from each, weighted by how deep the overlap is
-    float overlapX = 0, overlapZ = 0;  // half of each overlap, to be undone directly
-    bool crossTraffic = false;         // one of them is going somewhere else
-  };
-
-  void resolveGoals();
-  void assignFields();
-  static void sortNearlySorted(std::vector<std::pair<int, int>>& v);
-  // The field agents going to goalCell follow this update; stopGap when it is a finished field
-  // for somewhere near standing in while the goal's own is built.
-  int fieldFor(int goalCell, bool& stopGap);
-  void planOwnPath(Agent& a, bool reaim);
-  void refreshFieldTarget(Agent& a);
-  Vec3 steeringTarget(const Agent& a, bool& finalLeg) const;
-  // Distance left along the route, given how far the agent is from its steering target.
-  float remaining(const Agent& a, Vec3 target, float toTarget) const;
-  void keepApart();
-  void moveAgent(int id, float dt, const Separation& sep);
-  // Walks p by delta over walkable cells, sliding along blocked sides, and gives the cell it ends
-  // in; `cell` is the one it starts in.
-  int constrainedMove(Vec3& p, Vec3 delta, Vec3& vel, int cell) const;
-
   const NavGrid& grid_;
-  NavPathfinder pathfinder_;
-  std::vector<Agent> agents_;
+  NavSharedFields fields_;
+  NavRoutes routes_;
+  NavGoals goals_;
+  NavSeparation separation_;
+  NavMover mover_;
+  std::vector<NavCrowdAgent> agents_;
   std::vector<int> order_;  // live agents in insertion order
   std::vector<int> freeIds_;
-  std::vector<std::unique_ptr<FieldSlot>> slots_;
-  std::vector<int> slotRoots_;  // each slot's field root, to look through without visiting the slots
-  // Where the agents stood when the update began and what keeping apart reads of each, one array
-  // a field, in bucket order (place), so that the walk over close pairs reads along them.
-  NavBuckets buckets_;
-  std::vector<float> standX_, standZ_, standRadius_;  // in order_, to sort
-  std::vector<int> standGoal_, standKey_;
-  std::vector<float> placeX_, placeZ_, placeRadius_;
-  std::vector<int> placeId_;
-  std::vector<int> placeGoal_;          // the goal cell
-  std::vector<int> placeKey_;           // the goal cell, or kNoGoal without a destination
-  std::vector<int> placeOf_;            // place of each agent in order_
-  std::vector<Separation> separation_;  // by place
-  std::vector<int> hits_;               // the overlapping candidates of the agent being worked out
-  std::vector<std::pair<int, int>> byGoal_, lastByGoal_;
-  std::vector<int> lookahead_;
-  size_t budgetLeft_ = 0;
-  uint64_t tick_ = 0;
   uint32_t gridVersion_ = 0;
   int shareThreshold_ = 3;
-  int fieldBuilds_ = 0;
-  int pathSearches_ = 0;
 };
 
 }  // namespace sw

@@ -97,7 +97,7 @@ void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
       walk_[index(x, z)] = ok ? 1 : 0;
     }
 
-  // Obstacles grow by the agent radius, and by at least half a cell so that thin walls still
+  // Obstacles grow by the agent radius, and by at least half a cell so that thin obstacles still
   // close off the cells they pass between.
   const float grow = std::max(r, cs_ * 0.5f) + 1e-4f;
   for (auto& o : geometry.obstacles()) {

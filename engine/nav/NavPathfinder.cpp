@@ -60,7 +60,7 @@ void NavPathfinder::prepare() {
         const int i = z * w + x;
         if (!open(x, z)) continue;
         const int nx = x + dx, nz = z + dz;
-        if (!((grid_.moves(i) >> k) & 1u)) continue;  // wall right ahead: 0 steps
+        if (!((grid_.moves(i) >> k) & 1u)) continue;  // blocked right ahead: 0 steps
         const int ni = nz * w + nx;
         bool jumpPoint;
         if (dx != 0 && dz != 0)

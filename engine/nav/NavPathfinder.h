@@ -57,7 +57,7 @@ class NavPathfinder {
   int expanded_ = 0;
   int goal_ = -1;
   uint32_t lastCost_ = 0;
-  // Per move and cell: steps to the next jump point (> 0), or minus the open steps before a wall.
+  // Per move and cell: steps to the next jump point (> 0), or minus the open steps before a blocked cell.
   std::vector<int16_t> jumps_;
   uint32_t preparedVersion_ = 0;
 };

@@ -46,7 +46,7 @@ void NavSurface::gather() {
   World& w = world();
   // Tagged objects first, then markers, each in the world's object order.
   std::vector<GameObject*> tagged;
-  w.findAllWithTag(areaTag_, tagged);
+  if (!areaTag_.empty()) w.findAllWithTag(areaTag_, tagged);
   for (auto* g : tagged) {
     if (g->getComponent<NavArea>()) continue;  // its marker says more
     const Transform& t = g->transform();
@@ -60,7 +60,7 @@ void NavSurface::gather() {
                       t.position().y);
   }
   tagged.clear();
-  w.findAllWithTag(obstacleTag_, tagged);
+  if (!obstacleTag_.empty()) w.findAllWithTag(obstacleTag_, tagged);
   for (auto* g : tagged) {
     if (g->getComponent<NavObstacle>()) continue;
     const Transform& t = g->transform();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "engine/math/Vec2.h"
 #include "engine/nav/NavGeometry.h"
@@ -10,11 +11,11 @@ namespace sw {
 template <class C>
 class TypeBuilder;
 
-// The level's walkable ground, placed once. Before the first frame (or when an agent first needs
+// The scene's walkable ground, placed once. Before the first frame (or when an agent first needs
 // it) it gathers, from the active objects of the scene, walkable areas (objects tagged
 // `areaTag` and NavArea markers) and obstacles (objects tagged `obstacleTag` and NavObstacle
-// markers), and has the world's Navigation build its grid from them. Bounds left equal take
-// the areas' extent.
+// markers), and has the world's Navigation build its grid from them. The scene data names both
+// tags; a tag left empty picks no objects. Bounds left equal take the areas' extent.
 class NavSurface : public Behaviour {
   SW_TYPE(NavSurface)
 
@@ -31,8 +32,12 @@ class NavSurface : public Behaviour {
   void setCellSize(float s) { cellSize_ = s; }
   float agentRadius() const { return agentRadius_; }
   void setAgentRadius(float r) { agentRadius_ = r; }
+  const std::string& areaTag() const { return areaTag_; }
+  void setAreaTag(std::string tag) { areaTag_ = std::move(tag); }
+  const std::string& obstacleTag() const { return obstacleTag_; }
+  void setObstacleTag(std::string tag) { obstacleTag_ = std::move(tag); }
 
-  // Gathers the scene again and rebuilds the grid (after walls moved, say).
+  // Gathers the scene again and rebuilds the grid (after obstacles moved, say).
   void rebuild();
   bool built() const { return built_; }
   // What the last build was made from.
@@ -47,8 +52,8 @@ class NavSurface : public Behaviour {
   Vec2 min_, max_;
   float cellSize_ = 0.5f;
   float agentRadius_ = 0.5f;
-  std::string areaTag_ = "Ground";
-  std::string obstacleTag_ = "Wall";
+  std::string areaTag_;
+  std::string obstacleTag_;
   NavGeometry geometry_;
   bool built_ = false;
 };

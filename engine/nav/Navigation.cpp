@@ -73,55 +73,24 @@ void Navigation::remove(NavAgent& a) {
   a.placedValid_ = false;
 }
 
-namespace {
-// Agents and their objects live far apart in memory: both passes over them ask for the memory of
-// the agents a little ahead, then, once an agent's own fields are in, for its transform. Inlined
-// by force: on its own the compiler takes a function that only fetches for one that does nothing.
-constexpr std::size_t kAgentAhead = 8, kTransformAhead = 4;
-
-[[gnu::always_inline]] inline void fetch(const void* p, std::size_t bytes) {
-  const char* c = static_cast<const char*>(p);
-  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at, 1, 3);
-  __builtin_prefetch(c + bytes - 1, 1, 3);
-}
-
-[[gnu::always_inline]] inline void fetchAhead(const std::vector<NavAgent*>& agents, std::size_t i) {
-  const std::size_t n = agents.size();
-  if (i + kAgentAhead < n) fetch(agents[i + kAgentAhead], sizeof(NavAgent));
-  if (i + kTransformAhead < n) fetch(&agents[i + kTransformAhead]->transform(), sizeof(Transform));
-}
-}  // namespace
-
 void Navigation::update(float dt) {
   if (agents_.empty()) return;
   ensureGrid();
-  const std::size_t n = agents_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    fetchAhead(agents_, i);
-    NavAgent* a = agents_[i];
+  for (NavAgent* a : agents_) {
     push(*a);
     // Moved by game code since we last placed it: pick it up from there.
     const Vec3 p = a->transform().position();
     if (!a->placedValid_ || (p - a->placed_).sqrMagnitude() > 1e-8f) crowd_.warp(a->id_, p);
   }
   crowd_.update(dt);
-  for (std::size_t i = 0; i < n; ++i) {
-    fetchAhead(agents_, i);
-    NavAgent* a = agents_[i];
+  for (NavAgent* a : agents_) {
     Transform& t = a->transform();
     const Vec3 p = crowd_.position(a->id_);
     t.setPosition(p);
     a->placed_ = t.position();
     a->placedValid_ = true;
-    if (dt > 0 && crowd_.velocity(a->id_).sqrMagnitude() > 1e-6f) {
-      const float yaw = crowd_.yaw(a->id_);
-      if (!a->facingValid_ || yaw != a->facingYaw_) {
-        a->facing_ = Quat::angleAxis(yaw, Vec3::up());
-        a->facingYaw_ = yaw;
-        a->facingValid_ = true;
-      }
-      t.setRotation(a->facing_);
-    }
+    if (dt > 0 && crowd_.velocity(a->id_).sqrMagnitude() > 1e-6f)
+      t.setRotation(Quat::angleAxis(crowd_.yaw(a->id_), Vec3::up()));
   }
 }
 

@@ -11,7 +11,7 @@ namespace sw {
 
 class NavAgent;
 
-// The world's navigation: the walkable grid of the level and the crowd of agents on it. Reached
+// The world's navigation: the walkable grid of the scene and the crowd of agents on it. Reached
 // as world.system<Navigation>(). In its update hook (after routines and named calls) it moves
 // every enabled agent by the frame's game time, in the order the agents were enabled, then
 // places their objects; a paused world (time scale 0) stands still.

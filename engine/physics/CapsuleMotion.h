@@ -11,7 +11,7 @@ namespace sw {
 // axis never passes a wall's near face within one step and thin walls cannot be crossed.
 // Proxies of group `ignoreGroup` (the mover's own colliders) are passed through.
 //
-// Still proxies (walls, towers) have the last word. The push out of moving ones (others walking
+// Still proxies (static scenery) have the last word. The push out of moving ones (others walking
 // into the capsule) is itself walked like a move, in the same short steps through the still ones:
 // a crowd may shove the capsule along a wall but never into or through it.
 class CapsuleMotion {

@@ -34,7 +34,7 @@ class Transform;
 // other, each given the other side's collider. Once a collider is disabled or deactivated during
 // the reports, nothing more is reported about it in that step, even if it is back on by then.
 // The sphere colliders of a continuous body (see PhysicsBody) meet what they passed since the last
-// step, in the order they met it, so that a bullet stops at the first wall or enemy on its way.
+// step, in the order they met it, so that a fast body stops at the first collider on its way.
 class Physics : public Subsystem {
  public:
   explicit Physics(World& w);

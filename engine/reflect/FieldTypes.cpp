@@ -1,140 +1,144 @@
 #include "engine/reflect/FieldTypes.h"
 
-#include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace sw {
 
-std::string jsonKindName(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null:
-      return "nothing";
-    case json::value_t::boolean:
-      return "true/false";
-    case json::value_t::string:
-      return "the text " + j.dump();
-    case json::value_t::array:
-      return "a list";
-    case json::value_t::object:
-      return "an object";
-    default:
-      return "the number " + j.dump();
-  }
-}
-
-float parseFloat(const json& j) {
-  if (!j.is_number()) fieldFail("expected a number, got " + jsonKindName(j));
-  return j.get<float>();
-}
-
-int parseInt(const json& j) {
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number_float()) {
-    double d = j.get<double>();
-    if (std::floor(d) == d) return static_cast<int>(d);
-  }
-  fieldFail("expected a whole number, got " + jsonKindName(j));
-}
-
-bool parseBool(const json& j) {
-  if (!j.is_boolean()) fieldFail("expected true or false, got " + jsonKindName(j));
-  return j.get<bool>();
-}
-
-Vec3 parseVec3(const json& j) {
-  if (!j.is_array() || j.size() != 3) fieldFail("expected [x, y, z], got " + jsonKindName(j));
-  return {parseFloat(j[0]), parseFloat(j[1]), parseFloat(j[2])};
-}
-
-Quat parseRotation(const json& j) {
-  if (j.is_array() && j.size() == 3) return Quat::euler(parseVec3(j));
-  if (j.is_array() && j.size() == 4)
-    return Quat{parseFloat(j[0]), parseFloat(j[1]), parseFloat(j[2]), parseFloat(j[3])}.normalized();
-  fieldFail("expected Euler angles [x, y, z] in degrees, got " + jsonKindName(j));
-}
+SaveJson FieldType::save(const void*) const { return nullptr; }
+bool FieldType::load(void*, const SaveJson&) const { return false; }
 
 namespace {
-bool parseHex(const std::string& s, uint8_t out[4]) {
-  if (s.size() != 7 && s.size() != 9) return false;
-  if (s[0] != '#') return false;
-  out[3] = 255;
-  for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-    int v = 0;
-    for (size_t d = i; d < i + 2; ++d) {
-      char c = s[d];
-      int x = (c >= '0' && c <= '9')   ? c - '0'
-              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                       : -1;
-      if (x < 0) return false;
-      v = v * 16 + x;
-    }
-    out[k] = static_cast<uint8_t>(v);
+
+template <class T, class Parse>
+class SimpleFieldType : public FieldType {
+ public:
+  SimpleFieldType(const char* d, Parse p) : describe_(d), parse_(p) {}
+  std::string describe() const override { return describe_; }
+  Applier parse(const json& j, ParseContext&) const override {
+    T v = parse_(j);
+    return [v](void* f, InstanceContext&) { *static_cast<T*>(f) = v; };
   }
-  return true;
+
+ protected:
+  const char* describe_;
+  Parse parse_;
+};
+
+// Numbers, truth values and text, which save data keeps as they are.
+template <class T, class Parse>
+class PlainFieldType : public SimpleFieldType<T, Parse> {
+ public:
+  using SimpleFieldType<T, Parse>::SimpleFieldType;
+  SaveJson save(const void* f) const override { return SaveJson(*static_cast<const T*>(f)); }
+  bool load(void* f, const SaveJson& j) const override {
+    try {
+      *static_cast<T*>(f) = this->parse_(json::parse(j.dump()));
+      return true;
+    } catch (const LoadError&) {
+      return false;
+    }
+  }
+};
+
+template <class T, class Parse>
+const FieldType& plainType(const char* d, Parse p) {
+  static const PlainFieldType<T, Parse> t(d, p);
+  return t;
 }
+template <class T, class Parse>
+const FieldType& simpleType(const char* d, Parse p) {
+  static const SimpleFieldType<T, Parse> t(d, p);
+  return t;
+}
+
+std::string parseText(const json& j) {
+  if (j.is_null()) return {};
+  if (!j.is_string()) fieldFail("expected a text, got " + jsonKindName(j));
+  return j.get<std::string>();
+}
+
 }  // namespace
 
-Color parseColor(const json& j) {
-  if (j.is_string()) {
-    uint8_t c[4];
-    if (!parseHex(j.get<std::string>(), c))
-      fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
-    return Color32(c[0], c[1], c[2], c[3]).toColor();
+const FieldType& FieldTypeOf<float>::get() { return plainType<float>("a number", parseFloat); }
+const FieldType& FieldTypeOf<int>::get() { return plainType<int>("a whole number", parseInt); }
+const FieldType& FieldTypeOf<bool>::get() { return plainType<bool>("true or false", parseBool); }
+const FieldType& FieldTypeOf<std::string>::get() { return plainType<std::string>("a text", parseText); }
+const FieldType& FieldTypeOf<Vec3>::get() { return simpleType<Vec3>("[x, y, z]", parseVec3); }
+const FieldType& FieldTypeOf<Vec2>::get() { return simpleType<Vec2>("[x, y]", parseVec2); }
+const FieldType& FieldTypeOf<Quat>::get() { return simpleType<Quat>("a rotation", parseRotation); }
+const FieldType& FieldTypeOf<Color>::get() { return simpleType<Color>("a colour", parseColor); }
+const FieldType& FieldTypeOf<Color32>::get() { return simpleType<Color32>("a colour", parseColor32); }
+
+// ---------------------------------------------------------------- enumerations
+
+Applier EnumFieldType::parse(const json& j, ParseContext&) const {
+  int v = -1;
+  if (j.is_number_integer()) {
+    v = j.get<int>();
+  } else {
+    if (j.is_string())
+      for (size_t i = 0; i < names_.size() && v < 0; ++i)
+        if (names_[i] == j.get<std::string>()) v = static_cast<int>(i);
+    if (v < 0) {
+      std::string all;
+      for (auto& n : names_) all += (all.empty() ? "" : ", ") + n;
+      fieldFail("expected one of " + all + ", got " + j.dump());
+    }
   }
-  if (j.is_array() && (j.size() == 3 || j.size() == 4))
-    return {parseFloat(j[0]), parseFloat(j[1]), parseFloat(j[2]), j.size() == 4 ? parseFloat(j[3]) : 1.0f};
-  fieldFail("expected a colour [r, g, b, a] or \"#RRGGBB\", got " + jsonKindName(j));
+  Set set = set_;
+  return [v, set](void* f, InstanceContext&) { set(f, v); };
 }
 
-Color32 parseColor32(const json& j) {
-  if (j.is_string()) {
-    uint8_t c[4];
-    if (!parseHex(j.get<std::string>(), c))
-      fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
-    return {c[0], c[1], c[2], c[3]};
-  }
-  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    uint8_t c[4] = {255, 255, 255, 255};
-    for (size_t i = 0; i < j.size(); ++i) {
-      int v = parseInt(j[i]);
-      if (v < 0 || v > 255) fieldFail("colour bytes go from 0 to 255, got " + j[i].dump());
-      c[i] = static_cast<uint8_t>(v);
-    }
-    return {c[0], c[1], c[2], c[3]};
-  }
-  fieldFail("expected a colour [r, g, b, a] of bytes or \"#RRGGBB\", got " + jsonKindName(j));
+SaveJson EnumFieldType::save(const void* f) const { return get_(f); }
+
+bool EnumFieldType::load(void* f, const SaveJson& j) const {
+  if (!j.is_number_integer()) return false;
+  set_(f, j.get<int>());
+  return true;
 }
 
-Applier LayerMaskFieldType::parse(const json& j, ParseContext& ctx) const {
-  LayerMask m;
-  auto add = [&](const json& e) {
-    if (e.is_string()) {
-      int l = ctx.layerByName(e.get<std::string>());
-      if (l < 0) fieldFail("no layer is named " + e.dump());
-      m = m | LayerMask::of(l);
-    } else {
-      fieldFail("expected layer names, got " + jsonKindName(e));
+// ---------------------------------------------------------------- lists
+
+Applier ListFieldType::parse(const json& j, ParseContext& ctx) const {
+  ListAccess access = access_;
+  if (j.is_null()) return [access](void* f, InstanceContext&) { access.reset(f, 0); };
+  if (!j.is_array()) fieldFail("expected a list, got " + jsonKindName(j));
+  std::vector<Applier> items;
+  for (size_t i = 0; i < j.size(); ++i) {
+    try {
+      items.push_back(item_.parse(j[i], ctx));
+    } catch (const FieldError& e) {
+      throw FieldError("[" + std::to_string(i) + "]" + e.path, e.detail);
     }
+  }
+  return [items, access](void* f, InstanceContext& ic) {
+    access.reset(f, items.size());
+    for (size_t i = 0; i < items.size(); ++i) items[i](access.at(f, i), ic);
   };
-  if (j.is_number_integer())
-    m = LayerMask(j.get<uint32_t>());
-  else if (j.is_string())
-    add(j);
-  else if (j.is_array())
-    for (auto& e : j) add(e);
-  else if (!j.is_null())
-    fieldFail("expected a list of layer names, got " + jsonKindName(j));
-  return [m](void* f, InstanceContext&) { *static_cast<LayerMask*>(f) = m; };
 }
 
-Applier parseObjectPath(const json& j, ParseContext& ctx, const TypeInfo* component,
-                        std::function<void(void*, GameObject*)> assign) {
-  if (j.is_null()) return [assign](void* f, InstanceContext&) { assign(f, nullptr); };
-  if (!j.is_string()) fieldFail("expected a path to a scene object, got " + jsonKindName(j));
-  int idx = ctx.resolveObject(j.get<std::string>());
-  if (component) ctx.requireComponent(idx, *component);
-  return [idx, assign](void* f, InstanceContext& ic) { assign(f, ic.objects[idx]); };
+SaveJson ListFieldType::save(const void* f) const {
+  SaveJson out = SaveJson::array();
+  void* list = const_cast<void*>(f);
+  for (size_t i = 0; i < access_.size(f); ++i) {
+    SaveJson s = item_.save(access_.at(list, i));
+    if (s.is_null()) return nullptr;
+    out.push_back(std::move(s));
+  }
+  return out;
 }
+
+bool ListFieldType::load(void* f, const SaveJson& j) const {
+  if (!j.is_array()) return false;
+  std::shared_ptr<void> v = access_.scratch();
+  access_.reset(v.get(), j.size());
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!item_.load(access_.at(v.get(), i), j[i])) return false;
+  access_.moveInto(f, v.get());
+  return true;
+}
+
+// ---------------------------------------------------------------- records
 
 Applier parseField(const FieldInfo& f, const json& j, ParseContext& ctx) {
   if (f.nonEmpty && (j.is_null() || (j.is_array() && j.empty()))) fieldFail("needs at least one entry");
@@ -178,156 +182,24 @@ bool loadRecordFields(const TypeInfo& type, void* obj, const SaveJson& j) {
   return true;
 }
 
-// ---------------------------------------------------------------- response lists
-
-namespace {
-
-const MethodInfo* pickOverload(const std::vector<const MethodInfo*>& ms, const json* arg, bool& dynamic) {
-  dynamic = false;
-  auto find = [&](ArgKind k) -> const MethodInfo* {
-    for (auto* m : ms)
-      if (m->arg == k) return m;
-    return nullptr;
+Applier RecordFieldType::parse(const json& j, ParseContext& ctx) const {
+  Applier a = parseRecordFields(type_(), j, ctx);
+  auto reset = reset_;
+  return [a, reset](void* f, InstanceContext& ic) {
+    reset(f);
+    a(f, ic);
   };
-  if (!arg) {
-    if (auto* m = find(ArgKind::None)) return m;
-    // No fixed argument: an operation of one number takes the event's own value.
-    if (auto* m = find(ArgKind::Float)) {
-      dynamic = true;
-      return m;
-    }
-    return nullptr;
-  }
-  if (arg->is_boolean()) return find(ArgKind::Bool);
-  if (arg->is_number_integer()) {
-    if (auto* m = find(ArgKind::Int)) return m;
-    return find(ArgKind::Float);
-  }
-  if (arg->is_number()) return find(ArgKind::Float);
-  if (arg->is_string()) return find(ArgKind::String);
-  if (arg->is_object()) {
-    if (arg->contains("asset")) return find(ArgKind::Asset);
-    if (arg->contains("template")) return find(ArgKind::Template);
-    if (arg->contains("object")) {
-      if (auto* m = find(ArgKind::Object)) return m;
-      if (auto* m = find(ArgKind::Transform)) return m;
-      return find(ArgKind::Component);
-    }
-  }
-  return nullptr;
 }
 
-}  // namespace
+SaveJson RecordFieldType::save(const void* f) const { return saveRecordFields(type_(), f); }
+bool RecordFieldType::load(void* f, const SaveJson& j) const { return loadRecordFields(type_(), f, j); }
 
-Applier parseResponseList(const json& j, ParseContext& ctx) {
-  if (j.is_null()) return [](void* f, InstanceContext&) { static_cast<ResponseList*>(f)->calls.clear(); };
-  if (!j.is_array()) fieldFail("expected a list of calls, got " + jsonKindName(j));
-  struct Parsed {
-    int object = -1;
-    const TypeInfo* component = nullptr;
-    Asset* asset = nullptr;
-    const MethodInfo* method = nullptr;
-    CallArg arg;
-    int argObject = -1;
-    bool dynamic = false;
-  };
-  std::vector<Parsed> calls;
-  for (size_t i = 0; i < j.size(); ++i) {
-    const json& c = j[i];
-    try {
-      if (!c.is_object() || !c.contains("call") || !c["call"].is_string())
-        fieldFail(
-            "expected {\"target\": path or \"asset\": name, \"call\": \"Type.Operation\", \"arg\": value}");
-      std::string call = c["call"].get<std::string>();
-      auto dot = call.rfind('.');
-      if (dot == std::string::npos) fieldFail("\"call\" must name Type.Operation, got \"" + call + "\"");
-      std::string typeName = call.substr(0, dot), methodName = call.substr(dot + 1);
-      const TypeInfo* type = ctx.typeByName(typeName);
-      if (!type) fieldFail("unknown kind \"" + typeName + "\"");
-      Parsed p;
-      if (c.contains("asset")) {
-        if (type->kind != TypeKind::Asset) fieldFail(typeName + " is not a kind of data asset");
-        if (!c["asset"].is_string()) fieldFail("\"asset\" must be an asset's name");
-        p.asset = ctx.findAsset(c["asset"].get<std::string>(), *type);
-      } else if (c.contains("target")) {
-        if (!c["target"].is_string()) fieldFail("\"target\" must be a path to a scene object");
-        p.object = ctx.resolveObject(c["target"].get<std::string>());
-        if (type->kind == TypeKind::Behaviour) {
-          ctx.requireComponent(p.object, *type);
-          p.component = type;
-        } else if (type->kind != TypeKind::Object) {
-          fieldFail(typeName + " cannot be the target of a scene call");
-        }
-      } else {
-        fieldFail("a call needs a \"target\" object path or an \"asset\" name");
-      }
-      auto overloads = type->findMethods(methodName);
-      if (overloads.empty())
-        fieldFail(typeName + " has no operation \"" + methodName + "\" callable by name");
-      const json* arg = c.contains("arg") ? &c["arg"] : nullptr;
-      p.method = pickOverload(overloads, arg, p.dynamic);
-      if (!p.method)
-        fieldFail("no form of " + call + " takes " + (arg ? jsonKindName(*arg) : std::string("no argument")));
-      p.arg.kind = p.method->arg;
-      switch (p.method->arg) {
-        case ArgKind::None:
-          break;
-        case ArgKind::Bool:
-          p.arg.b = arg->get<bool>();
-          break;
-        case ArgKind::Int:
-          p.arg.i = parseInt(*arg);
-          break;
-        case ArgKind::Float:
-          if (arg) p.arg.f = parseFloat(*arg);
-          break;
-        case ArgKind::String:
-          p.arg.s = arg->get<std::string>();
-          break;
-        case ArgKind::Asset:
-          p.arg.ptr = ctx.findAsset((*arg)["asset"].get<std::string>(), *p.method->argType());
-          break;
-        case ArgKind::Template:
-          p.arg.ptr = const_cast<ObjectTemplate*>(ctx.findTemplate((*arg)["template"].get<std::string>()));
-          break;
-        case ArgKind::Object:
-        case ArgKind::Transform:
-        case ArgKind::Component:
-          p.argObject = ctx.resolveObject((*arg)["object"].get<std::string>());
-          if (p.method->arg == ArgKind::Component) ctx.requireComponent(p.argObject, *p.method->argType());
-          break;
-      }
-      calls.push_back(std::move(p));
-    } catch (const FieldError& e) {
-      throw FieldError("[" + std::to_string(i) + "]" + e.path, e.detail);
-    }
-  }
-  return [calls](void* f, InstanceContext& ic) {
-    auto& list = *static_cast<ResponseList*>(f);
-    list.calls.clear();
-    for (auto& p : calls) {
-      ResponseList::Call c;
-      c.asset = p.asset;
-      c.method = p.method;
-      c.arg = p.arg;
-      c.dynamic = p.dynamic;
-      if (p.object >= 0) {
-        GameObject* o = ic.objects[p.object];
-        c.object = o;
-        c.behaviour = p.component ? o->getComponent(*p.component) : nullptr;
-      }
-      if (p.argObject >= 0) {
-        GameObject* o = ic.objects[p.argObject];
-        if (p.method->arg == ArgKind::Object)
-          c.arg.ptr = o;
-        else if (p.method->arg == ArgKind::Transform)
-          c.arg.ptr = &o->transform();
-        else
-          c.arg.ptr = o->getComponent(*p.method->argType());
-      }
-      list.calls.push_back(std::move(c));
-    }
-  };
+Applier OptionalRecordFieldType::parse(const json& j, ParseContext& ctx) const {
+  auto clear = clear_;
+  if (j.is_null()) return [clear](void* f, InstanceContext&) { clear(f); };
+  Applier a = record_.parse(j, ctx);
+  auto make = make_;
+  return [a, make](void* f, InstanceContext& ic) { a(make(f), ic); };
 }
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #include "engine/reflect/RangedFieldType.h"
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace sw {
@@ -22,6 +23,8 @@ Applier RangedFieldType::parse(const nlohmann::json& j, ParseContext& ctx) const
     throw FieldError("", j.dump() + " is outside the range " + bound(lo_) + " to " + bound(hi_));
   return base_.parse(j, ctx);
 }
+
+SaveJson RangedFieldType::save(const void* f) const { return base_.save(f); }
 
 bool RangedFieldType::load(void* f, const SaveJson& j) const {
   if (j.is_number() && !within(j.get<double>())) return false;

@@ -12,7 +12,7 @@ class RangedFieldType : public FieldType {
   RangedFieldType(const FieldType& base, double lo, double hi) : base_(base), lo_(lo), hi_(hi) {}
   std::string describe() const override;
   Applier parse(const nlohmann::json& j, ParseContext& ctx) const override;
-  SaveJson save(const void* f) const override { return base_.save(f); }
+  SaveJson save(const void* f) const override;
   bool load(void* f, const SaveJson& j) const override;
 
   double lo() const { return lo_; }

@@ -2,37 +2,55 @@
 // Registration of reflected types. In a class body put SW_TYPE(Class) (behaviours and assets) or
 // SW_RECORD() (plain records); in its source file:
 //
-//   SW_REGISTER(WaveSpawner, Behaviour) {
-//     t.field("waves", &WaveSpawner::waves);
-//     t.method("ShowBuildPromptText", &WaveSpawner::ShowBuildPromptText);
+//   SW_REGISTER(Spinner, Behaviour) {
+//     t.field("speed", &Spinner::speed).range(0, 720);
+//     t.method("Reverse", &Spinner::Reverse);
 //   }
+//
+// The readers of fields and call arguments of scene and content kinds (objects, behaviours,
+// templates, assets) come from those layers' headers; include the ones the fields need.
 
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
-#include "engine/content/Asset.h"
 #include "engine/reflect/FieldTypes.h"
 #include "engine/reflect/RangedFieldType.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/scene/Behaviour.h"
 
 namespace sw {
 
-#define SW_RECORD() \
- public:            \
+#define SW_RECORD()                \
+ public:                           \
+  using ReflectedRecordTag = void; \
   static ::sw::TypeInfo& staticType();
 
-// The base through which reflected code sees an object of kind C (as a void pointer).
+// How reflected code sees an object of class C (as a void pointer): through the base its family
+// names (`using ReflectBase = Base;` with `static constexpr TypeKind reflectKind`), or as C itself.
 template <class C>
-using ReflectBase = std::conditional_t<std::is_base_of_v<Behaviour, C>, Behaviour,
-                                       std::conditional_t<std::is_base_of_v<Asset, C>, Asset, C>>;
+struct ReflectFamily {
+  using Base = C;
+  static constexpr TypeKind kind = TypeKind::Record;
+  static constexpr bool made = false;
+};
+template <class C>
+requires requires { typename C::ReflectBase; }
+struct ReflectFamily<C> {
+  using Base = typename C::ReflectBase;
+  static constexpr TypeKind kind = C::reflectKind;
+  static constexpr bool made = true;  // level data makes objects of the family by kind name
+};
+
+template <class C>
+using ReflectBase = typename ReflectFamily<C>::Base;
 
 template <class C>
 C* reflectCast(void* p) {
   return static_cast<C*>(static_cast<ReflectBase<C>*>(p));
 }
 
+// What a call by name passes for an argument of type A. Layers owning kinds of argument (scene
+// objects, assets) add theirs beside those kinds.
 template <class A>
 struct ArgTraits;
 template <>
@@ -61,30 +79,6 @@ struct ArgTraits<std::string> {
 };
 template <>
 struct ArgTraits<const std::string&> : ArgTraits<std::string> {};
-template <>
-struct ArgTraits<GameObject*> {
-  static constexpr ArgKind kind = ArgKind::Object;
-  static GameObject* get(const CallArg& a) { return static_cast<GameObject*>(a.ptr); }
-  static const TypeInfo* type() { return nullptr; }
-};
-template <>
-struct ArgTraits<Transform*> {
-  static constexpr ArgKind kind = ArgKind::Transform;
-  static Transform* get(const CallArg& a) { return static_cast<Transform*>(a.ptr); }
-  static const TypeInfo* type() { return nullptr; }
-};
-template <>
-struct ArgTraits<const ObjectTemplate*> {
-  static constexpr ArgKind kind = ArgKind::Template;
-  static const ObjectTemplate* get(const CallArg& a) { return static_cast<const ObjectTemplate*>(a.ptr); }
-  static const TypeInfo* type() { return nullptr; }
-};
-template <class X>
-struct ArgTraits<X*> {
-  static constexpr ArgKind kind = std::is_base_of_v<Asset, X> ? ArgKind::Asset : ArgKind::Component;
-  static X* get(const CallArg& a) { return a.ptr ? reflectCast<X>(a.ptr) : nullptr; }
-  static const TypeInfo* type() { return &X::staticType(); }
-};
 
 template <class C>
 class TypeBuilder {
@@ -154,16 +148,9 @@ class TypeBuilder {
     auto* t = new TypeInfo();  // lives for the whole run, like the registry
     t->name = name;
     t->base = base;
-    if constexpr (std::is_base_of_v<Behaviour, C>)
-      t->kind = TypeKind::Behaviour;
-    else if constexpr (std::is_base_of_v<Asset, C>)
-      t->kind = TypeKind::Asset;
-    else
-      t->kind = TypeKind::Record;
-    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
-      if constexpr (std::is_base_of_v<Behaviour, C> || std::is_base_of_v<Asset, C>)
-        t->create = []() -> void* { return static_cast<ReflectBase<C>*>(new C()); };
-    }
+    t->kind = ReflectFamily<C>::kind;
+    if constexpr (ReflectFamily<C>::made && std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+      t->create = []() -> void* { return static_cast<ReflectBase<C>*>(new C()); };
     TypeBuilder b(*t);
     reflect(b);
     TypeRegistry::add(t);
@@ -184,7 +171,7 @@ class TypeBuilder {
   static void swReflect_##Ident([[maybe_unused]] ::sw::TypeBuilder<Class>& t)
 
 #define SW_REGISTER(Class, Base) SW_REGISTER_AS(Class, &Base::staticType(), Class, #Class)
-// Records nested in a class: SW_REGISTER_RECORD(WaveSpawner::Wave, WaveSpawner_Wave, "WaveSpawner.Wave")
+// Records nested in a class: SW_REGISTER_RECORD(Spinner::Step, Spinner_Step, "Spinner.Step")
 #define SW_REGISTER_RECORD(Record, Ident, Name) SW_REGISTER_AS(Record, nullptr, Ident, Name)
 
 }  // namespace sw

@@ -9,9 +9,6 @@
 
 namespace sw {
 
-class Behaviour;
-class Asset;
-
 // What a method callable by name takes: nothing, or one fixed (or event-supplied) argument.
 enum class ArgKind { None, Bool, Int, Float, String, Asset, Object, Transform, Component, Template };
 
@@ -72,5 +69,14 @@ class TypeRegistry {
   static void add(TypeInfo* t);
   static const std::vector<TypeInfo*>& all();
 };
+
+// Declares a reflected class of a family (a behaviour, a data asset). Put it first in the class
+// body and register the type with SW_REGISTER in the class's source file.
+#define SW_TYPE(Class)                                                 \
+ public:                                                               \
+  static ::sw::TypeInfo& staticType();                                 \
+  const ::sw::TypeInfo& type() const override { return staticType(); } \
+                                                                       \
+ private:
 
 }  // namespace sw

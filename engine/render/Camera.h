@@ -3,6 +3,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Mat4.h"
+#include "engine/scene/Behaviour.h"
 
 namespace sw {
 

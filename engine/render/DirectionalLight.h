@@ -2,6 +2,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Behaviour.h"
 
 namespace sw {
 

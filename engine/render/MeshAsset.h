@@ -7,8 +7,8 @@
 
 namespace sw {
 
-// A mesh built from primitive parts, so that level data can make low-poly heroes, enemies and
-// towers. A mesh without parts is a single `shape`.
+// A mesh built from primitive parts, so that level data can make low-poly models without mesh
+// files. A mesh without parts is a single `shape`.
 class MeshAsset : public Asset {
   SW_TYPE(MeshAsset)
  public:

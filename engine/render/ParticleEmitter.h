@@ -7,6 +7,7 @@
 #include "engine/render/EmitterShape.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Particle.h"
+#include "engine/scene/Behaviour.h"
 
 namespace sw {
 

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/content/ContentFieldTypes.h"
+
 namespace sw {
 
 // Level data sets the shared material through this field.

@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshAsset.h"
+#include "engine/scene/Behaviour.h"
 
 namespace sw {
 

@@ -4,6 +4,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Gradient.h"
+#include "engine/scene/Behaviour.h"
 
 namespace sw {
 

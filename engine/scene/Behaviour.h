@@ -14,19 +14,14 @@ class Transform;
 class World;
 class Collider;
 
-// Declares a reflected behaviour or asset class. Put it first in the class body and register the
-// type with SW_REGISTER in the class's source file.
-#define SW_TYPE(Class)                                                 \
- public:                                                               \
-  static ::sw::TypeInfo& staticType();                                 \
-  const ::sw::TypeInfo& type() const override { return staticType(); } \
-                                                                       \
- private:
-
 // Everything attached to a scene object: engine components and game behaviours alike.
 // The moments below are called by the World's frame loop (see World.h for their order).
 class Behaviour {
  public:
+  // Reflected code sees every behaviour through this base.
+  using ReflectBase = Behaviour;
+  static constexpr TypeKind reflectKind = TypeKind::Behaviour;
+
   Behaviour() = default;
   virtual ~Behaviour();
   Behaviour(const Behaviour&) = delete;

@@ -2,17 +2,11 @@
 
 namespace sw {
 
+// Only the engine's own layers; a project names its others in its project file.
 LayerTable::LayerTable() {
   names_[0] = "Default";
   names_[2] = "Ignore Raycast";
   names_[5] = "UI";
-  names_[8] = "Ground";
-  names_[9] = "Player";
-  names_[10] = "Enemy";
-  names_[11] = "Tower";
-  names_[12] = "Projectile";
-  names_[13] = "Wall";
-  names_[14] = "Pickup";
 }
 
 void LayerTable::setName(int layer, std::string name) {

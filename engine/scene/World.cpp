@@ -4,13 +4,13 @@
 #include <new>
 #include <utility>
 
-#include "engine/content/Content.h"
-#include "engine/content/ObjectTemplate.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneSource.h"
 
 namespace sw {
 
-World::World(Content* content, uint64_t seed) : content_(content), random_(seed) {
+World::World(SceneSource* content, uint64_t seed) : content_(content), random_(seed) {
   if (content_) layers_ = content_->layers();
 }
 

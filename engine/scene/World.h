@@ -20,9 +20,8 @@
 
 namespace sw {
 
-class Content;
 class ObjectTemplate;
-class Asset;
+class SceneSource;
 
 // The running game: scene objects, their behaviours, game time, random numbers and the engine
 // subsystems. One frame, step(dt), runs in this order:
@@ -48,7 +47,7 @@ class Asset;
 // during a frame start, and take their frame steps, from the next frame on.
 class World {
  public:
-  explicit World(Content* content, uint64_t seed = 1);
+  explicit World(SceneSource* content, uint64_t seed = 1);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -64,7 +63,7 @@ class World {
   Random& random() { return random_; }
   LayerTable& layers() { return layers_; }
   const LayerTable& layers() const { return layers_; }
-  Content* content() const { return content_; }
+  SceneSource* content() const { return content_; }
 
   // Objects.
   GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -169,7 +168,7 @@ class World {
   void destroyNow(GameObject& obj);
   void releaseObject(GameObject* g);
 
-  Content* content_;
+  SceneSource* content_;
   Clock clock_;
   Random random_;
   LayerTable layers_;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace sw {
 
 SW_REGISTER(Button, UIControl) {
   t.field("onClick", &Button::onClick);
+  t.field("enterClicks", &Button::enterClicks);
   t.method("Click", &Button::click);
 }
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/reflect/ResponseList.h"
+#include "engine/content/ResponseList.h"
 #include "engine/ui/UIControl.h"
 
 namespace sw {
@@ -14,6 +14,8 @@ class Button : public UIControl {
   SW_TYPE(Button)
  public:
   ResponseList onClick;
+  // The Enter key clicks it too while it is shown: the default button of a page, for keyboards.
+  bool enterClicks = false;
 
   // Run-time listeners, kept apart from the designer's calls.
   int addListener(std::function<void()> fn);

@@ -1,6 +1,7 @@
 #include "engine/ui/FloatingJoystick.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/UIRect.h"
 
 namespace sw {

@@ -1,5 +1,6 @@
 #include "engine/ui/HoldButton.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace sw {

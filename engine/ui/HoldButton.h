@@ -1,13 +1,12 @@
 #pragma once
-#include "engine/reflect/ResponseList.h"
+#include "engine/content/ResponseList.h"
 #include "engine/ui/UIControl.h"
 
 namespace sw {
 
-// A control held down for as long as a pointer stays on it after pressing (the fire control):
-// onPress runs when the pointer goes down, onRelease when it comes up anywhere, is cancelled, or
-// the control stops being usable (disabled, hidden, no longer interactable). Only the pointer that
-// pressed it releases it.
+// A control held down for as long as a pointer stays on it after pressing: onPress runs when the
+// pointer goes down, onRelease when it comes up anywhere, is cancelled, or the control stops being
+// usable (disabled, hidden, no longer interactable). Only the pointer that pressed it releases it.
 class HoldButton : public UIControl {
   SW_TYPE(HoldButton)
  public:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/reflect/ResponseList.h"
+#include "engine/content/ResponseList.h"
 #include "engine/ui/UIControl.h"
 
 namespace sw {

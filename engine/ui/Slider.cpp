@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/UIRect.h"
 
 namespace sw {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/reflect/ResponseList.h"
+#include "engine/content/ResponseList.h"
 #include "engine/ui/UIControl.h"
 
 namespace sw {

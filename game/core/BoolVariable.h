@@ -11,7 +11,7 @@ class BoolVariable : public Asset {
 
   void SetValue(bool newBool) { Value = newBool; }
   void SetValue(BoolVariable* newBool);
-  nlohmann::ordered_json report() const override { return Value; }
+  nlohmann::ordered_json report() const override;
 };
 
 }  // namespace sw

@@ -7,7 +7,7 @@ class BoolVariableNoRuntime : public Asset {
   SW_TYPE(BoolVariableNoRuntime)
  public:
   bool Value = false;
-  nlohmann::ordered_json report() const override { return Value; }
+  nlohmann::ordered_json report() const override;
 };
 
 }  // namespace sw

@@ -1,7 +1,11 @@
 // Registration and behaviour of the shared data assets.
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "game/core/Attribute.h"
 #include "game/core/BoolReference.h"
 #include "game/core/BoolVariable.h"
@@ -35,6 +39,7 @@ SW_REGISTER(IntVariable, Asset) {
   t.field("RuntimeValue", &IntVariable::RuntimeValue);
 }
 
+nlohmann::ordered_json BoolVariable::report() const { return Value; }
 void BoolVariable::SetValue(BoolVariable* newBool) {
   if (!newBool) {
     Log::error("BoolVariable " + name() + ": SetValue without a source asset");
@@ -48,6 +53,7 @@ SW_REGISTER(BoolVariable, Asset) {
   t.method("SetValue", static_cast<void (BoolVariable::*)(BoolVariable*)>(&BoolVariable::SetValue));
 }
 
+nlohmann::ordered_json StringVariable::report() const { return Value; }
 void StringVariable::SetValue(StringVariable* newString) {
   if (!newString) {
     Log::error("StringVariable " + name() + ": SetValue without a source asset");
@@ -61,8 +67,11 @@ SW_REGISTER(StringVariable, Asset) {
   t.method("SetValue", static_cast<void (StringVariable::*)(StringVariable*)>(&StringVariable::SetValue));
 }
 
+nlohmann::ordered_json IntVariableNoRuntime::report() const { return Value; }
 SW_REGISTER(IntVariableNoRuntime, Asset) { t.field("Value", &IntVariableNoRuntime::Value); }
+nlohmann::ordered_json BoolVariableNoRuntime::report() const { return Value; }
 SW_REGISTER(BoolVariableNoRuntime, Asset) { t.field("Value", &BoolVariableNoRuntime::Value); }
+nlohmann::ordered_json LayerMaskVariable::report() const { return Value.bits; }
 SW_REGISTER(LayerMaskVariable, Asset) { t.field("Value", &LayerMaskVariable::Value); }
 SW_REGISTER(Attribute, Asset) {}
 
@@ -77,10 +86,12 @@ nlohmann::ordered_json BoolVariableList::report() const {
 }
 SW_REGISTER(BoolVariableList, Asset) { t.field("boolList", &BoolVariableList::boolList); }
 
+nlohmann::ordered_json ListOfButtons::report() const { return List.size(); }
 SW_REGISTER(ListOfButtons, Asset) {
   t.field("List", &ListOfButtons::List);
   t.method("ClearList", &ListOfButtons::ClearList);
 }
+nlohmann::ordered_json ListOfTransforms::report() const { return List.size(); }
 SW_REGISTER(ListOfTransforms, Asset) { t.field("List", &ListOfTransforms::List); }
 
 int IntReference::Value() const { return followReferenceChain(*this).value_or(0); }

@@ -7,7 +7,7 @@ class IntVariableNoRuntime : public Asset {
   SW_TYPE(IntVariableNoRuntime)
  public:
   int Value = 0;
-  nlohmann::ordered_json report() const override { return Value; }
+  nlohmann::ordered_json report() const override;
 };
 
 }  // namespace sw

@@ -8,7 +8,7 @@ class LayerMaskVariable : public Asset {
   SW_TYPE(LayerMaskVariable)
  public:
   LayerMask Value;
-  nlohmann::ordered_json report() const override { return Value.bits; }
+  nlohmann::ordered_json report() const override;
 };
 
 }  // namespace sw

@@ -17,7 +17,7 @@ class ListOfButtons : public Asset {
 
   void onAfterLoad() override { RuntimeList = &List; }
   void ClearList() { List.clear(); }
-  nlohmann::ordered_json report() const override { return List.size(); }
+  nlohmann::ordered_json report() const override;
 };
 
 }  // namespace sw

@@ -18,7 +18,7 @@ class ListOfTransforms : public Asset {
     RuntimeList = &List;
     List.clear();
   }
-  nlohmann::ordered_json report() const override { return List.size(); }
+  nlohmann::ordered_json report() const override;
 };
 
 }  // namespace sw

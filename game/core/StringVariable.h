@@ -12,7 +12,7 @@ class StringVariable : public Asset {
 
   void SetValue(const std::string& newString) { Value = newString; }
   void SetValue(StringVariable* newString);
-  nlohmann::ordered_json report() const override { return Value; }
+  nlohmann::ordered_json report() const override;
 };
 
 }  // namespace sw

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/math/Quat.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatVariable.h"
 

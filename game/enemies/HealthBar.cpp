@@ -1,6 +1,7 @@
 #include "game/enemies/HealthBar.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 

@@ -1,5 +1,6 @@
 #include "game/level/CurrencyPerWave.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/FloatVariable.h"

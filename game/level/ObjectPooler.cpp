@@ -1,6 +1,7 @@
 #include "game/level/ObjectPooler.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 
 namespace sw {

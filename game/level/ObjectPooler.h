@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/ObjectTemplate.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Ref.h"
 #include "game/level/FreeSlots.h"
 

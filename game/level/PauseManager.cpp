@@ -1,6 +1,7 @@
 #include "game/level/PauseManager.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 
 namespace sw {

@@ -1,8 +1,10 @@
 #include "game/level/WaveSpawner.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/FloatVariable.h"

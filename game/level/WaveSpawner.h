@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ObjectTemplate.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/ObjectTemplate.h"
 
 namespace sw {
 

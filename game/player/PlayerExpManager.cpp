@@ -1,5 +1,6 @@
 #include "game/player/PlayerExpManager.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"

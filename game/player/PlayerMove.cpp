@@ -1,11 +1,13 @@
 #include "game/player/PlayerMove.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/LineDrawer.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/audio/SFXAudioManager.h"

@@ -1,8 +1,10 @@
 #include "game/player/PlayerProjectileController.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatVariable.h"
 #include "game/enemies/EnemyHealthManager.h"

@@ -1,6 +1,8 @@
 #include "game/player/PlayerShootController.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/core/BoolVariable.h"
 #include "game/core/FloatVariable.h"

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 
 namespace sw {
 

@@ -5,6 +5,7 @@
 
 #include "engine/app/App.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 

@@ -1,5 +1,6 @@
 #include "game/presentation/MoveObjToObj.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"

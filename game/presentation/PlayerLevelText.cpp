@@ -1,7 +1,9 @@
 #include "game/presentation/PlayerLevelText.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/IntVariable.h"
 

@@ -1,7 +1,9 @@
 #include "game/presentation/UpdateUIFloat.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/FloatVariable.h"
 #include "game/presentation/PlayerNumber.h"

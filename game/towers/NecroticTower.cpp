@@ -1,5 +1,6 @@
 #include "game/towers/NecroticTower.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"

@@ -1,6 +1,7 @@
 #include "game/towers/RangeTowerShoot.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/audio/SFXAudioManager.h"
 #include "game/level/ObjectPooler.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/core/FloatVariable.h"

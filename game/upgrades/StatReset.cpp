@@ -1,5 +1,6 @@
 #include "game/upgrades/StatReset.h"
 
+#include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/core/FloatVariable.h"
 

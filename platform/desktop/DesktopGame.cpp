@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/app/DataFolder.h"
 #include "engine/audio/Audio.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "Probe.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentFieldTypes.h"
+#include "engine/content/ResponseList.h"
 #include "engine/core/Log.h"
 
 using namespace sw;
@@ -11,6 +14,7 @@ namespace {
 
 std::map<std::string, std::string> baseFiles() {
   return {
+      {"project.json", R"({"layers": {"10": "Enemy"}})"},
       {"assets/counters.json",
        R"({"assets": [{"name": "Score", "kind": "Counter", "Value": 100}, {"name": "Lives", "kind": "Counter", "Value": 3}]})"},
       {"templates/Pawn.json", R"({

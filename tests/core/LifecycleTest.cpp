@@ -2,6 +2,7 @@
 
 #include "Probe.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Ref.h"
 
 using namespace sw;
 using namespace sw::test;

@@ -1,5 +1,7 @@
 #include "Probe.h"
 
+#include "engine/scene/SceneFieldTypes.h"
+
 namespace sw::test {
 
 std::vector<std::string>& journal() {

@@ -2,7 +2,7 @@
 
 #include "Probe.h"
 #include "engine/content/Content.h"
-#include "engine/content/ObjectTemplate.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Ref.h"
 
 using namespace sw;

@@ -19,11 +19,11 @@ namespace {
 std::map<std::string, std::string> files(const std::string& towers, const std::string& enemyFields = "",
                                          const std::string& agentFields = "") {
   return {
-      {"project.json", R"({"tags": ["Player", "Ground"]})"},
+      {"project.json", R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower"}, "tags": ["Player", "Ground"]})"},
       {"assets/enemy.json", R"({"assets": [{"name": "Range", "kind": "FloatVariable", "Value": 10}]})"},
       {"scenes/Field.json", R"({"objects": [
         {"name": "Ground", "tag": "Ground", "scale": [60, 1, 60]},
-        {"name": "Navigation", "components": [{"type": "NavSurface"}]},
+        {"name": "Navigation", "components": [{"type": "NavSurface", "areaTag": "Ground"}]},
         )" + towers + R"(
         {"name": "Hero", "tag": "Player", "layer": "Player", "position": [30, 0, 0],
          "components": [{"type": "SphereCollider", "radius": 0.5}]},
@@ -110,14 +110,15 @@ TEST(EnemyMove, TargetDecisionOnActivation) {
 // decision must still be taken where it is spawned, by a tower far from the hero.
 TEST(EnemyMove, APooledCopyDecidesWhereItIsSpawnedNotWhereThePoolMadeIt) {
   GameWorld g({
-      {"project.json", R"({"tags": ["Player", "Ground", "Walker"]})"},
+      {"project.json",
+       R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower"}, "tags": ["Player", "Ground", "Walker"]})"},
       {"assets/enemy.json", R"({"assets": [{"name": "Range", "kind": "FloatVariable", "Value": 10}]})"},
       {"templates/Walker.json", R"({"name": "Walker", "tag": "Walker", "components": [
         {"type": "NavAgent"},
         {"type": "BarbarianMove", "EnemyDetectionRange": "Range", "playerAggroTime": 3, "towerAggroTime": 2}]})"},
       {"scenes/Field.json", R"({"objects": [
         {"name": "Ground", "tag": "Ground", "scale": [80, 1, 80]},
-        {"name": "Navigation", "components": [{"type": "NavSurface"}]},
+        {"name": "Navigation", "components": [{"type": "NavSurface", "areaTag": "Ground"}]},
         {"name": "Hero", "tag": "Player", "layer": "Player", "position": [1, 0, 0],
          "components": [{"type": "SphereCollider", "radius": 0.5}]},
         )" + tower("Tower", {30, 0, 0}) + R"(

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "engine/content/ResponseList.h"
+
 namespace sw::test {
 
 std::vector<std::string>& Recorder::notes() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/content/ResponseList.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 

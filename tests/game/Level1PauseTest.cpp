@@ -44,10 +44,10 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   std::string out = runPauseScript();
   EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n", "] time scale 1 after 3.000 s stopped\n",
                           "] Canvas/PauseScreen hidden\n",
-                          // A soul from the first kill, then the first wave's 5 as it completes.
-                          "Canvas/SoulsCounter/SoulsTxt: \"3\"", "Canvas/SoulsCounter/SoulsTxt: \"8\"",
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":8.0}\n", "] event WaveCompletedEvent\n",
-                          // Six more souls, then the second wave's 8.
+                          // Souls from the first two kills, then the first wave's 5 as it completes.
+                          "Canvas/SoulsCounter/SoulsTxt: \"3\"", "Canvas/SoulsCounter/SoulsTxt: \"4\"",
+                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":9.0}\n", "] event WaveCompletedEvent\n",
+                          // Five more souls, then the second wave's 8.
                           "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":14.0}\n",
                           "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":22.0}\n", "] event WaveCompletedEvent\n"}),
             std::string::npos)

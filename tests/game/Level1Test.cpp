@@ -1,6 +1,7 @@
 // The shipped level data: it loads, and the first level's waves run to their end.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/content/Content.h"
@@ -25,6 +26,24 @@ TEST(ShippedContent, EverySceneLoads) {
   auto c = shipped();
   EXPECT_NO_THROW(c->checkScenes());
   EXPECT_TRUE(c->hasScene("Level1"));
+}
+
+// The engine names only its own layers; the game's come from its project file, at the numbers
+// that its level data and reports use.
+TEST(ShippedContent, TheProjectNamesTheGameLayersBesideTheEnginesOwn) {
+  auto c = shipped();
+  World bare(nullptr), w(c.get());
+  struct Case {
+    const char* name;
+    int engine, shipped;
+  };
+  for (const Case& c :
+       {Case{"Default", 0, 0}, Case{"Ignore Raycast", 2, 2}, Case{"UI", 5, 5}, Case{"Ground", -1, 8},
+        Case{"Player", -1, 9}, Case{"Enemy", -1, 10}, Case{"Tower", -1, 11}, Case{"Projectile", -1, 12},
+        Case{"Wall", -1, 13}, Case{"Pickup", -1, 14}}) {
+    EXPECT_EQ(bare.layers().layer(c.name), c.engine) << c.name;
+    EXPECT_EQ(w.layers().layer(c.name), c.shipped) << c.name;
+  }
 }
 
 TEST(ShippedContent, Level1WavesCompleteOneAfterAnotherWhenTheirEnemiesDie) {

@@ -17,7 +17,7 @@ using namespace sw::test;
 namespace {
 
 const std::map<std::string, std::string> kFiles = {
-    {"project.json", R"({"tags": ["Player"]})"},
+    {"project.json", R"({"layers": {"9": "Player", "11": "Tower"}, "tags": ["Player"]})"},
     {"assets/hero.json", R"({"assets": [
       {"name": "HeroSpeed", "kind": "FloatVariable", "Value": 4},
       {"name": "Hum", "kind": "AudioClip", "duration": 1, "layers": [{"wave": "Sine", "startFrequency": 220}]}

@@ -16,7 +16,8 @@ using namespace sw::test;
 namespace {
 
 const std::map<std::string, std::string> kFiles = {
-    {"project.json", R"({"tags": ["Player", "PlayerBullet", "Wall"]})"},
+    {"project.json", R"({"layers": {"9": "Player", "10": "Enemy", "11": "Tower", "12": "Projectile"},
+                         "tags": ["Player", "PlayerBullet", "Wall"]})"},
     {"assets/gun.json", R"({"assets": [
       {"name": "Shooting", "kind": "BoolVariable"},
       {"name": "FireRate", "kind": "FloatVariable", "Value": 0.5},

@@ -14,7 +14,7 @@ std::string tower(const std::string& name, const std::string& volume, float radi
 
 TEST(TowerVolumeCheck, WarnsOfEveryTriggerVolumeThatOutreachesItsTowersSearch) {
   auto content = Content::fromFiles({
-      {"project.json", "{}"},
+      {"project.json", R"({"layers": {"10": "Enemy", "11": "Tower"}})"},
       // Raised by one: reaches 5 from the tower with a radius of 4.
       {"templates/Raised.json",
        tower("Raised", R"({"type": "SphereCollider", "isTrigger": true, "radius": 4, "center": [0, 1, 0]})", 4)},

@@ -59,7 +59,8 @@ std::string projectileTemplate(const std::string& name) {
 std::map<std::string, std::string> levelFiles(const std::string& objects) {
   return {
       {"project.json",
-       R"({"tags": ["Player", "Wall", "FloatingTxt", "RangeTowerProjectile", "RangeTowerProjectileLarge"]})"},
+       R"({"layers": {"0": "Default", "9": "Player", "10": "Enemy", "11": "Tower"},
+           "tags": ["Player", "Wall", "FloatingTxt", "RangeTowerProjectile", "RangeTowerProjectileLarge"]})"},
       {"assets/level.json", R"({"assets": [
         {"name": "Beep", "kind": "AudioClip", "duration": 30, "layers": [{"wave": "Square", "startFrequency": 440}]},
         {"name": "Detect", "kind": "FloatVariable", "Value": 0.01},

@@ -22,8 +22,7 @@ struct Cloud {
 };
 
 // Every pair of points nearer than the bucket size must come out exactly once, as places i < j.
-// Returns whether the buckets were laid out densely.
-bool expectAllClosePairs(const Cloud& c, float bucket, const char* what) {
+void expectAllClosePairs(const Cloud& c, float bucket, const char* what) {
   NavBuckets b;
   const int n = static_cast<int>(c.x.size());
   b.build(c.x.data(), c.z.data(), n, bucket);
@@ -43,7 +42,6 @@ bool expectAllClosePairs(const Cloud& c, float bucket, const char* what) {
       if (std::hypot(c.x[p] - c.x[q], c.z[p] - c.z[q]) < bucket) {
         EXPECT_TRUE(got.count({p, q})) << what << ": missed " << p << " " << q;
       }
-  return b.dense();
 }
 
 }  // namespace
@@ -59,9 +57,6 @@ TEST(NavBuckets, FindsEveryClosePairOnceWhateverTheLayout) {
   for (int i = 0; i < 40; ++i) line.add(i * 0.5f, i % 2 ? 0.0f : 1.0f), line.add(3.0f, i * 0.5f);
   for (int i = 0; i < 30; ++i) line.add(i * 0.75f, i * 0.75f);
   lone.add(-7, 7);
-  // Small buckets over the wide scatter leave only the rows with starts; the rest are dense.
-  EXPECT_FALSE(expectAllClosePairs(scattered, 0.3f, "scattered"));
-  EXPECT_TRUE(expectAllClosePairs(scattered, 2.5f, "scattered"));
   for (float bucket : {0.3f, 1.0f, 2.5f}) {
     expectAllClosePairs(scattered, bucket, "scattered");
     expectAllClosePairs(clumped, bucket, "clumped");
@@ -72,10 +67,9 @@ TEST(NavBuckets, FindsEveryClosePairOnceWhateverTheLayout) {
   }
 }
 
-TEST(NavBuckets, BucketsKeepTheirPointsInIndexOrderRowByRowInEitherLayout) {
+TEST(NavBuckets, BucketsKeepTheirPointsInIndexOrderRowByRow) {
   // Buckets of 1: (0.5, 0.5) and (0.2, 0.9) share the first bucket, (1.5, 0.1) is next along the
-  // row, (0.1, 1.5) starts the row above. A point far off spreads the span too wide for every
-  // bucket to get a start.
+  // row, (0.1, 1.5) starts the row above. A point far off spreads the span wide.
   Cloud c;
   c.add(1.5f, 0.1f);
   c.add(0.5f, 0.5f);
@@ -83,11 +77,9 @@ TEST(NavBuckets, BucketsKeepTheirPointsInIndexOrderRowByRowInEitherLayout) {
   c.add(0.2f, 0.9f);
   NavBuckets b;
   b.build(c.x.data(), c.z.data(), 4, 1.0f);
-  EXPECT_TRUE(b.dense());
   EXPECT_EQ(b.order(), (std::vector<int>{1, 3, 0, 2}));
   c.add(3000.0f, 2000.5f);
   b.build(c.x.data(), c.z.data(), 5, 1.0f);
-  EXPECT_FALSE(b.dense());
   EXPECT_EQ(b.order(), (std::vector<int>{1, 3, 0, 2, 4}));
 }
 

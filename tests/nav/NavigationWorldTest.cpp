@@ -34,7 +34,9 @@ class NavWorld : public ::testing::Test {
     GameObject& wall = world.createObject("Wall");
     wall.setTag("Wall");
     wall.transform().setLocalScale({1, 3, 12});
-    world.createObject("Navigation").addComponent<NavSurface>();
+    NavSurface& surface = world.createObject("Navigation").addComponent<NavSurface>();
+    surface.setAreaTag("Ground");
+    surface.setObstacleTag("Wall");
   }
   NavAgent& agent(Vec3 at, const char* name = "Enemy") {
     GameObject& g = world.createObject(name);
@@ -221,12 +223,34 @@ TEST(NavReflection, DesignerFieldsReachTheAgent) {
   ASSERT_NE(TypeRegistry::find("NavSurface")->findField("cellSize"), nullptr);
 }
 
+// The surface knows no tag of its own: the level names them, and a tag left empty picks nothing,
+// not even objects whose tag is empty.
+TEST(NavSurfaceTags, OnlyTheTagsTheLevelNamesAreGathered) {
+  World w(nullptr);
+  w.createObject("Floor").setTag("Floor");
+  GameObject& rock = w.createObject("Rock");
+  rock.setTag("Rock");
+  rock.transform().setLocalScale({2, 1, 2});
+  w.createObject("Blank").setTag("");
+  NavSurface& s = w.createObject("Navigation").addComponent<NavSurface>();
+  s.rebuild();
+  EXPECT_TRUE(s.geometry().areas().empty());
+  EXPECT_TRUE(s.geometry().obstacles().empty());
+  s.setAreaTag("Floor");
+  s.setObstacleTag("Rock");
+  s.rebuild();
+  EXPECT_EQ(s.geometry().areas().size(), 1u);
+  ASSERT_EQ(s.geometry().obstacles().size(), 1u);
+  EXPECT_EQ(s.geometry().obstacles()[0].halfSize.x, 1.0f);
+}
+
 TEST(NavLevelData, ASceneOfGroundWallsAndAgentsLoadsAndWalks) {
   auto content = Content::fromFiles({{"scenes/Yard.json", R"({"objects": [
     {"name": "Ground", "tag": "Ground", "scale": [20, 1, 20]},
     {"name": "Wall", "tag": "Wall", "scale": [1, 3, 12]},
     {"name": "Pillar", "position": [0, 0, 8], "components": [{"type": "NavObstacle", "radius": 2.5}]},
-    {"name": "Navigation", "components": [{"type": "NavSurface", "cellSize": 0.25, "agentRadius": 0.4}]},
+    {"name": "Navigation", "components": [{"type": "NavSurface", "cellSize": 0.25, "agentRadius": 0.4,
+                                             "areaTag": "Ground", "obstacleTag": "Wall"}]},
     {"name": "Enemy", "position": [-5, 0, 0],
      "components": [{"type": "NavAgent", "speed": 5, "acceleration": 20, "radius": 0.4}]}
   ]})"}});

@@ -31,6 +31,8 @@ class PhysicsWorld : public ::testing::Test {
   Physics& physics = world.system<Physics>();
   std::vector<std::string> log;
 
+  PhysicsWorld() { world.layers().setName(10, "Enemy"); }  // as a project names it
+
   GameObject& object(const std::string& name, Vec3 at, int layer = 0) {
     GameObject& g = world.createObject(name);
     g.transform().setPosition(at);

@@ -198,7 +198,7 @@ TEST(PhysicsTypes, ComponentsAreRegisteredWithTheirFields) {
 }
 
 TEST(PhysicsTypes, LevelDataConfiguresColliders) {
-  auto content = Content::fromFiles({{"templates/Grunt.json", R"({
+  auto content = Content::fromFiles({{"project.json", R"({"layers": {"10": "Enemy"}})"}, {"templates/Grunt.json", R"({
     "name": "Grunt", "layer": "Enemy",
     "components": [{"type": "KinematicBody"},
                    {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}],

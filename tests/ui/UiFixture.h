@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ResponseList.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"

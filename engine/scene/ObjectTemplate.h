@@ -6,6 +6,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/reflect/FieldType.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/scene/InstanceContext.h"
 
 namespace sw {
 
@@ -35,8 +36,12 @@ class ObjectTemplate {
     std::vector<Component> components;
   };
 
+  explicit ObjectTemplate(std::string name = {}) : name_(std::move(name)) {}
+
   const std::string& name() const { return name_; }
   const std::vector<Object>& objects() const { return objects_; }
+  // For the loader, which fills the tree.
+  std::vector<Object>& objects() { return objects_; }
   const Object& root() const { return objects_.front(); }
 
   // Makes the objects (not yet alive: no behaviour step has run) and returns them in tree order.
@@ -46,8 +51,6 @@ class ObjectTemplate {
   void build(World& world, InstanceContext& ic) const;
 
  private:
-  friend class ContentParser;
-  friend class Content;
   std::string name_;
   std::vector<Object> objects_;
 };

@@ -1,4 +1,4 @@
-#include "engine/reflect/ResponseList.h"
+#include "engine/content/ResponseList.h"
 
 #include "engine/content/Asset.h"
 #include "engine/core/Log.h"

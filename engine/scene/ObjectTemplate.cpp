@@ -1,4 +1,4 @@
-#include "engine/content/ObjectTemplate.h"
+#include "engine/scene/ObjectTemplate.h"
 
 #include "engine/scene/World.h"
 
