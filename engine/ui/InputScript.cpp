@@ -20,8 +20,8 @@ namespace {
 constexpr int kStickPointer = 1;
 
 std::optional<Key> keyNamed(const std::string& n) {
-  static const char* names[] = {"Up", "Down", "Left",  "Right",  "W",    "A",
-                                "S",  "D",    "Space", "Escape", "Enter"};
+  static const char* names[] = {"Up", "Down",  "Left",   "Right", "W", "A", "S",
+                                "D",  "Space", "Escape", "Enter", "1", "2", "3"};
   for (int i = 0; i < kKeyCount; ++i)
     if (n == names[i]) return static_cast<Key>(i);
   return std::nullopt;
