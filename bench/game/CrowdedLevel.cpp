@@ -16,6 +16,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/level/ObjectPooler.h"
+#include "game/player/PlayerExpManager.h"
 #include "game/presentation/FloatingTextQueue.h"
 #include "game/towers/TowerHealth.h"
 #include "game/towers/TowersDefault.h"
@@ -172,6 +173,10 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   // The crowd strikes the hero and the towers all the time, and neither falls: a fallen hero would
   // pause the level, and a fallen tower would thin out what is measured.
   content_->asset<BoolVariable>("IsPlayerInvincible")->Value = true;
+  // The hero gathers the drops round him, and a level-up would stop the level on its choice.
+  if (auto* exp = world_->findFirst<PlayerExpManager>())
+    for (FloatVariable* threshold : exp->_playerExpNeededToLvl)
+      if (threshold) threshold->RuntimeValue = 1e9f;
   world_->findAllWithTag("SpawnPoints", spawnPoints_);
 
   towers_ = static_cast<int>(std::lround(double(kBaseTowers) * enemies / kBaseEnemies));
