@@ -17,7 +17,8 @@ const char* DesktopOptions::usage() {
   return "usage: soulward [SCENE] [--content DIR] [--data-dir DIR] [--seed K] [--input SCRIPT]\n"
          "                [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--width W] [--height H]\n"
          "                [--font FILE.ttf] [--hidden] [--stats]\n"
-         "keys: WASD or arrows move, Space fires, Escape pauses, F3 shows frame statistics; the mouse is a\n"
+         "keys: WASD or arrows move, Space fires, Escape pauses, Enter presses a page's main button, 1 2 3\n"
+         "take the left, middle and right upgrade of a level-up, F3 shows frame statistics; the mouse is a\n"
          "finger\n";
 }
 
