@@ -57,9 +57,9 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
-  // 2 to start with, a soul for each of the 16 kills, and 5 and 8 for the first two waves: the
-  // last wave pays nothing.
-  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 31.0);
+  // 2 to start with, a soul for each of the 17 kills (the woken knight's too), and 5 and 8 for the
+  // first two waves: the last wave pays nothing.
+  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 32.0);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }
