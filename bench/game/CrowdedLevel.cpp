@@ -104,7 +104,8 @@ void poolEveryKind(json& scene, const std::vector<std::string>& kinds) {
 
 // The level's spawn points (roots made from a template tagged "SpawnPoints") become as many as the
 // crowd needs, as many for each 300 enemies as the level has: evenly spread along the line through
-// the old ones taken round the centre, which are the new ones when the counts agree.
+// the old ones taken round the centre, which are the new ones when the counts agree. Those that
+// start hidden (under fog) are the level's to open and stay as they are.
 void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
   std::set<std::string> spawnTemplates;
   for (auto& [path, text] : files)
@@ -116,7 +117,7 @@ void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
   std::vector<std::pair<float, json>> points;  // by angle round the centre
   for (size_t i = 0; i < objects.size();) {
     const json& o = objects[i];
-    if (!spawnTemplates.count(o.value("template", "")) || !o.contains("position")) {
+    if (!spawnTemplates.count(o.value("template", "")) || !o.contains("position") || !o.value("active", true)) {
       ++i;
       continue;
     }
