@@ -210,6 +210,14 @@ std::vector<PhysicsScene::Contact> PhysicsScene::contacts() const {
   return out;
 }
 
+void PhysicsScene::setLayerMeets(int layer, LayerMask layers) {
+  if (layer < 0 || layer >= 32) return;
+  uint64_t kinds = 0;
+  for (int l = 0; l < 32; ++l)
+    if (layers.contains(l)) kinds |= uint64_t(3) << (2 * l);
+  meetKinds_[static_cast<size_t>(layer)] = kinds;
+}
+
 uint64_t PhysicsScene::queryKinds(LayerMask layers) const {
   // Layer n's solid kind is bit 2n, its trigger kind bit 2n + 1.
   uint64_t solid = 0;
@@ -480,9 +488,10 @@ void PhysicsScene::findNewPairs(int bits) {
     const Meta p = meta_[id];
     const Aabb pw = p.wide;
     const uint64_t pr = rank_[id];
-    // A solid proxy needs a trigger on the other side.
-    const uint64_t kinds =
-        (p.flags & kTrigger) ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;  // odd: triggers
+    // A solid proxy needs a trigger on the other side, and the layers must meet.
+    const int layer = proxies_[id].layer;
+    const uint64_t kinds = ((p.flags & kTrigger) ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull) &  // odd: triggers
+                           meetKinds_[layer >= 0 && layer < 32 ? static_cast<size_t>(layer) : 32u];
     if (++seenStamp_ == 0) {
       std::fill(seen_.begin(), seen_.end(), 0u);
       seenStamp_ = 1;
