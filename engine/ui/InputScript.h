@@ -21,8 +21,8 @@ class World;
 //   12   await Canvas/Menu/A  from then on, wait until a control that no await has tapped yet shows
 //                             at the middle of that object (active), and tap it there; the lines
 //                             after it go on meanwhile
-//   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape
-//                             Enter 1 2 3)
+//   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter 1-5
+//   L)
 //
 // Blank lines and text after '#' are ignored.
 class InputScript {

@@ -55,6 +55,14 @@ std::optional<Key> keyOf(int k) {
     case GLFW_KEY_3:
     case GLFW_KEY_KP_3:
       return Key::Digit3;
+    case GLFW_KEY_4:
+    case GLFW_KEY_KP_4:
+      return Key::Digit4;
+    case GLFW_KEY_5:
+    case GLFW_KEY_KP_5:
+      return Key::Digit5;
+    case GLFW_KEY_L:
+      return Key::L;
     default:
       return std::nullopt;
   }

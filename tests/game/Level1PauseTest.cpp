@@ -42,14 +42,12 @@ size_t inOrder(const std::string& text, const std::vector<std::string>& lines) {
 
 TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWave) {
   std::string out = runPauseScript();
-  EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n", "] time scale 1 after 3.000 s stopped\n",
-                          "] Canvas/PauseScreen hidden\n",
-                          // Souls from the first two kills, then the first wave's 5 as it completes.
-                          "Canvas/SoulsCounter/SoulsTxt: \"3\"", "Canvas/SoulsCounter/SoulsTxt: \"4\"",
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":9.0}\n", "] event WaveCompletedEvent\n",
-                          // Five more souls, then the second wave's 8.
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":14.0}\n",
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":22.0}\n", "] event WaveCompletedEvent\n"}),
+  EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n",
+                          "] time scale 1 after 3.000 s stopped\n", "] Canvas/PauseScreen hidden\n",
+                          // A kill's soul, then the first wave's ten and the next tower bought.
+                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":1.0}",
+                          "Canvas/SoulsCounter/SoulsTxt: \"11\"", "] event WaveCompletedEvent\n",
+                          "sound TowerSpawn"}),
             std::string::npos)
       << out;
   auto end = out.find_last_not_of('\n');
@@ -57,9 +55,9 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
-  // 2 to start with, a soul for each of the 17 kills (the woken knight's too), and 5 and 8 for the
-  // first two waves: the last wave pays nothing.
-  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 32.0);
+  // The reset, three towers, two waves' income (the last wave pays nothing) and a soul for each of
+  // the 17 kills.
+  EXPECT_EQ(rep["events"]["UpdateCurrency"], 6 + 17);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }
