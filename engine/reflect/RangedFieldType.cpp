@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/reflect/Excerpt.h"
+
 namespace sw {
 
 namespace {
@@ -20,7 +22,7 @@ std::string RangedFieldType::describe() const {
 
 Applier RangedFieldType::parse(const nlohmann::json& j, ParseContext& ctx) const {
   if (j.is_number() && !within(j.get<double>()))
-    throw FieldError("", j.dump() + " is outside the range " + bound(lo_) + " to " + bound(hi_));
+    throw FieldError("", excerpt(j) + " is outside the range " + bound(lo_) + " to " + bound(hi_));
   return base_.parse(j, ctx);
 }
 
