@@ -9,6 +9,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Printable.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
@@ -33,18 +34,28 @@ std::string stamp(double t) {
 }
 }  // namespace
 
-SimRunner::SimRunner(Content& content, const SimOptions& options, std::ostream& out)
-    : content_(content), options_(options), out_(out) {}
+SimRunner::SimRunner(Content& content, const SimOptions& options, std::ostream& out, std::ostream& err)
+    : content_(content), options_(options), out_(out), err_(err) {}
 
 int SimRunner::run() {
   std::optional<InputScript> script;
   if (!options_.inputFile.empty()) {
     try {
       script = InputScript::load(options_.inputFile);
-    } catch (const std::exception& e) {
-      out_ << e.what() << "\n";
+    } catch (const std::runtime_error& e) {
+      err_ << "soulward: " << e.what() << "\n";
       return 2;
     }
+  }
+  if (!content_.hasScene(options_.scene)) {
+    err_ << "soulward: no scene named " << quotedExcerpt(options_.scene) << "\n";
+    return 1;
+  }
+  try {
+    content_.scene(options_.scene);
+  } catch (const LoadError& e) {
+    err_ << printable(e.what()) << "\n";
+    return 1;
   }
   World world(&content_, options_.seed);
   // A phone-sized landscape screen, so that on-screen controls have somewhere to be.
@@ -56,7 +67,7 @@ int SimRunner::run() {
   if (!folder.empty()) {
     DataFolder df(folder);
     if (IoResult r = df.ensure(); !r.ok()) {
-      out_ << "cannot use the data folder: " << r.error() << "\n";
+      err_ << "soulward: cannot use the data folder: " << printable(r.error()) << "\n";
       return 2;
     }
     world.system<App>().setDataFolder(folder);
@@ -77,10 +88,7 @@ int SimRunner::run() {
     return 1;
   }
   if (options_.trace) traceChanges();
-  long total =
-      options_.frames
-          ? *options_.frames
-          : static_cast<long>(std::llround((options_.seconds ? *options_.seconds : 60.0) / options_.dt));
+  long total = options_.frameCount();
   for (frames_ = 0; frames_ < total; ++frames_) {
     if (script) script->feed(world, frames_ * static_cast<double>(options_.dt));
     world.step(options_.dt);
