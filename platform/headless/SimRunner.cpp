@@ -27,6 +27,12 @@ std::string pathOf(const GameObject& g) {
   return p;
 }
 
+// One line of JSON, whatever bytes a text holds.
+template <class Json>
+std::string dumpLine(const Json& j) {
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string stamp(double t) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "[%8.3f] ", t);
@@ -80,7 +86,7 @@ int SimRunner::run() {
          << (lv == LogLevel::Warning ? "warning: "
              : lv == LogLevel::Error ? "error: "
                                      : "")
-         << line << "\n";
+         << printable(line) << "\n";
   });
   if (!world.loadSceneNow(options_.scene)) {
     Log::removeSink(sink);
@@ -95,7 +101,7 @@ int SimRunner::run() {
     if (options_.trace) traceChanges();
   }
   Log::removeSink(sink);
-  out_ << report().dump() << "\n";
+  out_ << dumpLine(report()) << "\n";
   world_ = nullptr;
   return 0;
 }
@@ -109,7 +115,7 @@ void SimRunner::traceChanges() {
     auto it = lastTexts_.find(key);
     if (it == lastTexts_.end() || it->second != l->text) {
       if (it != lastTexts_.end() || !l->text.empty())
-        out_ << stamp(world_->time()) << key << ": \"" << l->text << "\"\n";
+        out_ << stamp(world_->time()) << printable(key) << ": \"" << printable(l->text) << "\"\n";
       lastTexts_[key] = l->text;
     }
   }
@@ -142,7 +148,7 @@ void SimRunner::traceChanges() {
     }
     auto v = a->report();
     if (v.is_null()) continue;
-    std::string text = v.dump();
+    std::string text = dumpLine(v);
     auto it = lastValues_.find(a->name());
     if (it == lastValues_.end()) {
       lastValues_[a->name()] = text;

@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
   } catch (const sw::LoadError& e) {
     std::cerr << sw::printable(e.what()) << "\n";
     return 1;
+  } catch (const std::exception& e) {  // a folder that cannot be walked, say
+    std::cerr << "soulward: " << sw::printable(e.what()) << "\n";
+    return 1;
   }
   sw::SimRunner runner(*content, *opts, std::cout, std::cerr);
   return runner.run();
