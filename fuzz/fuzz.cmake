@@ -1,6 +1,8 @@
 # Fuzz targets: each fuzz/NameFuzz.cpp is one entry point, `name` on the command line. Under
 # SW_FUZZ it links libFuzzer as fuzz_name; everywhere replay_name runs it over the seeds made from
-# the shipped content and over the inputs kept in fuzz/regressions/name, which ctest does.
+# the shipped content and over the inputs kept in fuzz/regressions/name, which ctest does. Inputs
+# in fuzz/pending/name still crash code that is to be fixed elsewhere: ctest lists each as a
+# disabled test until its fix lands and the file moves to fuzz/regressions/name.
 file(GLOB SW_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*Fuzz.cpp)
 add_library(sw_fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/FuzzSupport.cpp)
 target_link_libraries(sw_fuzz_support PUBLIC sw_core)
@@ -25,5 +27,11 @@ foreach(src ${SW_FUZZ_SOURCES})
       set(saved)
     endif()
     add_test(NAME fuzz_${name} COMMAND replay_${name} --seeds ${saved} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    file(GLOB pending CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/pending/${name}/*)
+    foreach(p ${pending})
+      get_filename_component(case ${p} NAME)
+      add_test(NAME fuzz_${name}_pending_${case} COMMAND replay_${name} ${p})
+      set_tests_properties(fuzz_${name}_pending_${case} PROPERTIES DISABLED TRUE)
+    endforeach()
   endif()
 endforeach()
