@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(dir / sw::Preferences::kFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-  std::vector<std::string> keys = {"totalEnergy", "nextEnergyTime", "lastAddedTime", "dateLastHeartGiven",
-                                   "SFXVolume",   "MusicVolume"};
+  std::vector<std::string> keys = {"totalEnergy",        "nextEnergyTime", "lastAddedTime",
+                                   "dateLastHeartGiven", "SFXVolume",      "MusicVolume"};
   auto doc = nlohmann::json::parse(data, data + size, nullptr, false);
   if (!doc.is_discarded() && doc.is_object())
     for (auto& [k, v] : doc.items())
@@ -83,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (p.getInt(kProbe, 0) != 7) std::abort();
   for (size_t i = 0; i < keys.size(); ++i)
     if (!(read(p, keys[i]) == before[i])) {
-      std::fprintf(stderr, "preferences: key %s did not survive a write\n", nlohmann::json(keys[i]).dump(
-                   -1, ' ', true, nlohmann::json::error_handler_t::replace).c_str());
+      std::fprintf(
+          stderr, "preferences: key %s did not survive a write\n",
+          nlohmann::json(keys[i]).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace).c_str());
       std::abort();
     }
   return 0;

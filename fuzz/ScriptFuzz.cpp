@@ -62,7 +62,8 @@ std::vector<std::string> sw::fuzz::seeds(const std::string& sourceDir) {
   std::vector<std::string> out;
   for (auto& [path, text] : readTree(sourceDir + "/content/input")) out.push_back(text);
   // Every verb once, on this target's own controls.
-  out.push_back("0 joystick 0.5 -0.25\n0.1 hold Canvas/FireButton\n0.2 press Canvas/Pause\n0.3 key down Space\n"
-                "0.4 key up Space  # done\n0.5 release Canvas/FireButton\n0.6 joystick 0 0\n");
+  out.push_back(
+      "0 joystick 0.5 -0.25\n0.1 hold Canvas/FireButton\n0.2 press Canvas/Pause\n0.3 key down Space\n"
+      "0.4 key up Space  # done\n0.5 release Canvas/FireButton\n0.6 joystick 0 0\n");
   return out;
 }

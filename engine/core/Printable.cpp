@@ -26,8 +26,8 @@ size_t decode(std::string_view s, uint32_t& cp) {
 
 bool unsafe(uint32_t cp) {
   return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x2028 || cp == 0x2029 ||
-         (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200e ||
-         cp == 0x200f || cp == 0x061c;
+         (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200e || cp == 0x200f ||
+         cp == 0x061c;
 }
 
 // Appends the character at the start of `s` and returns how many bytes it took.

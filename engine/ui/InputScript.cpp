@@ -73,8 +73,7 @@ InputScript InputScript::parse(const std::string& text) {
     auto fail = [&](const std::string& why) {
       throw std::runtime_error("input script line " + std::to_string(number) + ": " + why);
     };
-    if (line.size() > kMaxLineLength)
-      fail("longer than " + std::to_string(kMaxLineLength) + " characters");
+    if (line.size() > kMaxLineLength) fail("longer than " + std::to_string(kMaxLineLength) + " characters");
     if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     std::vector<std::string_view> words = splitWords(line);
     if (words.empty()) continue;
@@ -97,7 +96,8 @@ InputScript InputScript::parse(const std::string& text) {
       c.target = std::string(words[2]);
     } else if (c.verb == "key") {
       args = 2;
-      if (words.size() < 4 || (words[2] != "down" && words[2] != "up")) fail("expected key down NAME or key up NAME");
+      if (words.size() < 4 || (words[2] != "down" && words[2] != "up"))
+        fail("expected key down NAME or key up NAME");
       c.target = std::string(words[3]);
       if (!keyNamed(c.target)) fail("unknown key " + quotedExcerpt(c.target));
       c.verb = words[2] == "down" ? "keydown" : "keyup";
@@ -116,8 +116,10 @@ InputScript InputScript::load(const std::string& path) {
   std::string name = quotedExcerpt(path, 80);
   std::error_code ec;
   auto status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) throw std::runtime_error("cannot read input script " + name + ": no such file");
-  if (fs::is_directory(status)) throw std::runtime_error("cannot read input script " + name + ": it is a folder");
+  if (ec || !fs::exists(status))
+    throw std::runtime_error("cannot read input script " + name + ": no such file");
+  if (fs::is_directory(status))
+    throw std::runtime_error("cannot read input script " + name + ": it is a folder");
   if (!fs::is_regular_file(status))
     throw std::runtime_error("cannot read input script " + name + ": not a regular file");
   std::ifstream f(path, std::ios::binary);
@@ -134,7 +136,8 @@ std::optional<Vec2> InputScript::centreOf(World& world, const std::string& path,
   GameObject* g = findPath(world, path);
   UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
   if (!r) {
-    Log::warning("input script line " + std::to_string(line) + ": no on-screen control at " + quotedExcerpt(path));
+    Log::warning("input script line " + std::to_string(line) + ": no on-screen control at " +
+                 quotedExcerpt(path));
     return std::nullopt;
   }
   return r->screenRect().center();

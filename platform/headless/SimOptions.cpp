@@ -88,7 +88,8 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
       o.dt = static_cast<float>(d);
       dtText = v;
     } else if (a == "--seed") {
-      if (!wholeUnsigned(v, o.seed)) return fail("--seed needs a whole number from 0 to 18446744073709551615" + got);
+      if (!wholeUnsigned(v, o.seed))
+        return fail("--seed needs a whole number from 0 to 18446744073709551615" + got);
     } else {
       (a == "--content"    ? o.contentDir
        : a == "--data-dir" ? o.dataDir
@@ -99,8 +100,9 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
   if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
   if (o.command == "play" && !o.seconds && !o.frames) o.seconds = kPlaySeconds;
   if (!o.frames && o.frameCount() > kMaxFrames)
-    return fail("--seconds " + (secondsText.empty() ? fmt(o.seconds.value_or(kDefaultSeconds)) : secondsText) +
-                " at --dt " + dtText + " is more than " + std::to_string(kMaxFrames) + " frames");
+    return fail("--seconds " +
+                (secondsText.empty() ? fmt(o.seconds.value_or(kDefaultSeconds)) : secondsText) + " at --dt " +
+                dtText + " is more than " + std::to_string(kMaxFrames) + " frames");
   return o;
 }
 

@@ -1,10 +1,10 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -56,7 +56,9 @@ Outcome run(const std::vector<std::string>& args, const sw::test::TempFolder& tm
 
 std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 
-void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void write(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
 
 TEST(CommandLine, BadArgumentsAreRefusedOnStandardErrorWithTheirReason) {
   sw::test::TempFolder tmp;
@@ -81,51 +83,81 @@ TEST(CommandLine, BadArgumentsAreRefusedOnStandardErrorWithTheirReason) {
       {{"sim", "--seconds", "5s"}, 2, "soulward: --seconds needs a number, got \"5s\""},
       {{"sim", "--seconds", "0x10"}, 2, "soulward: --seconds needs a number, got \"0x10\""},
       {{"sim", "--seconds", "-1"}, 2, "soulward: --seconds must be from 0 to 1000000, got \"-1\""},
-      {{"sim", "--seconds", "1000000.5"}, 2, "soulward: --seconds must be from 0 to 1000000, got \"1000000.5\""},
-      {{"sim", "--frames", "1.5"}, 2, "soulward: --frames needs a whole number from 0 to 100000000, got \"1.5\""},
-      {{"sim", "--frames", "-3"}, 2, "soulward: --frames needs a whole number from 0 to 100000000, got \"-3\""},
-      {{"sim", "--frames", "+3"}, 2, "soulward: --frames needs a whole number from 0 to 100000000, got \"+3\""},
-      {{"sim", "--frames", "1e3"}, 2, "soulward: --frames needs a whole number from 0 to 100000000, got \"1e3\""},
-      {{"sim", "--frames", "100000001"}, 2,
+      {{"sim", "--seconds", "1000000.5"},
+       2,
+       "soulward: --seconds must be from 0 to 1000000, got \"1000000.5\""},
+      {{"sim", "--frames", "1.5"},
+       2,
+       "soulward: --frames needs a whole number from 0 to 100000000, got \"1.5\""},
+      {{"sim", "--frames", "-3"},
+       2,
+       "soulward: --frames needs a whole number from 0 to 100000000, got \"-3\""},
+      {{"sim", "--frames", "+3"},
+       2,
+       "soulward: --frames needs a whole number from 0 to 100000000, got \"+3\""},
+      {{"sim", "--frames", "1e3"},
+       2,
+       "soulward: --frames needs a whole number from 0 to 100000000, got \"1e3\""},
+      {{"sim", "--frames", "100000001"},
+       2,
        "soulward: --frames needs a whole number from 0 to 100000000, got \"100000001\""},
-      {{"sim", "--frames", "99999999999999999999"}, 2,
+      {{"sim", "--frames", "99999999999999999999"},
+       2,
        "soulward: --frames needs a whole number from 0 to 100000000, got \"99999999999999999999\""},
       {{"sim", "--dt", "0"}, 2, "soulward: --dt must be from 0.000001 to 1/3 (seconds), got \"0\""},
       {{"sim", "--dt", "-0.1"}, 2, "soulward: --dt must be from 0.000001 to 1/3 (seconds), got \"-0.1\""},
       {{"sim", "--dt", "0.34"}, 2, "soulward: --dt must be from 0.000001 to 1/3 (seconds), got \"0.34\""},
       {{"sim", "--dt", "1e-50"}, 2, "soulward: --dt must be from 0.000001 to 1/3 (seconds), got \"1e-50\""},
       {{"sim", "--dt", "nan"}, 2, "soulward: --dt needs a number, got \"nan\""},
-      {{"sim", "--seconds", "1000000", "--dt", "0.000001"}, 2,
+      {{"sim", "--seconds", "1000000", "--dt", "0.000001"},
+       2,
        "soulward: --seconds 1000000 at --dt 0.000001 is more than 100000000 frames"},
-      {{"sim", "--seconds", "101", "--dt", "0.000001"}, 2,
+      {{"sim", "--seconds", "101", "--dt", "0.000001"},
+       2,
        "soulward: --seconds 101 at --dt 0.000001 is more than 100000000 frames"},
-      {{"sim", "--seed", "-1"}, 2,
+      {{"sim", "--seed", "-1"},
+       2,
        "soulward: --seed needs a whole number from 0 to 18446744073709551615, got \"-1\""},
-      {{"sim", "--seed", "18446744073709551616"}, 2,
+      {{"sim", "--seed", "18446744073709551616"},
+       2,
        "soulward: --seed needs a whole number from 0 to 18446744073709551615, got \"18446744073709551616\""},
-      {{"sim", "--seed", "1.5"}, 2, "soulward: --seed needs a whole number from 0 to 18446744073709551615, got \"1.5\""},
-      {{"sim", "--seed", "12abc"}, 2,
+      {{"sim", "--seed", "1.5"},
+       2,
+       "soulward: --seed needs a whole number from 0 to 18446744073709551615, got \"1.5\""},
+      {{"sim", "--seed", "12abc"},
+       2,
        "soulward: --seed needs a whole number from 0 to 18446744073709551615, got \"12abc\""},
-      {{"sim", "--seed", "+1"}, 2, "soulward: --seed needs a whole number from 0 to 18446744073709551615, got \"+1\""},
-      {{"sim", "--seed", "0x10"}, 2,
+      {{"sim", "--seed", "+1"},
+       2,
+       "soulward: --seed needs a whole number from 0 to 18446744073709551615, got \"+1\""},
+      {{"sim", "--seed", "0x10"},
+       2,
        "soulward: --seed needs a whole number from 0 to 18446744073709551615, got \"0x10\""},
       {{"sim", "--seconds", "5", "--frames", "3"}, 2, "soulward: give --seconds or --frames, not both"},
       {{"sim", "--seed", "1", "--seed", "2"}, 2, "soulward: --seed is given twice"},
       {{"sim", "--input", ""}, 2, "soulward: --input needs a value, got an empty one"},
       {{"sim", "--wobble"}, 2, "soulward: unknown option \"--wobble\""},
       {{"sim", "--\x1b[2J\x7f\xff"}, 2, "soulward: unknown option \"--\\x1b[2J\\x7f\\xff\""},
-      {{"sim", "--" + std::string(100, 'y')}, 2, "soulward: unknown option \"--" + std::string(38, 'y') + "\"..."},
+      {{"sim", "--" + std::string(100, 'y')},
+       2,
+       "soulward: unknown option \"--" + std::string(38, 'y') + "\"..."},
       {{"sim", "", "--frames", "1"}, 2, "soulward: the scene name is empty"},
       {{"sim", "Nope\r", "--frames", "1"}, 1, "soulward: no scene named \"Nope\\x0d\""},
       {{"sim", "--content", folder + "/none"}, 1, folder + "/none: no content folder here"},
-      {{"sim", "--frames", "1", "--input", folder}, 2,
+      {{"sim", "--frames", "1", "--input", folder},
+       2,
        "soulward: cannot read input script \"" + folder + "\": it is a folder"},
-      {{"sim", "--frames", "1", "--input", folder + "/none.txt"}, 2,
+      {{"sim", "--frames", "1", "--input", folder + "/none.txt"},
+       2,
        "soulward: cannot read input script \"" + folder + "/none.txt\": no such file"},
-      {{"sim", "--frames", "1", "--input", "/dev/null"}, 2,
+      {{"sim", "--frames", "1", "--input", "/dev/null"},
+       2,
        "soulward: cannot read input script \"/dev/null\": not a regular file"},
-      {{"sim", "--frames", "1", "--input", script}, 2, "soulward: input script line 2: joystick takes two numbers"},
-      {{"sim", "--frames", "1", "--input", longLine}, 2,
+      {{"sim", "--frames", "1", "--input", script},
+       2,
+       "soulward: input script line 2: joystick takes two numbers"},
+      {{"sim", "--frames", "1", "--input", longLine},
+       2,
        "soulward: input script line 1: longer than 512 characters"},
   };
   for (auto& c : cases) {

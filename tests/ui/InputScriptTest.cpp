@@ -40,7 +40,8 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
       {"0x1 hold A", "input script line 1: expected a time, got \"0x1\""},
       // Messages stay on one line and short, whatever the line held.
       {"1 \x1b[2J\x01\xc3", "input script line 1: unknown command \"\\x1b[2J\\x01\\xc3\""},
-      {"1 \"" + std::string(50, 'z'), "input script line 1: unknown command \"\\\"" + std::string(39, 'z') + "\"..."},
+      {"1 \"" + std::string(50, 'z'),
+       "input script line 1: unknown command \"\\\"" + std::string(39, 'z') + "\"..."},
       {"1 hold A\n" + std::string(513, ' '), "input script line 2: longer than 512 characters"},
       {"# " + std::string(600, '#'), "input script line 1: longer than 512 characters"},
       {std::string(InputScript::kMaxBytes + 1, '\n'), "input script is larger than 1048576 bytes"},
