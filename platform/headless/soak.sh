@@ -38,6 +38,9 @@ done
 dir=build/soak
 rm -rf "$dir"
 mkdir -p "$dir/runs"
+# A copy of its own, so that a build during the soak cannot pull the program from under the runs.
+cp "$exe" "$dir/soulward_headless"
+exe=$PWD/$dir/soulward_headless
 
 # The plan: one line per run, "scene|script|seed|seconds|dt".
 scenes=()
