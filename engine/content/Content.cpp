@@ -330,7 +330,7 @@ namespace {
 json parseFile(const std::string& file, const std::string& text) {
   try {
     return json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number out of range
     throw LoadError(file + ": not valid JSON: " + e.what());
   }
 }

@@ -1,10 +1,15 @@
 #include "engine/ui/InputScript.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/scene/World.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
@@ -24,6 +29,26 @@ std::optional<Key> keyNamed(const std::string& n) {
   return std::nullopt;
 }
 
+std::vector<std::string_view> splitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && space(line[i])) ++i;
+    size_t start = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// The whole word must be a finite number.
+template <class T>
+bool wholeNumber(std::string_view w, T& out) {
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out, std::chars_format::general);
+  return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
+}
+
 GameObject* findPath(World& world, const std::string& path) {
   auto slash = path.find('/');
   std::string head = path.substr(0, slash);
@@ -37,43 +62,49 @@ GameObject* findPath(World& world, const std::string& path) {
 }  // namespace
 
 InputScript InputScript::parse(const std::string& text) {
+  if (text.size() > kMaxBytes)
+    throw std::runtime_error("input script is larger than " + std::to_string(kMaxBytes) + " bytes");
   InputScript s;
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
-    Command c;
-    c.line = number;
-    if (!(words >> c.time)) {
-      std::string rest;
-      if (std::istringstream(line) >> rest)
-        throw std::runtime_error("input script line " + std::to_string(number) + ": expected a time");
-      continue;
-    }
+  size_t at = 0;
+  for (int number = 1; at < text.size(); ++number) {
+    size_t eol = std::min(text.find('\n', at), text.size());
+    std::string_view line(text.data() + at, eol - at);
+    at = eol + 1;
     auto fail = [&](const std::string& why) {
       throw std::runtime_error("input script line " + std::to_string(number) + ": " + why);
     };
-    if (!(words >> c.verb)) fail("expected a command after the time");
+    if (line.size() > kMaxLineLength) fail("longer than " + std::to_string(kMaxLineLength) + " characters");
+    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string_view> words = splitWords(line);
+    if (words.empty()) continue;
+    Command c;
+    c.line = number;
+    if (!wholeNumber(words[0], c.time)) fail("expected a time, got " + quotedExcerpt(words[0]));
+    if (c.time < 0) fail("times cannot be negative");
+    if (words.size() < 2) fail("expected a command after the time");
+    c.verb = std::string(words[1]);
+    size_t args = 0;
     if (c.verb == "joystick") {
-      if (!(words >> c.value.x >> c.value.y)) fail("joystick takes two numbers");
+      args = 2;
+      if (words.size() < 4 || !wholeNumber(words[2], c.value.x) || !wholeNumber(words[3], c.value.y))
+        fail("joystick takes two numbers");
       if (c.value.x < -1 || c.value.x > 1 || c.value.y < -1 || c.value.y > 1)
         fail("joystick values go from -1 to 1");
     } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press") {
-      if (!(words >> c.target)) fail(c.verb + " needs an object path");
+      args = 1;
+      if (words.size() < 3) fail(c.verb + " needs an object path");
+      c.target = std::string(words[2]);
     } else if (c.verb == "key") {
-      std::string dir;
-      if (!(words >> dir >> c.target) || (dir != "down" && dir != "up"))
+      args = 2;
+      if (words.size() < 4 || (words[2] != "down" && words[2] != "up"))
         fail("expected key down NAME or key up NAME");
-      if (!keyNamed(c.target)) fail("unknown key " + c.target);
-      c.verb = dir == "down" ? "keydown" : "keyup";
+      c.target = std::string(words[3]);
+      if (!keyNamed(c.target)) fail("unknown key " + quotedExcerpt(c.target));
+      c.verb = words[2] == "down" ? "keydown" : "keyup";
     } else {
-      fail("unknown command " + c.verb);
+      fail("unknown command " + quotedExcerpt(c.verb));
     }
-    std::string extra;
-    if (words >> extra) fail("unexpected \"" + extra + "\"");
+    if (words.size() > 2 + args) fail("unexpected " + quotedExcerpt(words[2 + args]));
     if (!s.commands_.empty() && c.time < s.commands_.back().time) fail("times must not go backwards");
     s.commands_.push_back(c);
   }
@@ -81,18 +112,32 @@ InputScript InputScript::parse(const std::string& text) {
 }
 
 InputScript InputScript::load(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw std::runtime_error("cannot read input script " + path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str());
+  namespace fs = std::filesystem;
+  std::string name = quotedExcerpt(path, 80);
+  std::error_code ec;
+  auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status))
+    throw std::runtime_error("cannot read input script " + name + ": no such file");
+  if (fs::is_directory(status))
+    throw std::runtime_error("cannot read input script " + name + ": it is a folder");
+  if (!fs::is_regular_file(status))
+    throw std::runtime_error("cannot read input script " + name + ": not a regular file");
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read input script " + name);
+  // Read one byte past the limit, so that parse() can tell a file that is too large.
+  std::string text(kMaxBytes + 1, '\0');
+  f.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (f.bad()) throw std::runtime_error("cannot read input script " + name);
+  text.resize(static_cast<size_t>(f.gcount()));
+  return parse(text);
 }
 
 std::optional<Vec2> InputScript::centreOf(World& world, const std::string& path, int line) {
   GameObject* g = findPath(world, path);
   UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
   if (!r) {
-    Log::warning("input script line " + std::to_string(line) + ": no on-screen control at " + path);
+    Log::warning("input script line " + std::to_string(line) + ": no on-screen control at " +
+                 quotedExcerpt(path));
     return std::nullopt;
   }
   return r->screenRect().center();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/core/Printable.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/TowerVolumeCheck.h"
@@ -26,21 +27,19 @@ int main(int argc, char** argv) {
     content = sw::Content::loadDirectory(opts->contentDir);
     if (opts->command == "check") {
       content->checkScenes();
-      for (const auto& w : sw::TowerVolumeCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
+      for (const auto& w : sw::TowerVolumeCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";
       return 0;
     }
   } catch (const sw::LoadError& e) {
-    std::cerr << e.what() << "\n";
+    std::cerr << sw::printable(e.what()) << "\n";
+    return 1;
+  } catch (const std::exception& e) {  // a folder that cannot be walked, say
+    std::cerr << "soulward: " << sw::printable(e.what()) << "\n";
     return 1;
   }
-  if (opts->command == "play") {
-    if (!opts->seconds && !opts->frames) opts->seconds = 90;
-  } else if (opts->command != "sim") {
-    std::cerr << "soulward: unknown command " << opts->command << "\n";
-    return 2;
-  }
-  sw::SimRunner runner(*content, *opts, std::cout);
+  sw::SimRunner runner(*content, *opts, std::cout, std::cerr);
   return runner.run();
 }
