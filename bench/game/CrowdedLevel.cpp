@@ -12,10 +12,12 @@
 #include "engine/content/Content.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/World.h"
+#include "game/core/BoolVariable.h"
 #include "game/core/FloatVariable.h"
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/level/ObjectPooler.h"
 #include "game/presentation/FloatingTextQueue.h"
+#include "game/towers/TowerHealth.h"
 #include "game/towers/TowersDefault.h"
 
 namespace sw {
@@ -167,6 +169,9 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   activeEnemies_ = content_->asset<FloatVariable>("ActiveEnemies");
   if (!world_->loadSceneNow(kScene)) throw std::runtime_error("Level1 did not load");
   world_->step(kFrame);  // the pool fills
+  // The crowd strikes the hero and the towers all the time, and neither falls: a fallen hero would
+  // pause the level, and a fallen tower would thin out what is measured.
+  content_->asset<BoolVariable>("IsPlayerInvincible")->Value = true;
   world_->findAllWithTag("SpawnPoints", spawnPoints_);
 
   towers_ = static_cast<int>(std::lround(double(kBaseTowers) * enemies / kBaseEnemies));
@@ -178,6 +183,9 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
     world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]), {x, 0, z},
                         Quat::identity());
   }
+  std::vector<TowerHealth*> health;
+  world_->findAll(health);
+  for (TowerHealth* t : health) t->myMaxHealth = t->_currentHealth = 1e9f;
   Random& r = world_->random();
   for (int i = 0; i < enemies; ++i)
     spawn(enemyKinds_[nextKind_++ % enemyKinds_.size()], r.range(-half_, half_), 0, r.range(-half_, half_));

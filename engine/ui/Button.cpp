@@ -9,6 +9,7 @@ namespace sw {
 
 SW_REGISTER(Button, UIControl) {
   t.field("onClick", &Button::onClick);
+  t.field("enterClicks", &Button::enterClicks);
   t.method("Click", &Button::click);
 }
 

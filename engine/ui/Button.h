@@ -14,6 +14,8 @@ class Button : public UIControl {
   SW_TYPE(Button)
  public:
   ResponseList onClick;
+  // The Enter key clicks it too while it is shown: the default button of a page, for keyboards.
+  bool enterClicks = false;
 
   // Run-time listeners, kept apart from the designer's calls.
   int addListener(std::function<void()> fn);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+
 namespace sw {
 
 Input::Input(World& w) : Subsystem(w), router_(w) {}
@@ -60,7 +63,10 @@ void Input::handle(const Event& e) {
       router_.cancel(e.id);
       break;
     case Kind::KeyDown:
-      if (!held_[index(e.key)]) pressed_[index(e.key)] = true;
+      if (!held_[index(e.key)]) {
+        pressed_[index(e.key)] = true;
+        if (e.key == Key::Enter) clickEnterButtons();
+      }
       held_[index(e.key)] = true;
       break;
     case Kind::KeyUp:
@@ -68,6 +74,13 @@ void Input::handle(const Event& e) {
       held_[index(e.key)] = false;
       break;
   }
+}
+
+void Input::clickEnterButtons() {
+  std::vector<Button*> buttons;
+  world().findAll(buttons);
+  for (Button* b : buttons)
+    if (b->enterClicks) b->click();  // click() skips hidden and non-interactable ones
 }
 
 void Input::onSceneUnloaded() { router_.clear(); }

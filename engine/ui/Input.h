@@ -62,6 +62,7 @@ class Input : public Subsystem {
   };
   static int index(Key k) { return static_cast<int>(k); }
   void handle(const Event& e);
+  void clickEnterButtons();
 
   Vec2 screen_{1920, 1080};
   std::vector<Event> queue_;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "game/towers/TowersDefault.h"
+#include "platform/headless/BuiltTrees.h"
 
 namespace sw {
 
@@ -27,12 +28,6 @@ float reachFrom(Vec3 p, const Shape& shape) {
   return most;
 }
 
-std::string pathOf(const GameObject& g) {
-  std::string path = g.name();
-  for (const Transform* t = g.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
-  return path;
-}
-
 std::string number(float v) {
   std::ostringstream s;
   s.precision(4);
@@ -40,24 +35,20 @@ std::string number(float v) {
   return s.str();
 }
 
-void check(Content& content, const ObjectTemplate& tree, const std::string& where, std::vector<std::string>& out) {
-  // Built only: no behaviour step runs, so the values are the data's own.
-  World world(&content);
-  for (GameObject* g : tree.build(world)) {
-    const auto* tower = g->getComponent<TowersDefault>();
-    if (!tower) continue;
-    // Trigger reports reach the behaviours of the volume's own object only.
-    const Vec3 at = g->transform().position();
-    for (const auto& b : g->components()) {
-      if (!b->type().isA(Collider::staticType())) continue;
-      const auto& c = static_cast<const Collider&>(*b);
-      if (!c.isTrigger || !c.enabled()) continue;
-      const float reach = reachFrom(at, c.worldShape());
-      if (reach > tower->TowerRadius * 1.0001f + 1e-4f)
-        out.push_back(where + ", object " + pathOf(*g) + ": its trigger volume reaches " + number(reach) +
-                      " from the tower, beyond its TowerRadius of " + number(tower->TowerRadius) +
-                      ": what enters there is not found");
-    }
+void check(const GameObject& g, const std::string& where, std::vector<std::string>& out) {
+  const auto* tower = g.getComponent<TowersDefault>();
+  if (!tower) return;
+  // Trigger reports reach the behaviours of the volume's own object only.
+  const Vec3 at = g.transform().position();
+  for (const auto& b : g.components()) {
+    if (!b->type().isA(Collider::staticType())) continue;
+    const auto& c = static_cast<const Collider&>(*b);
+    if (!c.isTrigger || !c.enabled()) continue;
+    const float reach = reachFrom(at, c.worldShape());
+    if (reach > tower->TowerRadius * 1.0001f + 1e-4f)
+      out.push_back(where + ", object " + BuiltTrees::path(g) + ": its trigger volume reaches " + number(reach) +
+                    " from the tower, beyond its TowerRadius of " + number(tower->TowerRadius) +
+                    ": what enters there is not found");
   }
 }
 
@@ -65,9 +56,8 @@ void check(Content& content, const ObjectTemplate& tree, const std::string& wher
 
 std::vector<std::string> TowerVolumeCheck::warnings(Content& content) {
   std::vector<std::string> out;
-  for (const auto& name : content.templateNames())
-    if (const ObjectTemplate* t = content.findTemplate(name)) check(content, *t, "template " + name, out);
-  for (const auto& name : content.sceneNames()) check(content, content.scene(name), "scene " + name, out);
+  // Built only: no behaviour step runs, so the values are the data's own.
+  BuiltTrees::forEach(content, [&](const GameObject& g, const std::string& where) { check(g, where, out); });
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Printable.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
+#include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     if (opts->command == "check") {
       content->checkScenes();
       for (const auto& w : sw::TowerVolumeCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& w : sw::TowerHealthCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";

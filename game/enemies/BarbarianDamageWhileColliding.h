@@ -1,0 +1,19 @@
+#pragma once
+#include "game/enemies/DamagePlayerWhileColliding.h"
+
+namespace sw {
+
+class Animator;
+
+// The plain walker's contact damage: it stops walking to strike and walks on once anything leaves.
+class BarbarianDamageWhileColliding : public DamagePlayerWhileColliding {
+  SW_TYPE(BarbarianDamageWhileColliding)
+ public:
+  Animator* anim = nullptr;
+
+ protected:
+  void onTriggerLeave(Collider& other) override;
+  void AttackAnimation() override;
+};
+
+}  // namespace sw

@@ -1,0 +1,9 @@
+#include "game/player/PlayerHealFloatingTxt.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace sw {
+
+SW_REGISTER(PlayerHealFloatingTxt, Behaviour) {}
+
+}  // namespace sw

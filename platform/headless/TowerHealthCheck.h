@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace sw {
+
+class Content;
+
+// Finds what melee hits and arrows would have to skip: objects tagged "DamageableTower" without
+// a TowerHealth, and tower health said to show a bar it has not got. Every template and scene is
+// looked at as built, before anything runs.
+class TowerHealthCheck {
+ public:
+  // One line per fault, naming the template or scene and the object.
+  static std::vector<std::string> warnings(Content& content);
+};
+
+}  // namespace sw
