@@ -77,10 +77,10 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
             "expected {\"target\": path or \"asset\": name, \"call\": \"Type.Operation\", \"arg\": value}");
       std::string call = c["call"].get<std::string>();
       auto dot = call.rfind('.');
-      if (dot == std::string::npos) fieldFail("\"call\" must name Type.Operation, got " + quotedText(call));
+      if (dot == std::string::npos) fieldFail("\"call\" must name Type.Operation, got " + excerptText(call));
       std::string typeName = call.substr(0, dot), methodName = call.substr(dot + 1);
       const TypeInfo* type = content.typeByName(typeName);
-      if (!type) fieldFail("unknown kind " + quotedText(typeName));
+      if (!type) fieldFail("unknown kind " + excerptText(typeName));
       Parsed p;
       if (c.contains("asset")) {
         if (type->kind != TypeKind::Asset) fieldFail(typeName + " is not a kind of data asset");
@@ -100,7 +100,7 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
       }
       auto overloads = type->findMethods(methodName);
       if (overloads.empty())
-        fieldFail(typeName + " has no operation " + quotedText(methodName) + " callable by name");
+        fieldFail(typeName + " has no operation " + excerptText(methodName) + " callable by name");
       const json* arg = c.contains("arg") ? &c["arg"] : nullptr;
       p.method = pickOverload(overloads, arg, p.dynamic);
       if (!p.method)
