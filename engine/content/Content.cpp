@@ -1,12 +1,15 @@
 #include "engine/content/Content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLookups.h"
+#include "engine/core/NumberText.h"
 #include "engine/reflect/Excerpt.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/FieldTypes.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/GameObject.h"
@@ -209,9 +212,17 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
         }
       }
       if (j.contains("active")) o.active = parseBool(j["active"]);
-      if (j.contains("position")) o.position = parseVec3(j["position"]);
+      // Within the level's bounds, so that nothing derived from them leaves the range of its type.
+      auto bounded = [](const char* key, Vec3 v, double limit) {
+        for (float c : {v.x, v.y, v.z})
+          if (!(std::fabs(c) <= limit))
+            fieldFail(std::string("\"") + key + "\": " + numberText(c) + " is outside the range " +
+                      numberText(float(-limit)) + " to " + numberText(float(limit)));
+        return v;
+      };
+      if (j.contains("position")) o.position = bounded("position", parseVec3(j["position"]), ranges::kExtent);
       if (j.contains("rotation")) o.rotation = parseRotation(j["rotation"]);
-      if (j.contains("scale")) o.scale = parseVec3(j["scale"]);
+      if (j.contains("scale")) o.scale = bounded("scale", parseVec3(j["scale"]), ranges::kScale);
     } catch (const FieldError& e) {
       failAt(idx, e.detail);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -107,7 +108,7 @@ GameObject* ObjectPooler::Request(std::string_view tag) {
 }
 
 SW_REGISTER_RECORD(ObjectPooler::ObjectPoolItem, ObjectPooler_ObjectPoolItem, "ObjectPooler.ObjectPoolItem") {
-  t.field("_amountToPool", &ObjectPooler::ObjectPoolItem::_amountToPool);
+  t.field("_amountToPool", &ObjectPooler::ObjectPoolItem::_amountToPool).range(0, ranges::kCount);
   t.field("_objectToPool", &ObjectPooler::ObjectPoolItem::_objectToPool);
   t.field("_shouldExpand", &ObjectPooler::ObjectPoolItem::_shouldExpand);
 }

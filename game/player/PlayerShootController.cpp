@@ -7,6 +7,7 @@
 #include "game/core/BoolVariable.h"
 #include "game/core/FloatVariable.h"
 #include "game/level/ObjectPooler.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 

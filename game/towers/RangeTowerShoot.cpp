@@ -7,6 +7,7 @@
 #include "game/level/ObjectPooler.h"
 #include "game/towers/RangeTower.h"
 #include "game/towers/RangeTowerProjectile.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -38,7 +39,7 @@ void RangeTowerShoot::Shoot() {
 }
 
 SW_REGISTER(RangeTowerShoot, Behaviour) {
-  t.field("TimeBetweenShots", &RangeTowerShoot::TimeBetweenShots);
+  t.field("TimeBetweenShots", &RangeTowerShoot::TimeBetweenShots).range(0, ranges::kDuration);
   t.field("shootPoint", &RangeTowerShoot::shootPoint);
   t.method("Shoot", &RangeTowerShoot::Shoot);
 }
