@@ -24,7 +24,7 @@ void RangeTowerShoot::onUpdate() {
 void RangeTowerShoot::Shoot() {
   if (_shotCounter > 0 || !rangeTower) return;
   GameObject* shot =
-      ObjectPooler::Request(rangeTower->powerdUp ? "RangeTowerProjectileLarge" : "RangeTowerProjectile");
+      ObjectPooler::Request(rangeTower->powerdUp ? kLargeProjectilePool : kProjectilePool);
   // An empty pool loses nothing: the counter stays due and the next frame tries again.
   if (!shot) return;
   projectile = shot;

@@ -7,6 +7,7 @@
 #include "engine/core/Printable.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
+#include "platform/headless/SpawnCheck.h"
 #include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
 
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         std::cerr << "warning: " << sw::printable(w) << "\n";
       for (const auto& w : sw::TowerHealthCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
+      const auto errors = sw::SpawnCheck::errors(*content);
+      for (const auto& e : errors) std::cerr << "error: " << sw::printable(e) << "\n";
+      if (!errors.empty()) return 1;
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";
       return 0;
