@@ -332,8 +332,10 @@ def main():
             if "first" in v and (kinds - {"ok"} or (v["check_sound"] and v["sim_failed"])):
                 print("mutant %05d %s/%s: %s | %s" % (v["index"], v["check"], v["sim"], "; ".join(v["what"])[:160],
                                                      v["first"]), flush=True)
-            if n % 500 == 0:
-                print("... %d done" % n, file=sys.stderr, flush=True)
+            if n % 250 == 0:
+                print("... %d done: crash %d, hang %d, out of memory %d, check said sound but the run failed %d, "
+                      "rejected %d" % (n, counts["crash"], counts["hang"], counts["oom"], counts["sound_but_failed"],
+                                       counts["rejected"]), file=sys.stderr, flush=True)
     verdicts.sort(key=lambda v: v["index"])
     if args.json:
         with open(args.json, "w") as f:
