@@ -52,6 +52,13 @@ void editScene(std::map<std::string, std::string>& files, const std::function<vo
   files["scenes/Level1.json"] = scene.dump();
 }
 
+// The template's first child loses its text label.
+void unlabel(std::map<std::string, std::string>& files, const std::string& path) {
+  json t = json::parse(files[path]);
+  t["children"][0]["components"] = json::array();
+  files[path] = t.dump();
+}
+
 }  // namespace
 
 TEST(SpawnCheck, TheShippedLevelIsSound) { EXPECT_EQ(errorsAfter([](auto&) {}), std::vector<std::string>{}); }
@@ -95,6 +102,12 @@ TEST(SpawnCheck, WhatWouldFailAtRunTimeIsAnError) {
       {"a wave without enemies",
        [](auto& f) { editScene(f, [](json& s) { component(s, "WaveSpawner", "WaveSpawner")["waves"][1]["enemy"] = json::array(); }); },
        "scene Level1, object WaveSpawner: wave 1 has no enemies"},
+      {"a pooled floating number without its label",
+       [](auto& f) { unlabel(f, "templates/FloatingTxt.json"); },
+       "scene Level1, object ObjectPooler: the pooled FloatingTxt has no text label on its first child"},
+      {"a bullet's floating number without its label",
+       [](auto& f) { unlabel(f, "templates/BulletNumber.json"); },
+       "its floating number BulletNumber has no text label on its first child"},
       {"no scene", [](auto& f) { f.erase("scenes/Level1.json"); }, "the content folder holds no scene (scenes/NAME.json)"},
   };
   for (auto& c : cases) {
