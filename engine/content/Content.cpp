@@ -7,7 +7,6 @@
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLookups.h"
-#include "engine/core/NumberText.h"
 #include "engine/reflect/Excerpt.h"
 #include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/FieldTypes.h"
@@ -216,8 +215,8 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       auto bounded = [](const char* key, Vec3 v, double limit) {
         for (float c : {v.x, v.y, v.z})
           if (!(std::fabs(c) <= limit))
-            fieldFail(std::string("\"") + key + "\": " + numberText(c) + " is outside the range " +
-                      numberText(float(-limit)) + " to " + numberText(float(limit)));
+            fieldFail(std::string("\"") + key + "\": " + excerpt(json(c)) + " is outside the range " +
+                      excerpt(json(-limit)) + " to " + excerpt(json(limit)));
         return v;
       };
       if (j.contains("position")) o.position = bounded("position", parseVec3(j["position"]), ranges::kExtent);

@@ -56,8 +56,11 @@ void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
     inv_ = 1.0f / cs_;
   }
   const double w = std::ceil(spanX / cs_), d = std::ceil(spanZ / cs_);
-  const bool fits = w * d <= double(kMaxCells) + 2 * (w + d) + 1;  // a thin grid rounds up its sides
-  if (!fits) Log::error("navigation: a grid of " + numberText(float(w)) + " by " + numberText(float(d)) + " cells cannot be built");
+  // (A thin grid rounds its sides up: a little over the limit is allowed.)
+  const bool fits = w <= kMaxCells && d <= kMaxCells && w * d <= double(kMaxCells) + 2 * (w + d) + 1;
+  if (!fits)
+    Log::error("navigation: a grid of " + numberText(float(w)) + " by " + numberText(float(d)) +
+               " cells cannot be built");
   width_ = fits ? std::max(1, static_cast<int>(w)) : 1;
   depth_ = fits ? std::max(1, static_cast<int>(d)) : 1;
   const int n = width_ * depth_;
