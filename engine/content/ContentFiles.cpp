@@ -1,5 +1,6 @@
 #include "engine/content/ContentFiles.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
