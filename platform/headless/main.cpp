@@ -5,6 +5,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Printable.h"
+#include "platform/headless/BuildCheck.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SpawnCheck.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
       for (const auto& w : sw::TowerVolumeCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       for (const auto& w : sw::TowerHealthCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& w : sw::BuildCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       const auto errors = sw::SpawnCheck::errors(*content);
       for (const auto& e : errors) std::cerr << "error: " << sw::printable(e) << "\n";
