@@ -1,10 +1,11 @@
 #include "engine/ui/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -41,11 +42,35 @@ std::vector<std::string_view> splitWords(std::string_view line) {
   return words;
 }
 
-// The whole word must be a finite number.
+// A plain decimal number, "-0.5" or "2e3": what strtod reads besides (blanks, "+", "inf", hex)
+// is no number in a script.
+bool decimal(std::string_view w) {
+  size_t i = w.size() > 0 && w[0] == '-' ? 1 : 0, digits = 0;
+  auto run = [&] {
+    size_t n = 0;
+    while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i, ++n;
+    return n;
+  };
+  digits += run();
+  if (i < w.size() && w[i] == '.') ++i, digits += run();
+  if (digits == 0) return false;
+  if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+    ++i;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+    if (run() == 0) return false;
+  }
+  return i == w.size();
+}
+
+// The whole word must be a finite number that T holds. (The browser's library has no
+// floating-point from_chars.)
 template <class T>
 bool wholeNumber(std::string_view w, T& out) {
-  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out, std::chars_format::general);
-  return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
+  if (w.size() > 64 || !decimal(w)) return false;
+  const double d = std::strtod(std::string(w).c_str(), nullptr);
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))) return false;
+  out = static_cast<T>(d);
+  return true;
 }
 
 GameObject* findPath(World& world, const std::string& path) {
