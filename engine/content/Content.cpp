@@ -302,6 +302,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       if (p.compIndex < 0) {
         comps.push_back({t, true, {}});
         p.compIndex = static_cast<int>(comps.size()) - 1;
+        p.merge = false;  // an override with nothing to change is a whole component: it needs its required fields
       }
     }
     for (auto& p : pending_) {

@@ -15,6 +15,16 @@
 
 using namespace sw;
 
+namespace sw::test {
+// A behaviour with a value the data must give.
+class Needy : public Behaviour {
+  SW_TYPE(Needy)
+ public:
+  float need = 0;
+};
+SW_REGISTER(Needy, Behaviour) { t.field("need", &Needy::need).required(); }
+}  // namespace sw::test
+
 namespace {
 
 std::map<std::string, std::string> baseFiles() {
@@ -79,6 +89,9 @@ TEST(ContentFaults, EveryBadFileIsOneErrorNamingFileObjectAndField) {
        R"(content/templates/Pawn.json: object "Alpha/Pawn/Eye": no layer is named "Nowhere")"},
       {"templates/Pawn.json", R"({"name": "Pawn", "children": [{"name": "Eye", "components": [{"type": "Probe", "number": "big"}]}]})",
        R"(content/templates/Pawn.json: object "Alpha/Pawn/Eye": component Probe, field "number": expected a number, got the text "big")"},
+      // An instance's override of a component its template lacks is a whole component.
+      {"scenes/Arena.json", R"({"objects": [{"template": "Pawn", "name": "P", "components": [{"type": "Needy"}]}]})",
+       R"(content/scenes/Arena.json: object "P": component Needy, field "need": missing required value)"},
       // An asset's own checks after loading name its file too.
       {"anim/Bad.json", R"({"name": "Bad", "kind": "AnimationController", "defaultState": "Idle", "states": []})",
        R"(content/anim/Bad.json: animation controller "Bad": needs at least one state)"},
