@@ -16,6 +16,7 @@ void ObjectPooler::onStart() {
   copies_.clear();
   tags_.clear();
   lastTag_ = nullptr;
+  grown_.assign(_itemsToPool.size(), 0);
   for (auto& item : _itemsToPool) {
     if (!item._objectToPool) {
       Log::error("ObjectPooler on " + gameObject().name() + ": an entry has no template");
@@ -92,9 +93,19 @@ GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
       free.erase(i);  // destroyed by mistake: never free again
     }
   }
-  for (auto& item : _itemsToPool)
-    if (item._objectToPool && item._objectToPool->root().tag == tag && item._shouldExpand)
-      return makeCopy(*item._objectToPool);
+  for (size_t i = 0; i < _itemsToPool.size(); ++i) {
+    auto& item = _itemsToPool[i];
+    if (!item._objectToPool || item._objectToPool->root().tag != tag || !item._shouldExpand) continue;
+    if (grown_[i] >= growthLimit(item._amountToPool)) {
+      if (grown_[i]++ == growthLimit(item._amountToPool))
+        Log::warning("ObjectPooler on " + gameObject().name() + ": \"" + std::string(tag) + "\" stops growing at " +
+                     std::to_string(item._amountToPool + growthLimit(item._amountToPool)) + " copies");
+      grown_[i] = growthLimit(item._amountToPool) + 1;
+      continue;
+    }
+    ++grown_[i];
+    return makeCopy(*item._objectToPool);
+  }
   return nullptr;
 }
 

@@ -18,6 +18,9 @@ namespace sw {
 class ObjectPooler : public Behaviour {
   SW_TYPE(ObjectPooler)
  public:
+  // Most copies an entry that may expand adds beyond its amount.
+  static int growthLimit(int amount) { return 4 * amount + 64; }
+
   struct ObjectPoolItem {
     SW_RECORD()
     int _amountToPool = 0;
@@ -67,6 +70,9 @@ class ObjectPooler : public Behaviour {
   std::string lastTagName_;  // the tag last asked for
   Tag* lastTag_ = nullptr;
   bool filled_ = false;
+  // Copies each entry has grown by, beyond its amount: growth stops at a bound, so that objects
+  // whose copies ask for more copies cannot fill the memory.
+  std::vector<int> grown_;
 };
 
 }  // namespace sw
