@@ -1,4 +1,5 @@
 // The input-script reader, and what a script that reads well does to a small screen of controls.
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -54,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script->feed(world, 1e300);
   world.step(1.0f / 60.0f);
   script->feed(world, 1e300);
-  if (!script->finished()) std::abort();
+  // Fed to the end, a script has run every command, unless it awaits an object this screen lacks.
+  const bool awaits = std::any_of(script->commands().begin(), script->commands().end(),
+                                  [](auto& c) { return c.verb == "await"; });
+  if (!awaits && !script->finished()) std::abort();
   return 0;
 }
 

@@ -387,6 +387,31 @@ void Content::readProject(const std::string& file, const std::string& text) {
       layers_.setName(n, name.get<std::string>());
     }
   }
+  // "layerCollisions": {"A": ["B", ...]}: colliders of layer A can touch only those of the
+  // layers listed (and of A itself if listed), both ways.
+  if (project.contains("layerCollisions")) {
+    const json& lc = project["layerCollisions"];
+    if (!lc.is_object())
+      throw LoadError(file + ": \"layerCollisions\" maps a layer name to a list of layer names, got " + jsonKindName(lc));
+    auto layerOf = [&](const std::string& name) {
+      int n = layers_.layer(name);
+      if (n < 0) throw LoadError(file + ": \"layerCollisions\": no layer is named " + excerptText(name));
+      return n;
+    };
+    for (auto& [name, with] : lc.items()) {
+      int a = layerOf(name);
+      if (!with.is_array())
+        throw LoadError(file + ": \"layerCollisions\", " + excerptText(name) + ": expected a list of layer names, got " +
+                        jsonKindName(with));
+      for (int b = 0; b < 32; ++b) layers_.setMeet(a, b, false);
+      for (auto& w : with) {
+        if (!w.is_string())
+          throw LoadError(file + ": \"layerCollisions\", " + excerptText(name) + ": expected a layer name, got " +
+                          jsonKindName(w));
+        layers_.setMeet(a, layerOf(w.get<std::string>()), true);
+      }
+    }
+  }
   if (project.contains("tags")) {
     const json& tags = project["tags"];
     if (!tags.is_array()) throw LoadError(file + ": \"tags\" must be a list of names, got " + jsonKindName(tags));

@@ -9,6 +9,7 @@
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SpawnCheck.h"
+#include "platform/headless/SquareClearanceCheck.h"
 #include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
       for (const auto& w : sw::TowerHealthCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       for (const auto& w : sw::BuildCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& w : sw::SquareClearanceCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       const auto errors = sw::SpawnCheck::errors(*content);
       for (const auto& e : errors) std::cerr << "error: " << sw::printable(e) << "\n";
