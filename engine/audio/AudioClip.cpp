@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/audio/Synthesizer.h"
+#include "engine/core/NumberText.h"
+#include "engine/reflect/Excerpt.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -11,40 +14,47 @@ SW_ENUM(Waveform, "Sine", "Square", "Saw", "Triangle", "Noise")
 SW_ENUM(SweepCurve, "Linear", "Exponential")
 
 SW_REGISTER_RECORD(SynthEnvelope, SynthEnvelope, "SynthEnvelope") {
-  t.field("attack", &SynthEnvelope::attack);
-  t.field("decay", &SynthEnvelope::decay);
-  t.field("sustain", &SynthEnvelope::sustain);
-  t.field("release", &SynthEnvelope::release);
+  t.field("attack", &SynthEnvelope::attack).range(0, 60);
+  t.field("decay", &SynthEnvelope::decay).range(0, 60);
+  t.field("sustain", &SynthEnvelope::sustain).range(0, 1);
+  t.field("release", &SynthEnvelope::release).range(0, 60);
 }
 
 SW_REGISTER_RECORD(SynthLayer, SynthLayer, "SynthLayer") {
   t.field("wave", &SynthLayer::wave);
-  t.field("startFrequency", &SynthLayer::startFrequency);
-  t.field("endFrequency", &SynthLayer::endFrequency);
+  t.field("startFrequency", &SynthLayer::startFrequency).range(0, 100000);
+  t.field("endFrequency", &SynthLayer::endFrequency).range(0, 100000);
   t.field("sweep", &SynthLayer::sweep);
   t.field("envelope", &SynthLayer::envelope);
-  t.field("gain", &SynthLayer::gain);
+  t.field("gain", &SynthLayer::gain).range(0, 10);
   t.field("lowPass", &SynthLayer::lowPass);
-  t.field("offset", &SynthLayer::offset);
-  t.field("length", &SynthLayer::length);
+  t.field("offset", &SynthLayer::offset).range(0, 60);
+  t.field("length", &SynthLayer::length).range(0, 60);
 }
 
 SW_REGISTER_RECORD(SynthTrack, SynthTrack, "SynthTrack") {
   t.field("voice", &SynthTrack::voice);
   t.field("notes", &SynthTrack::notes);
-  t.field("stepBeats", &SynthTrack::stepBeats);
-  t.field("gate", &SynthTrack::gate);
+  t.field("stepBeats", &SynthTrack::stepBeats).range(0.015625, 64);
+  t.field("gate", &SynthTrack::gate).range(0, 1);
 }
 
 // The recipe's members belong to the clip's base, so their types are named for the conversion.
 SW_REGISTER(AudioClip, Asset) {
   t.field<std::vector<SynthLayer>>("layers", &AudioClip::layers);
   t.field<std::vector<SynthTrack>>("tracks", &AudioClip::tracks);
-  t.field<float>("duration", &AudioClip::duration);
-  t.field<float>("tempo", &AudioClip::tempo);
-  t.field<float>("gain", &AudioClip::gain);
+  t.field<float>("duration", &AudioClip::duration).range(0, ranges::kDuration);
+  t.field<float>("tempo", &AudioClip::tempo).range(1, 1000);
+  t.field<float>("gain", &AudioClip::gain).range(0, 10);
   t.field<bool>("loop", &AudioClip::loop);
   t.field<int>("seed", &AudioClip::seed);
+}
+
+void AudioClip::onAfterLoad() {
+  const double sounding = soundingSeconds(*this);
+  if (!(sounding <= kMaxSoundingSeconds))
+    throw LoadError("audio clip " + excerptText(name()) + ": its layers and notes sound " + numberText(float(sounding)) +
+                    " seconds in all, beyond the limit of " + numberText(float(kMaxSoundingSeconds)));
 }
 
 void AudioClip::build(int sampleRate) {

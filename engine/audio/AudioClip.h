@@ -20,6 +20,8 @@ class AudioClip : public Asset, public SynthRecipe {
  public:
   static constexpr int kSampleRate = 22050;
 
+  void onAfterLoad() override;
+
   // Synthesises the samples now, again if they were made; call after changing the recipe in code.
   void build(int sampleRate = kSampleRate);
   // Moves the making on by about `frames` sample frames of sound; gives the frames it took (see

@@ -7,13 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(AudioSource, Behaviour) {
   t.field("clip", &AudioSource::clip);
-  t.field("volume", &AudioSource::volume);
-  t.field("pitch", &AudioSource::pitch);
+  t.field("volume", &AudioSource::volume).range(0, 10);
+  t.field("pitch", &AudioSource::pitch).range(0, 10);
   t.field("loop", &AudioSource::loop);
   t.field("playWhenEnabled", &AudioSource::playWhenEnabled);
   t.field("mixer", &AudioSource::mixer);

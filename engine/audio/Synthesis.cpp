@@ -69,10 +69,32 @@ float clipDuration(const SynthRecipe& r) {
   return std::min(d, kMaxClipSeconds);
 }
 
+double soundingSeconds(const SynthRecipe& r) {
+  const double duration = clipDuration(r);
+  double sum = 0;
+  for (auto& l : r.layers) {
+    const double start = std::max(0.0f, l.offset);
+    const double total = l.length > 0 ? l.length : (r.duration > 0 ? duration - start : naturalLength(l));
+    sum += std::clamp(std::min(total, duration - start), 0.0, duration);
+  }
+  for (auto& t : r.tracks) {
+    const double step = stepSeconds(t, r.tempo);
+    if (!(step > 0) || t.notes.empty()) continue;
+    const double total = std::max(0.0f, t.gate) * step + std::max(0.0f, t.voice.envelope.release);
+    sum += std::ceil(duration / step) * std::min(std::max(total, 1e-6), duration);
+  }
+  return sum;
+}
+
 Synthesis::Synthesis(const SynthRecipe& recipe, int sampleRate) : recipe_(recipe), rate_(sampleRate) {
   if (sampleRate < 1) throw std::invalid_argument("synthesize: sample rate must be positive");
   const SynthRecipe& r = recipe_;
   const float duration = clipDuration(r);
+  // Beyond the limit the clip is silence (loading refuses such a recipe; code may not).
+  if (!(soundingSeconds(r) <= kMaxSoundingSeconds)) {
+    mix_.assign(size_t(std::llround(double(duration) * sampleRate)), 0.0f);
+    return;
+  }
   mix_.assign(size_t(std::llround(double(duration) * sampleRate)), 0.0f);
 
   // Layers first, then tracks, each in recipe order, so the sum is always taken the same way.

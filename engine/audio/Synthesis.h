@@ -11,6 +11,10 @@ namespace sw {
 // A clip being made from its recipe a few sounds at a time, so that the work can be spread over
 // frames. The sounds go into the mix in the same order however the work is cut, so the samples
 // are the same as those made in one go.
+// Seconds of sound the recipe's layers and notes add up to, each cut at the clip's end: what
+// making it costs. Known without making it.
+double soundingSeconds(const SynthRecipe& recipe);
+
 class Synthesis {
  public:
   // Throws std::invalid_argument for a sample rate below 1.

@@ -1,12 +1,14 @@
 #include "engine/content/Content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLookups.h"
+#include "engine/reflect/Excerpt.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/FieldTypes.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/GameObject.h"
@@ -33,7 +35,7 @@ struct Content::Sources {
 // that paths can point anywhere in the tree; then the components and their fields.
 class ContentParser : public ParseContext, public SceneLookups, public ContentLookups {
  public:
-  ContentParser(Content& c, std::string file) : c_(c), file_(std::move(file)) {}
+  ContentParser(Content& c, std::string file) : c_(c), ownFile_(std::move(file)) {}
 
   void* findInterface(Key key) override {
     if (key == keyOf<SceneLookups>()) return static_cast<SceneLookups*>(this);
@@ -44,14 +46,14 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
   // ---- lookups
   Asset* findAsset(std::string_view name, const TypeInfo& kind) override {
     auto it = c_.assetByName_.find(name);
-    if (it == c_.assetByName_.end()) fieldFail("no data asset is named \"" + std::string(name) + "\"");
+    if (it == c_.assetByName_.end()) fieldFail("no data asset is named " + excerptText(std::string(name)));
     if (!it->second->type().isA(kind))
-      fieldFail("\"" + std::string(name) + "\" is a " + it->second->type().name + ", not a " + kind.name);
+      fieldFail(excerptText(std::string(name)) + " is a " + it->second->type().name + ", not a " + kind.name);
     return it->second;
   }
   ObjectTemplate* findTemplate(std::string_view name) override {
     auto it = c_.templates_.find(name);
-    if (it == c_.templates_.end()) fieldFail("no object template is named \"" + std::string(name) + "\"");
+    if (it == c_.templates_.end()) fieldFail("no object template is named " + excerptText(std::string(name)));
     return it->second.get();
   }
   int resolveObject(std::string_view path) override {
@@ -72,7 +74,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
           found = static_cast<int>(i);
           break;
         }
-      if (found < 0) fieldFail("no object at path \"" + std::string(path) + "\"");
+      if (found < 0) fieldFail("no object at path " + excerptText(std::string(path)));
       node = found;
       if (slash == std::string_view::npos) break;
       start = slash + 1;
@@ -84,7 +86,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
     if (assetScene_.empty()) fieldFail("a data asset names the scene its objects are in with \"scene\"");
     auto anchor = std::make_shared<SceneAnchor>();
     c_.anchors_[assetScene_].push_back(
-        {file_ + ": asset \"" + assetName_ + "\", field \"" + assetField_ + "\"", std::string(path), -1,
+        {*file_ + ": asset " + excerptText(assetName_) + ", field " + excerptText(assetField_), std::string(path), -1,
          anchor});
     return anchor;
   }
@@ -104,7 +106,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
     tree_ = &out;
     out.objects().clear();
     templateStack_.push_back(out.name());
-    addObject(j, -1, kSelf, true);
+    addObject(j, -1, kSelf, 0);
     templateStack_.pop_back();
     parseComponents();
   }
@@ -113,9 +115,9 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
     tree_ = &out;
     if (!j.is_object()) fail("a scene file holds {\"objects\": [...]}");
     for (auto& [k, v] : j.items())
-      if (k != "name" && k != "objects") fail("unknown key \"" + k + "\" in the scene");
+      if (k != "name" && k != "objects") fail("unknown key " + excerptText(k) + " in the scene");
     if (!j.contains("objects") || !j["objects"].is_array()) fail("a scene needs a list \"objects\"");
-    for (auto& o : j["objects"]) addObject(o, -1, -1, false);
+    for (auto& o : j["objects"]) addObject(o, -1, -1, 0);
     parseComponents();
   }
 
@@ -127,7 +129,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       try {
         a.index = resolveObject(a.path);
       } catch (const FieldError& e) {
-        throw LoadError(a.where + ": " + e.detail + " in scene \"" + name + "\"");
+        throw LoadError(a.where + ": " + e.detail + " in scene " + excerptText(name));
       }
     }
   }
@@ -139,16 +141,16 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
     assetName_ = a.name();
     if (j.contains("scene")) {
       // The scene that the asset's object paths are in.
-      if (!j["scene"].is_string()) fail("asset \"" + a.name() + "\": \"scene\" must name a scene");
+      if (!j["scene"].is_string()) fail("asset " + excerptText(a.name()) + ": \"scene\" must name a scene");
       assetScene_ = j["scene"].get<std::string>();
       if (!c_.sources_->scenes.count(assetScene_))
-        fail("asset \"" + a.name() + "\": no scene is named \"" + assetScene_ + "\"");
+        fail("asset " + excerptText(a.name()) + ": no scene is named " + excerptText(assetScene_));
     }
     for (auto& [key, value] : j.items()) {
       if (key == "name" || key == "kind" || key == "scene") continue;
       assetField_ = key;
       const FieldInfo* f = t.findField(key);
-      if (!f) fail("asset \"" + a.name() + "\": unknown field \"" + key + "\" of " + t.name);
+      if (!f) fail("asset " + excerptText(a.name()) + ": unknown field " + excerptText(key) + " of " + t.name);
       try {
         parseField(*f, value, *this)(f->address(static_cast<void*>(&a)), ic);
       } catch (const FieldError& e) {
@@ -157,18 +159,21 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
     }
     for (auto* f : t.allFields())
       if (f->required && !j.contains(f->name))
-        fail("asset \"" + a.name() + "\", field \"" + f->name + "\": missing required value");
+        fail("asset " + excerptText(a.name()) + ", field " + excerptText(f->name) + ": missing required value");
   }
 
-  [[noreturn]] void fail(const std::string& m) { throw LoadError(file_ + ": " + m); }
+  [[noreturn]] void fail(const std::string& m) { throw LoadError(*file_ + ": " + m); }
 
  private:
   static constexpr int kSelf = -2;
+  // Most objects one tree may hold: templates inside templates multiply.
+  static constexpr size_t kMaxObjects = 100000;
   struct Pending {
     int object;
     const json* comp;
     int scope;
     bool merge;  // a template instance's override: may change a component the template has
+    const std::string* file;
     int compIndex = -1;
   };
 
@@ -193,7 +198,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
         o.tag = j["tag"].get<std::string>();
         if (!c_.tags_.empty() && o.tag != "Untagged" &&
             std::find(c_.tags_.begin(), c_.tags_.end(), o.tag) == c_.tags_.end())
-          fieldFail("unknown tag \"" + o.tag + "\" (the project's tags are listed in project.json)");
+          fieldFail("unknown tag " + excerptText(o.tag) + " (the project's tags are listed in project.json)");
       }
       if (j.contains("layer")) {
         const json& l = j["layer"];
@@ -206,16 +211,29 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
         }
       }
       if (j.contains("active")) o.active = parseBool(j["active"]);
-      if (j.contains("position")) o.position = parseVec3(j["position"]);
+      // Within the level's bounds, so that nothing derived from them leaves the range of its type.
+      auto bounded = [](const char* key, Vec3 v, double limit) {
+        for (float c : {v.x, v.y, v.z})
+          if (!(std::fabs(c) <= limit))
+            fieldFail(std::string("\"") + key + "\": " + excerpt(json(c)) + " is outside the range " +
+                      excerpt(json(-limit)) + " to " + excerpt(json(limit)));
+        return v;
+      };
+      if (j.contains("position")) o.position = bounded("position", parseVec3(j["position"]), ranges::kExtent);
       if (j.contains("rotation")) o.rotation = parseRotation(j["rotation"]);
-      if (j.contains("scale")) o.scale = parseVec3(j["scale"]);
+      if (j.contains("scale")) o.scale = bounded("scale", parseVec3(j["scale"]), ranges::kScale);
     } catch (const FieldError& e) {
       failAt(idx, e.detail);
     }
   }
 
-  int addObject(const json& j, int parent, int scope, bool isTemplateRoot) {
+  int addObject(const json& j, int parent, int scope, int depth) {
     if (!j.is_object()) fail("expected an object {...} in the tree, got " + jsonKindName(j));
+    if (depth > contentfiles::kMaxDepth)
+      fail("objects nest deeper than " + std::to_string(contentfiles::kMaxDepth) + " levels");
+    if (tree_->objects().size() >= kMaxObjects)
+      throw LoadError(ownFile_ + ": more than " + std::to_string(kMaxObjects) +
+                      " objects in one tree (templates placed inside templates multiply)");
     static const char* keys[] = {"name",     "tag",   "layer",      "active",   "position",
                                  "rotation", "scale", "components", "children", "template"};
     // (No structured binding here: the web compiler cannot capture one in a lambda.)
@@ -223,23 +241,26 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       if (const std::string& k = item.key();
           std::find_if(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; }) ==
           std::end(keys))
-        fail("object \"" +
-             (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?") +
-             "\": unknown key \"" + k + "\"");
+        fail("object " + (j.contains("name") ? excerpt(j["name"]) : std::string("\"?\"")) + ": unknown key " +
+             excerptText(k));
     int idx;
     if (j.contains("template")) {
       if (!j["template"].is_string()) fail("\"template\" must name an object template");
       std::string tname = j["template"].get<std::string>();
       auto src = c_.sources_->templates.find(tname);
-      if (src == c_.sources_->templates.end()) fail("no object template is named \"" + tname + "\"");
+      if (src == c_.sources_->templates.end()) fail("no object template is named " + excerptText(tname));
       if (std::find(templateStack_.begin(), templateStack_.end(), tname) != templateStack_.end())
-        fail("template \"" + tname + "\" contains itself");
+        fail("template " + excerptText(tname) + " contains itself");
+      // The template's own faults are in its own file.
       templateStack_.push_back(tname);
-      idx = addObject(src->second.json, parent, kSelf, true);
+      const std::string* outer = file_;
+      file_ = &src->second.file;
+      idx = addObject(src->second.json, parent, kSelf, depth);
+      file_ = outer;
       templateStack_.pop_back();
       readPlacement(j, idx);
       if (j.contains("components")) queueComponents(j["components"], idx, scope, true);
-      if (j.contains("children")) addChildren(j["children"], idx, scope);
+      if (j.contains("children")) addChildren(j["children"], idx, scope, depth);
       return idx;
     }
     if (!j.contains("name") || !j["name"].is_string()) fail("every object needs a \"name\"");
@@ -248,31 +269,31 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
     tree_->objects()[idx].parent = parent;
     readPlacement(j, idx);
     int own = scope == kSelf ? idx : scope;
-    (void)isTemplateRoot;
     if (j.contains("components")) queueComponents(j["components"], idx, own, false);
-    if (j.contains("children")) addChildren(j["children"], idx, own);
+    if (j.contains("children")) addChildren(j["children"], idx, own, depth);
     return idx;
   }
 
-  void addChildren(const json& list, int parent, int scope) {
+  void addChildren(const json& list, int parent, int scope, int depth) {
     if (!list.is_array()) failAt(parent, "\"children\" must be a list");
-    for (auto& ch : list) addObject(ch, parent, scope, false);
+    for (auto& ch : list) addObject(ch, parent, scope, depth + 1);
   }
 
   void queueComponents(const json& list, int idx, int scope, bool merge) {
     if (!list.is_array()) failAt(idx, "\"components\" must be a list");
-    for (auto& c : list) pending_.push_back({idx, &c, scope, merge});
+    for (auto& c : list) pending_.push_back({idx, &c, scope, merge, file_});
   }
 
   void parseComponents() {
     // First every component's kind, so that fields may point at any component of the tree.
     for (auto& p : pending_) {
       const json& c = *p.comp;
+      file_ = p.file;
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         failAt(p.object, "every component needs a \"type\"");
       std::string tn = c["type"].get<std::string>();
       const TypeInfo* t = TypeRegistry::find(tn);
-      if (!t || t->kind != TypeKind::Behaviour) failAt(p.object, "unknown kind of behaviour \"" + tn + "\"");
+      if (!t || t->kind != TypeKind::Behaviour) failAt(p.object, "unknown kind of behaviour " + excerptText(tn));
       if (!t->create) failAt(p.object, tn + " cannot be placed on an object (it is only a base)");
       auto& comps = tree_->objects()[p.object].components;
       if (p.merge)
@@ -281,10 +302,12 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       if (p.compIndex < 0) {
         comps.push_back({t, true, {}});
         p.compIndex = static_cast<int>(comps.size()) - 1;
+        p.merge = false;  // an override with nothing to change is a whole component: it needs its required fields
       }
     }
     for (auto& p : pending_) {
       const json& c = *p.comp;
+      file_ = p.file;
       scope_ = p.scope;
       auto& comp = tree_->objects()[p.object].components[p.compIndex];
       const TypeInfo& t = *comp.type;
@@ -299,7 +322,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
           continue;
         }
         const FieldInfo* f = t.findField(key);
-        if (!f) failAt(p.object, "component " + t.name + ": unknown field \"" + key + "\"");
+        if (!f) failAt(p.object, "component " + t.name + ": unknown field " + excerptText(key));
         try {
           comp.fields.emplace_back(f, parseField(*f, value, *this));
         } catch (const FieldError& e) {
@@ -309,13 +332,15 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       if (!p.merge)
         for (auto* f : t.allFields())
           if (f->required && !c.contains(f->name))
-            failAt(p.object, "component " + t.name + ", field \"" + f->name + "\": missing required value");
+            failAt(p.object, "component " + t.name + ", field " + excerptText(f->name) + ": missing required value");
     }
     pending_.clear();
+    file_ = &ownFile_;
   }
 
   Content& c_;
-  std::string file_;
+  std::string ownFile_;
+  const std::string* file_ = &ownFile_;  // the file being read: a template instance's is its own
   ObjectTemplate* tree_ = nullptr;
   int scope_ = -1;
   std::vector<Pending> pending_;
@@ -325,107 +350,102 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
 
 // ---------------------------------------------------------------- loading
 
-namespace {
-
-json parseFile(const std::string& file, const std::string& text) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw LoadError(file + ": not valid JSON: " + e.what());
-  }
-}
-
-}  // namespace
-
 Content::Content() : sources_(std::make_unique<Sources>()) {}
 
 Content::~Content() = default;
 
 std::unique_ptr<Content> Content::loadDirectory(const std::string& dir) {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> files;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw LoadError(dir + ": no content folder here");
-  for (auto& e : fs::recursive_directory_iterator(dir)) {
-    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    files[fs::relative(e.path(), dir).generic_string()] = ss.str();
-  }
-  return fromFiles(files);
+  std::string root = dir;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  std::unique_ptr<Content> c(new Content());
+  c->loadAll(contentfiles::readFolder(root), root);
+  return c;
 }
 
 std::unique_ptr<Content> Content::fromFiles(const std::map<std::string, std::string>& files) {
   std::unique_ptr<Content> c(new Content());
-  c->loadAll(files);
+  c->loadAll(files, "content");
   return c;
 }
 
-void Content::loadAll(const std::map<std::string, std::string>& files) {
+void Content::readProject(const std::string& file, const std::string& text) {
+  json& project = sources_->project = contentfiles::parse(file, text);
+  if (!project.is_object()) throw LoadError(file + ": expected an object, got " + jsonKindName(project));
+  if (project.contains("layers")) {
+    layers_ = LayerTable();
+    for (int i = 0; i < 32; ++i) layers_.setName(i, "");
+    const json& l = project["layers"];
+    if (!l.is_object()) throw LoadError(file + ": \"layers\" maps layer numbers to names, got " + jsonKindName(l));
+    for (auto& [num, name] : l.items()) {
+      const bool number = !num.empty() && num.size() <= 2 &&
+                          std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const int n = number ? std::stoi(num) : -1;
+      if (n < 0 || n > 31)
+        throw LoadError(file + ": \"layers\": layers are numbered 0 to 31, got " + excerptText(num));
+      if (!name.is_string())
+        throw LoadError(file + ": \"layers\", " + excerptText(num) + ": expected a name, got " + jsonKindName(name));
+      layers_.setName(n, name.get<std::string>());
+    }
+  }
+  // "layerCollisions": {"A": ["B", ...]}: colliders of layer A can touch only those of the
+  // layers listed (and of A itself if listed), both ways.
+  if (project.contains("layerCollisions")) {
+    const json& lc = project["layerCollisions"];
+    if (!lc.is_object())
+      throw LoadError(file + ": \"layerCollisions\" maps a layer name to a list of layer names, got " + jsonKindName(lc));
+    auto layerOf = [&](const std::string& name) {
+      int n = layers_.layer(name);
+      if (n < 0) throw LoadError(file + ": \"layerCollisions\": no layer is named " + excerptText(name));
+      return n;
+    };
+    for (auto& [name, with] : lc.items()) {
+      int a = layerOf(name);
+      if (!with.is_array())
+        throw LoadError(file + ": \"layerCollisions\", " + excerptText(name) + ": expected a list of layer names, got " +
+                        jsonKindName(with));
+      for (int b = 0; b < 32; ++b) layers_.setMeet(a, b, false);
+      for (auto& w : with) {
+        if (!w.is_string())
+          throw LoadError(file + ": \"layerCollisions\", " + excerptText(name) + ": expected a layer name, got " +
+                          jsonKindName(w));
+        layers_.setMeet(a, layerOf(w.get<std::string>()), true);
+      }
+    }
+  }
+  if (project.contains("tags")) {
+    const json& tags = project["tags"];
+    if (!tags.is_array()) throw LoadError(file + ": \"tags\" must be a list of names, got " + jsonKindName(tags));
+    for (size_t i = 0; i < tags.size(); ++i) {
+      if (!tags[i].is_string())
+        throw LoadError(file + ": \"tags\"[" + std::to_string(i) + "]: expected a name, got " + jsonKindName(tags[i]));
+      tags_.push_back(tags[i].get<std::string>());
+    }
+  }
+}
+
+void Content::loadAll(const std::map<std::string, std::string>& files, const std::string& root) {
   std::vector<std::pair<std::string, json>> assetFiles;
   for (auto& [path, text] : files) {
-    std::string file = "content/" + path;
+    std::string file = root + "/" + path;
     if (path == "project.json") {
-      sources_->project = parseFile(file, text);
-      if (!sources_->project.is_object()) throw LoadError(file + ": expected an object");
-      if (sources_->project.contains("layers")) {
-        layers_ = LayerTable();
-        for (int i = 0; i < 32; ++i) layers_.setName(i, "");
-        auto& l = sources_->project["layers"];
-        if (!l.is_object()) throw LoadError(file + ": \"layers\" maps layer numbers to names");
-        for (auto& [num, name] : l.items()) {
-          int n = -1;
-          try {
-            n = std::stoi(num);
-          } catch (...) {
-          }
-          if (n < 0 || n > 31 || !name.is_string())
-            throw LoadError(file + ": bad layer entry \"" + num + "\"");
-          layers_.setName(n, name.get<std::string>());
-        }
-      }
-      // "layerCollisions": {"A": ["B", ...]}: colliders of layer A can touch only those of the
-      // layers listed (and of A itself if listed), both ways.
-      if (sources_->project.contains("layerCollisions")) {
-        auto& lc = sources_->project["layerCollisions"];
-        if (!lc.is_object()) throw LoadError(file + ": \"layerCollisions\" maps a layer name to a list of layer names");
-        auto layerOf = [&](const std::string& name) {
-          int n = layers_.layer(name);
-          if (n < 0) throw LoadError(file + ": layerCollisions: no layer named \"" + name + "\"");
-          return n;
-        };
-        for (auto& [name, with] : lc.items()) {
-          int a = layerOf(name);
-          if (!with.is_array()) throw LoadError(file + ": layerCollisions: \"" + name + "\" takes a list of layer names");
-          for (int b = 0; b < 32; ++b) layers_.setMeet(a, b, false);
-          for (auto& w : with) {
-            if (!w.is_string()) throw LoadError(file + ": layerCollisions: \"" + name + "\" takes a list of layer names");
-            layers_.setMeet(a, layerOf(w.get<std::string>()), true);
-          }
-        }
-      }
-      if (sources_->project.contains("tags")) {
-        if (!sources_->project["tags"].is_array()) throw LoadError(file + ": \"tags\" must be a list");
-        for (auto& t : sources_->project["tags"]) tags_.push_back(t.get<std::string>());
-      }
+      readProject(file, text);
     } else if (path.rfind("templates/", 0) == 0) {
-      json j = parseFile(file, text);
+      json j = contentfiles::parse(file, text);
       if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
         throw LoadError(file + ": a template file holds one object with a \"name\"");
       std::string name = j["name"].get<std::string>();
       if (sources_->templates.count(name))
-        throw LoadError(file + ": a template named \"" + name + "\" is already in " +
+        throw LoadError(file + ": a template named " + excerptText(name) + " is already in " +
                         sources_->templates[name].file);
       sources_->templates[name] = {file, std::move(j)};
     } else if (path.rfind("scenes/", 0) == 0) {
       std::string name = std::filesystem::path(path).stem().string();
-      json j = parseFile(file, text);
+      json j = contentfiles::parse(file, text);
       if (j.is_object() && j.contains("name") && j["name"] != name)
-        throw LoadError(file + ": the scene's \"name\" must match its file name \"" + name + "\"");
+        throw LoadError(file + ": the scene's \"name\" must match its file name " + excerptText(name));
       sources_->scenes[name] = {file, std::move(j)};
     } else {
-      assetFiles.emplace_back(file, parseFile(file, text));
+      assetFiles.emplace_back(file, contentfiles::parse(file, text));
     }
   }
 
@@ -434,7 +454,7 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
   for (auto& [file, j] : assetFiles) {
     std::vector<const json*> list;
     if (j.is_object() && j.contains("assets")) {
-      if (!j["assets"].is_array()) throw LoadError(file + ": \"assets\" must be a list");
+      if (!j["assets"].is_array()) throw LoadError(file + ": \"assets\" must be a list, got " + jsonKindName(j["assets"]));
       for (auto& a : j["assets"]) list.push_back(&a);
     } else {
       list.push_back(&j);
@@ -444,13 +464,13 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
         throw LoadError(file + ": every data asset needs a \"name\"");
       std::string name = (*a)["name"].get<std::string>();
       if (!a->contains("kind") || !(*a)["kind"].is_string())
-        throw LoadError(file + ": asset \"" + name + "\" needs a \"kind\"");
+        throw LoadError(file + ": asset " + excerptText(name) + " needs a \"kind\"");
       std::string kind = (*a)["kind"].get<std::string>();
       const TypeInfo* t = TypeRegistry::find(kind);
       if (!t || t->kind != TypeKind::Asset || !t->create)
-        throw LoadError(file + ": asset \"" + name + "\": unknown kind \"" + kind + "\"");
+        throw LoadError(file + ": asset " + excerptText(name) + ": unknown kind " + excerptText(kind));
       if (assetByName_.count(name))
-        throw LoadError(file + ": a data asset named \"" + name + "\" already exists");
+        throw LoadError(file + ": a data asset named " + excerptText(name) + " already exists");
       std::unique_ptr<Asset> made(static_cast<Asset*>(t->create()));
       made->setName(name);
       assetByName_[name] = made.get();
@@ -464,7 +484,14 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
   for (auto& [asset, src] : toFill) ContentParser(*this, src.first).parseAssetFields(*asset, *src.second);
   for (auto& [name, src] : sources_->templates)
     ContentParser(*this, src.file).parseTemplate(src.json, *templates_[name]);
-  for (auto& a : assets_) a->onAfterLoad();
+  // An asset's own checks know its name, not the file it came from.
+  for (auto& [asset, src] : toFill) {
+    try {
+      asset->onAfterLoad();
+    } catch (const LoadError& e) {
+      throw LoadError(src.first + ": " + e.what());
+    }
+  }
 }
 
 Asset* Content::findAsset(std::string_view name) const {
@@ -482,7 +509,7 @@ const ObjectTemplate& Content::scene(const std::string& name) {
   if (done != scenes_.end()) return *done->second;
   auto src = sources_->scenes.find(name);
   if (src == sources_->scenes.end())
-    throw LoadError("no scene is named \"" + name + "\" (content/scenes/" + name + ".json)");
+    throw LoadError("no scene is named " + excerptText(name) + " (content/scenes/" + name + ".json)");
   auto tree = std::make_unique<ObjectTemplate>(name);
   ContentParser(*this, src->second.file).parseScene(src->second.json, *tree);
   if (auto a = anchors_.find(name); a != anchors_.end())

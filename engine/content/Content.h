@@ -63,7 +63,8 @@ class Content : public SceneSource {
   friend class ContentParser;
   Content();
   void* findInterface(Key key) override;
-  void loadAll(const std::map<std::string, std::string>& files);
+  void readProject(const std::string& file, const std::string& text);
+  void loadAll(const std::map<std::string, std::string>& files, const std::string& root);
 
   // The files' parsed JSON, kept for what is parsed later (scenes) and for templates' instances.
   struct Sources;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentLookups.h"
+#include "engine/reflect/Excerpt.h"
 #include "engine/scene/SceneLookups.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/InstanceContext.h"
@@ -76,10 +77,10 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
             "expected {\"target\": path or \"asset\": name, \"call\": \"Type.Operation\", \"arg\": value}");
       std::string call = c["call"].get<std::string>();
       auto dot = call.rfind('.');
-      if (dot == std::string::npos) fieldFail("\"call\" must name Type.Operation, got \"" + call + "\"");
+      if (dot == std::string::npos) fieldFail("\"call\" must name Type.Operation, got " + excerptText(call));
       std::string typeName = call.substr(0, dot), methodName = call.substr(dot + 1);
       const TypeInfo* type = content.typeByName(typeName);
-      if (!type) fieldFail("unknown kind \"" + typeName + "\"");
+      if (!type) fieldFail("unknown kind " + excerptText(typeName));
       Parsed p;
       if (c.contains("asset")) {
         if (type->kind != TypeKind::Asset) fieldFail(typeName + " is not a kind of data asset");
@@ -99,12 +100,18 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
       }
       auto overloads = type->findMethods(methodName);
       if (overloads.empty())
-        fieldFail(typeName + " has no operation \"" + methodName + "\" callable by name");
+        fieldFail(typeName + " has no operation " + excerptText(methodName) + " callable by name");
       const json* arg = c.contains("arg") ? &c["arg"] : nullptr;
       p.method = pickOverload(overloads, arg, p.dynamic);
       if (!p.method)
         fieldFail("no form of " + call + " takes " + (arg ? jsonKindName(*arg) : std::string("no argument")));
       p.arg.kind = p.method->arg;
+      // An argument that names something: {"asset": name}, {"template": name} or {"object": path}.
+      auto named = [&](const char* key) {
+        const json& n = (*arg)[key];
+        if (!n.is_string()) fieldFail("\"arg\": \"" + std::string(key) + "\" must be a name, got " + jsonKindName(n));
+        return n.get<std::string>();
+      };
       switch (p.method->arg) {
         case ArgKind::None:
           break;
@@ -121,15 +128,15 @@ Applier parseResponseList(const json& j, ParseContext& ctx) {
           p.arg.s = arg->get<std::string>();
           break;
         case ArgKind::Asset:
-          p.arg.ptr = content.findAsset((*arg)["asset"].get<std::string>(), *p.method->argType());
+          p.arg.ptr = content.findAsset(named("asset"), *p.method->argType());
           break;
         case ArgKind::Template:
-          p.arg.ptr = const_cast<ObjectTemplate*>(scene.findTemplate((*arg)["template"].get<std::string>()));
+          p.arg.ptr = const_cast<ObjectTemplate*>(scene.findTemplate(named("template")));
           break;
         case ArgKind::Object:
         case ArgKind::Transform:
         case ArgKind::Component:
-          p.argObject = scene.resolveObject((*arg)["object"].get<std::string>());
+          p.argObject = scene.resolveObject(named("object"));
           if (p.method->arg == ArgKind::Component) scene.requireComponent(p.argObject, *p.method->argType());
           break;
       }

@@ -3,17 +3,18 @@
 #include "engine/nav/Navigation.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(NavAgent, PhysicsBody) { NavAgent::describe(t); }
 
 void NavAgent::describe(TypeBuilder<NavAgent>& t) {
-  t.field("speed", &NavAgent::speed_);
-  t.field("acceleration", &NavAgent::acceleration_);
-  t.field("angularSpeed", &NavAgent::angularSpeed_);
-  t.field("stoppingDistance", &NavAgent::stoppingDistance_);
-  t.field("radius", &NavAgent::radius_);
+  t.field("speed", &NavAgent::speed_).range(0, ranges::kSpeed);
+  t.field("acceleration", &NavAgent::acceleration_).range(0, ranges::kSpeed);
+  t.field("angularSpeed", &NavAgent::angularSpeed_).range(0, ranges::kSpeed);
+  t.field("stoppingDistance", &NavAgent::stoppingDistance_).range(0, ranges::kExtent);
+  t.field("radius", &NavAgent::radius_).range(0, ranges::kExtent);
   t.method("ResetPath", &NavAgent::resetPath);
   t.method("SetStopped", &NavAgent::setStopped);
   t.method("SetSpeed", &NavAgent::setSpeed);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/math/Quat.h"
 
 namespace sw {
@@ -43,18 +45,39 @@ void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
   ++version_;
   cs_ = settings.cellSize > 1e-3f ? settings.cellSize : 0.5f;
   inv_ = 1.0f / cs_;
-  width_ = std::max(1, static_cast<int>(std::ceil((settings.max.x - settings.min.x) / cs_)));
-  depth_ = std::max(1, static_cast<int>(std::ceil((settings.max.y - settings.min.y) / cs_)));
+  const double spanX = double(settings.max.x) - settings.min.x, spanZ = double(settings.max.y) - settings.min.y;
+  if (!(spanX * spanZ / (double(cs_) * cs_) <= double(kMaxCells))) {
+    // Level data that asks for more cells than the limit gets coarser ones: the work stays bounded.
+    const double coarse = std::sqrt(spanX * spanZ / kMaxCells) * 1.01 + 1e-3;
+    Log::warning("navigation: " + numberText(float(spanX)) + " by " + numberText(float(spanZ)) + " in cells of " +
+                 numberText(cs_) + " is beyond the limit of " + std::to_string(kMaxCells) + " cells; cells of " +
+                 numberText(float(coarse)) + " are used");
+    cs_ = std::isfinite(coarse) ? float(coarse) : 1e30f;
+    inv_ = 1.0f / cs_;
+  }
+  const double w = std::ceil(spanX / cs_), d = std::ceil(spanZ / cs_);
+  // (A thin grid rounds its sides up: a little over the limit is allowed.)
+  const bool fits = w <= kMaxCells && d <= kMaxCells && w * d <= double(kMaxCells) + 2 * (w + d) + 1;
+  if (!fits)
+    Log::error("navigation: a grid of " + numberText(float(w)) + " by " + numberText(float(d)) +
+               " cells cannot be built");
+  width_ = fits ? std::max(1, static_cast<int>(w)) : 1;
+  depth_ = fits ? std::max(1, static_cast<int>(d)) : 1;
   const int n = width_ * depth_;
   std::vector<uint8_t> ground(n, 0);
   height_.assign(n, 0.0f);
   walk_.assign(n, 0);
 
+  // Cells a box covers, clamped to the grid before any becomes an int.
+  auto cell = [&](float v, float origin, int count) {
+    const double c = std::floor((double(v) - origin) / cs_);
+    return c != c ? 0 : static_cast<int>(std::clamp(c, -1.0, double(count)));
+  };
   auto cellRange = [&](Vec2 lo, Vec2 hi, int& x0, int& z0, int& x1, int& z1) {
-    x0 = std::max(0, static_cast<int>(std::floor((lo.x - settings.min.x) / cs_)));
-    z0 = std::max(0, static_cast<int>(std::floor((lo.y - settings.min.y) / cs_)));
-    x1 = std::min(width_ - 1, static_cast<int>(std::floor((hi.x - settings.min.x) / cs_)));
-    z1 = std::min(depth_ - 1, static_cast<int>(std::floor((hi.y - settings.min.y) / cs_)));
+    x0 = std::max(0, cell(lo.x, settings.min.x, width_));
+    z0 = std::max(0, cell(lo.y, settings.min.y, depth_));
+    x1 = std::min(width_ - 1, cell(hi.x, settings.min.x, width_));
+    z1 = std::min(depth_ - 1, cell(hi.y, settings.min.y, depth_));
   };
 
   for (auto& a : geometry.areas()) {
@@ -76,7 +99,12 @@ void NavGrid::build(const NavGeometry& geometry, const Settings& settings) {
 
   // Keep the agent's whole disc on the ground: every cell whose centre lies within
   // radius + half a cell must be ground too.
-  const float r = std::max(0.0f, settings.agentRadius);
+  float r = std::max(0.0f, settings.agentRadius);
+  if (std::ceil((r + cs_ * 0.5f) / cs_) > kMaxReach) {
+    Log::error("navigation: an agent radius of " + numberText(r) + " is wider than " + std::to_string(kMaxReach) +
+               " cells; it is taken as that wide");
+    r = (kMaxReach - 0.5f) * cs_;
+  }
   const int reach = static_cast<int>(std::ceil((r + cs_ * 0.5f) / cs_));
   std::vector<std::pair<int, int>> disc;
   for (int dz = -reach; dz <= reach; ++dz)

@@ -22,6 +22,10 @@ class NavGrid {
     float agentRadius = 0.5f;
   };
 
+  // Bounds on the work of a build, whatever the level data says.
+  static constexpr int kMaxCells = 1 << 22;
+  static constexpr int kMaxReach = 32;  // agent radius, in cells
+
   NavGrid() = default;
   void build(const NavGeometry& geometry, const Settings& settings);
   // Back to no walkable ground at all.

@@ -10,16 +10,17 @@
 #include "engine/nav/Navigation.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(NavSurface, Behaviour) { NavSurface::describe(t); }
 
 void NavSurface::describe(TypeBuilder<NavSurface>& t) {
-  t.field("min", &NavSurface::min_);
-  t.field("max", &NavSurface::max_);
-  t.field("cellSize", &NavSurface::cellSize_);
-  t.field("agentRadius", &NavSurface::agentRadius_);
+  t.field("min", &NavSurface::min_).range(-ranges::kExtent, ranges::kExtent);
+  t.field("max", &NavSurface::max_).range(-ranges::kExtent, ranges::kExtent);
+  t.field("cellSize", &NavSurface::cellSize_).range(0.01, 100);
+  t.field("agentRadius", &NavSurface::agentRadius_).range(0, 100);
   t.field("areaTag", &NavSurface::areaTag_);
   t.field("obstacleTag", &NavSurface::obstacleTag_);
   t.method("Rebuild", &NavSurface::rebuild);

@@ -4,10 +4,11 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Transform.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
-SW_REGISTER(BoxCollider, Collider) { t.field("size", &BoxCollider::size); }
+SW_REGISTER(BoxCollider, Collider) { t.field("size", &BoxCollider::size).range(0, ranges::kExtent); }
 
 Shape BoxCollider::worldShape() const {
   Vec3 p, s;

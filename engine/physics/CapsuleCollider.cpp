@@ -5,12 +5,13 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Transform.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(CapsuleCollider, Collider) {
-  t.field("radius", &CapsuleCollider::radius);
-  t.field("height", &CapsuleCollider::height);
+  t.field("radius", &CapsuleCollider::radius).range(0, ranges::kExtent);
+  t.field("height", &CapsuleCollider::height).range(0, ranges::kExtent);
 }
 
 Shape CapsuleCollider::worldShape() const {

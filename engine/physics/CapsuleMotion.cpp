@@ -16,6 +16,23 @@ void shift(Capsule& c, Vec3 d) {
 
 float stepLengthOf(const Capsule& c) { return std::max(c.radius, 1e-3f); }
 
+// Most steps one move takes: a move longer than this many radii (or not finite) is cut short, so
+// that no speed in the data can stall a frame.
+constexpr int kMaxSteps = 1024;
+
+// Steps of at most the radius that `d` needs, and `d` cut to what they cover.
+int stepsFor(const Capsule& c, Vec3& d) {
+  const float len = d.magnitude();
+  if (!(len > 0)) {
+    d = {};
+    return 0;
+  }
+  const float most = stepLengthOf(c) * kMaxSteps;
+  if (!(len <= most)) d = std::isfinite(len) ? d * (most / len) : Vec3{};
+  const float n = std::ceil(d.magnitude() / stepLengthOf(c));
+  return std::clamp(static_cast<int>(std::min(n, float(kMaxSteps))), 1, kMaxSteps);
+}
+
 }  // namespace
 
 Vec3 CapsuleMotion::resolve(const PhysicsScene& scene, Capsule& c, uint64_t ignoreGroup, LayerMask layers,
@@ -49,9 +66,8 @@ Vec3 CapsuleMotion::resolve(const PhysicsScene& scene, Capsule& c, uint64_t igno
 }
 
 void CapsuleMotion::walk(const PhysicsScene& scene, Capsule& c, Vec3 d, uint64_t ignoreGroup, LayerMask layers) {
-  float len = d.magnitude();
-  if (!(len > 0)) return;
-  int steps = std::max(1, static_cast<int>(std::ceil(len / stepLengthOf(c))));
+  const int steps = stepsFor(c, d);
+  if (steps == 0) return;
   Vec3 step = d / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
     shift(c, step);
@@ -62,9 +78,8 @@ void CapsuleMotion::walk(const PhysicsScene& scene, Capsule& c, Vec3 d, uint64_t
 Vec3 CapsuleMotion::move(const PhysicsScene& scene, const Capsule& start, Vec3 delta, uint64_t ignoreGroup,
                          LayerMask layers) {
   Capsule c = start;
-  float len = delta.magnitude();
-  if (len <= 0) return {};
-  int steps = std::max(1, static_cast<int>(std::ceil(len / stepLengthOf(c))));
+  const int steps = stepsFor(c, delta);
+  if (steps == 0) return {};
   Vec3 step = delta / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
     walk(scene, c, step, ignoreGroup, layers);

@@ -7,13 +7,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(CharacterMover, PhysicsBody) {
-  t.field("radius", &CharacterMover::radius);
-  t.field("height", &CharacterMover::height);
-  t.field("center", &CharacterMover::center);
+  t.field("radius", &CharacterMover::radius).range(0, ranges::kExtent);
+  t.field("height", &CharacterMover::height).range(0, ranges::kExtent);
+  t.field("center", &CharacterMover::center).range(-ranges::kExtent, ranges::kExtent);
 }
 
 Capsule CharacterMover::worldCapsule() const {

@@ -3,12 +3,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(Collider, Behaviour) {
   t.field("isTrigger", &Collider::isTrigger);
-  t.field("center", &Collider::center);
+  t.field("center", &Collider::center).range(-ranges::kExtent, ranges::kExtent);
 }
 
 // Objects may go without their disabling step (when the world itself goes), so leave here too;

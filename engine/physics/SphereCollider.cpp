@@ -5,10 +5,11 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Transform.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
-SW_REGISTER(SphereCollider, Collider) { t.field("radius", &SphereCollider::radius); }
+SW_REGISTER(SphereCollider, Collider) { t.field("radius", &SphereCollider::radius).range(0, ranges::kExtent); }
 
 Shape SphereCollider::worldShape() const {
   Vec3 p, s;

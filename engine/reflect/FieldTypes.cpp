@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/Excerpt.h"
+
 namespace sw {
 
 SaveJson FieldType::save(const void*) const { return nullptr; }
@@ -71,9 +73,20 @@ const FieldType& FieldTypeOf<Color32>::get() { return simpleType<Color32>("a col
 
 // ---------------------------------------------------------------- enumerations
 
+namespace {
+// An enumeration's number names one of its values.
+template <class J>
+bool enumIndexOk(const J& j, size_t count) {
+  if (j.is_number_unsigned()) return j.template get<uint64_t>() < count;
+  return j.template get<int64_t>() >= 0 && j.template get<int64_t>() < static_cast<int64_t>(count);
+}
+}  // namespace
+
 Applier EnumFieldType::parse(const json& j, ParseContext&) const {
   int v = -1;
   if (j.is_number_integer()) {
+    if (!enumIndexOk(j, names_.size()))
+      fieldFail("an enumeration's numbers go from 0 to " + std::to_string(names_.size() - 1) + ", got " + excerpt(j));
     v = j.get<int>();
   } else {
     if (j.is_string())
@@ -82,7 +95,7 @@ Applier EnumFieldType::parse(const json& j, ParseContext&) const {
     if (v < 0) {
       std::string all;
       for (auto& n : names_) all += (all.empty() ? "" : ", ") + n;
-      fieldFail("expected one of " + all + ", got " + j.dump());
+      fieldFail("expected one of " + all + ", got " + excerpt(j));
     }
   }
   Set set = set_;
@@ -92,7 +105,7 @@ Applier EnumFieldType::parse(const json& j, ParseContext&) const {
 SaveJson EnumFieldType::save(const void* f) const { return get_(f); }
 
 bool EnumFieldType::load(void* f, const SaveJson& j) const {
-  if (!j.is_number_integer()) return false;
+  if (!j.is_number_integer() || !enumIndexOk(j, names_.size())) return false;
   set_(f, j.get<int>());
   return true;
 }

@@ -109,7 +109,8 @@ class TypeBuilder {
       t_.fields[i_].nonEmpty = true;
       return *this;
     }
-    // The level data may give this number field only values from lo to hi.
+    // The level data may give this number field (or each component of this vector) only values
+    // from lo to hi.
     FieldHandle& range(double lo, double hi) {
       FieldInfo& f = t_.fields[i_];
       if (!numeric_ || !(lo <= hi))
@@ -131,7 +132,9 @@ class TypeBuilder {
     f.type = &FieldTypeOf<F>::get();
     f.address = [member](void* o) -> void* { return &(reflectCast<C>(o)->*member); };
     t_.fields.push_back(std::move(f));
-    return FieldHandle(t_, t_.fields.size() - 1, std::is_arithmetic_v<F> && !std::is_same_v<F, bool>);
+    return FieldHandle(t_, t_.fields.size() - 1,
+                       (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || std::is_same_v<F, Vec2> ||
+                           std::is_same_v<F, Vec3>);
   }
 
   TypeBuilder& method(const char* name, void (C::*fn)()) {

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/Excerpt.h"
 #include "engine/reflect/FieldTypes.h"
 
 namespace sw {
@@ -15,28 +17,39 @@ std::string jsonKindName(const json& j) {
     case json::value_t::boolean:
       return "true/false";
     case json::value_t::string:
-      return "the text " + j.dump();
+      return "the text " + excerpt(j);
     case json::value_t::array:
       return "a list";
     case json::value_t::object:
       return "an object";
     default:
-      return "the number " + j.dump();
+      return "the number " + excerpt(j);
   }
 }
 
 float parseFloat(const json& j) {
   if (!j.is_number()) fieldFail("expected a number, got " + jsonKindName(j));
-  return j.get<float>();
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+    fieldFail(excerpt(j) + " is beyond the range of a number (about -3.4e38 to 3.4e38)");
+  return static_cast<float>(d);
 }
 
 int parseInt(const json& j) {
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number_float()) {
-    double d = j.get<double>();
-    if (std::floor(d) == d) return static_cast<int>(d);
+  constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (j.is_number_unsigned()) {
+    if (j.get<uint64_t>() <= uint64_t(hi)) return static_cast<int>(j.get<uint64_t>());
+  } else if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    if (v >= lo && v <= hi) return static_cast<int>(v);
+  } else if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::floor(d) != d) fieldFail("expected a whole number, got " + jsonKindName(j));
+    if (d >= lo && d <= hi) return static_cast<int>(d);
+  } else {
+    fieldFail("expected a whole number, got " + jsonKindName(j));
   }
-  fieldFail("expected a whole number, got " + jsonKindName(j));
+  fieldFail(excerpt(j) + " is beyond the range of a whole number (-2147483648 to 2147483647)");
 }
 
 bool parseBool(const json& j) {
@@ -82,7 +95,7 @@ Color parseColor(const json& j) {
   if (j.is_string()) {
     uint8_t c[4];
     if (!parseHex(j.get<std::string>(), c))
-      fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+      fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + excerpt(j));
     return Color32(c[0], c[1], c[2], c[3]).toColor();
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4))
@@ -94,14 +107,14 @@ Color32 parseColor32(const json& j) {
   if (j.is_string()) {
     uint8_t c[4];
     if (!parseHex(j.get<std::string>(), c))
-      fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+      fieldFail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + excerpt(j));
     return {c[0], c[1], c[2], c[3]};
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     uint8_t c[4] = {255, 255, 255, 255};
     for (size_t i = 0; i < j.size(); ++i) {
       int v = parseInt(j[i]);
-      if (v < 0 || v > 255) fieldFail("colour bytes go from 0 to 255, got " + j[i].dump());
+      if (v < 0 || v > 255) fieldFail("colour bytes go from 0 to 255, got " + excerpt(j[i]));
       c[i] = static_cast<uint8_t>(v);
     }
     return {c[0], c[1], c[2], c[3]};

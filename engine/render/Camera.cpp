@@ -5,19 +5,20 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(Camera, Behaviour) {
-  t.field("fieldOfView", &Camera::fieldOfView);
-  t.field("nearClip", &Camera::nearClip);
-  t.field("farClip", &Camera::farClip);
+  t.field("fieldOfView", &Camera::fieldOfView).range(1, 179);
+  t.field("nearClip", &Camera::nearClip).range(0, ranges::kExtent);
+  t.field("farClip", &Camera::farClip).range(0, ranges::kExtent);
   t.field("orthographic", &Camera::orthographic);
-  t.field("orthographicSize", &Camera::orthographicSize);
+  t.field("orthographicSize", &Camera::orthographicSize).range(0, ranges::kExtent);
   t.field("backgroundColor", &Camera::backgroundColor);
   t.field("depth", &Camera::depth);
-  t.field("fitCenter", &Camera::fitCenter);
-  t.field("fitSize", &Camera::fitSize);
+  t.field("fitCenter", &Camera::fitCenter).range(-ranges::kExtent, ranges::kExtent);
+  t.field("fitSize", &Camera::fitSize).range(-ranges::kExtent, ranges::kExtent);
 }
 
 Camera* Camera::main(World& w) {

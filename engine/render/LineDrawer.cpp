@@ -1,10 +1,11 @@
 #include "engine/render/LineDrawer.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(LineDrawer, Behaviour) {
   t.field("positions", &LineDrawer::positions);
-  t.field("width", &LineDrawer::width);
+  t.field("width", &LineDrawer::width).range(0, ranges::kExtent);
   t.field("color", &LineDrawer::color);
   t.field("worldSpace", &LineDrawer::worldSpace);
   t.field("loop", &LineDrawer::loop);

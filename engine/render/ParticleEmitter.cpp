@@ -5,26 +5,27 @@
 
 #include "engine/render/Particles.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(ParticleEmitter, Behaviour) {
   t.field("playOnEnable", &ParticleEmitter::playOnEnable);
   t.field("looping", &ParticleEmitter::looping);
-  t.field("duration", &ParticleEmitter::duration);
+  t.field("duration", &ParticleEmitter::duration).range(0, ranges::kDuration);
   t.field("rate", &ParticleEmitter::rate);
-  t.field("burst", &ParticleEmitter::burst);
-  t.field("lifetime", &ParticleEmitter::lifetime);
-  t.field("speedMin", &ParticleEmitter::speedMin);
-  t.field("speedMax", &ParticleEmitter::speedMax);
-  t.field("sizeStart", &ParticleEmitter::sizeStart);
-  t.field("sizeEnd", &ParticleEmitter::sizeEnd);
+  t.field("burst", &ParticleEmitter::burst).range(0, ranges::kCount);
+  t.field("lifetime", &ParticleEmitter::lifetime).range(0, ranges::kDuration);
+  t.field("speedMin", &ParticleEmitter::speedMin).range(0, ranges::kSpeed);
+  t.field("speedMax", &ParticleEmitter::speedMax).range(0, ranges::kSpeed);
+  t.field("sizeStart", &ParticleEmitter::sizeStart).range(0, ranges::kExtent);
+  t.field("sizeEnd", &ParticleEmitter::sizeEnd).range(0, ranges::kExtent);
   t.field("colorOverLife", &ParticleEmitter::colorOverLife);
   t.field("shape", &ParticleEmitter::shape);
-  t.field("radius", &ParticleEmitter::radius);
-  t.field("coneAngle", &ParticleEmitter::coneAngle);
-  t.field("gravity", &ParticleEmitter::gravity);
-  t.field("maxParticles", &ParticleEmitter::maxParticles);
+  t.field("radius", &ParticleEmitter::radius).range(0, ranges::kExtent);
+  t.field("coneAngle", &ParticleEmitter::coneAngle).range(0, 180);
+  t.field("gravity", &ParticleEmitter::gravity).range(-ranges::kExtent, ranges::kExtent);
+  t.field("maxParticles", &ParticleEmitter::maxParticles).range(0, ranges::kCount);
   t.field("worldSpace", &ParticleEmitter::worldSpace);
   t.field("whenDone", &ParticleEmitter::whenDone);
   t.method("Play", &ParticleEmitter::Play);
@@ -122,8 +123,9 @@ void ParticleEmitter::simulate(float dt) {
     float cycle = std::max(duration, 1e-3f);
     float active = looping ? dt : std::min(dt, cycle - cycleTime_);
     toEmit_ += rate * active;
-    int n = static_cast<int>(toEmit_);
-    toEmit_ -= static_cast<float>(n);
+    // No more than the emitter can hold, before the count becomes an int.
+    int n = static_cast<int>(std::min(toEmit_, static_cast<float>(std::max(0, maxParticles))));
+    toEmit_ = n < maxParticles ? toEmit_ - static_cast<float>(n) : 0.0f;
     emit(n);
     cycleTime_ += dt;
     if (cycleTime_ >= cycle) {

@@ -1,14 +1,15 @@
 #include "engine/render/Trail.h"
 
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(Trail, Behaviour) {
-  t.field("lifetime", &Trail::lifetime);
+  t.field("lifetime", &Trail::lifetime).range(0, ranges::kDuration);
   t.field("maxPoints", &Trail::maxPoints);
   t.field("minDistance", &Trail::minDistance);
-  t.field("width", &Trail::width);
+  t.field("width", &Trail::width).range(0, ranges::kExtent);
   t.field("color", &Trail::color);
 }
 

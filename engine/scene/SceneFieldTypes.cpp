@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/Excerpt.h"
 #include "engine/scene/InstanceContext.h"
 #include "engine/scene/SceneLookups.h"
 
@@ -33,14 +34,17 @@ class LayerMaskFieldType : public FieldType {
     auto add = [&](const json& e) {
       if (e.is_string()) {
         int l = ctx.lookups<SceneLookups>().layerByName(e.get<std::string>());
-        if (l < 0) fieldFail("no layer is named " + e.dump());
+        if (l < 0) fieldFail("no layer is named " + excerpt(e));
         m = m | LayerMask::of(l);
       } else {
         fieldFail("expected layer names, got " + jsonKindName(e));
       }
     };
-    if (j.is_number_integer())
+    if (j.is_number_integer()) {
+      if (j.is_number_unsigned() ? j.get<uint64_t>() > UINT32_MAX : j.get<int64_t>() < 0)
+        fieldFail("a layer mask's number goes from 0 to 4294967295, got " + excerpt(j));
       m = LayerMask(j.get<uint32_t>());
+    }
     else if (j.is_string())
       add(j);
     else if (j.is_array())

@@ -1,11 +1,16 @@
 #include "engine/ui/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/scene/World.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
@@ -26,6 +31,50 @@ std::optional<Key> keyNamed(const std::string& n) {
   return std::nullopt;
 }
 
+std::vector<std::string_view> splitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && space(line[i])) ++i;
+    size_t start = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// A plain decimal number, "-0.5" or "2e3": what strtod reads besides (blanks, "+", "inf", hex)
+// is no number in a script.
+bool decimal(std::string_view w) {
+  size_t i = w.size() > 0 && w[0] == '-' ? 1 : 0, digits = 0;
+  auto run = [&] {
+    size_t n = 0;
+    while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i, ++n;
+    return n;
+  };
+  digits += run();
+  if (i < w.size() && w[i] == '.') ++i, digits += run();
+  if (digits == 0) return false;
+  if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+    ++i;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+    if (run() == 0) return false;
+  }
+  return i == w.size();
+}
+
+// The whole word must be a finite number that T holds. (The browser's library has no
+// floating-point from_chars.)
+template <class T>
+bool wholeNumber(std::string_view w, T& out) {
+  if (w.size() > 64 || !decimal(w)) return false;
+  const double d = std::strtod(std::string(w).c_str(), nullptr);
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))) return false;
+  out = static_cast<T>(d);
+  return true;
+}
+
 GameObject* findPath(World& world, const std::string& path) {
   auto slash = path.find('/');
   std::string head = path.substr(0, slash);
@@ -39,43 +88,49 @@ GameObject* findPath(World& world, const std::string& path) {
 }  // namespace
 
 InputScript InputScript::parse(const std::string& text) {
+  if (text.size() > kMaxBytes)
+    throw std::runtime_error("input script is larger than " + std::to_string(kMaxBytes) + " bytes");
   InputScript s;
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
-    Command c;
-    c.line = number;
-    if (!(words >> c.time)) {
-      std::string rest;
-      if (std::istringstream(line) >> rest)
-        throw std::runtime_error("input script line " + std::to_string(number) + ": expected a time");
-      continue;
-    }
+  size_t at = 0;
+  for (int number = 1; at < text.size(); ++number) {
+    size_t eol = std::min(text.find('\n', at), text.size());
+    std::string_view line(text.data() + at, eol - at);
+    at = eol + 1;
     auto fail = [&](const std::string& why) {
       throw std::runtime_error("input script line " + std::to_string(number) + ": " + why);
     };
-    if (!(words >> c.verb)) fail("expected a command after the time");
+    if (line.size() > kMaxLineLength) fail("longer than " + std::to_string(kMaxLineLength) + " characters");
+    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string_view> words = splitWords(line);
+    if (words.empty()) continue;
+    Command c;
+    c.line = number;
+    if (!wholeNumber(words[0], c.time)) fail("expected a time, got " + quotedExcerpt(words[0]));
+    if (c.time < 0) fail("times cannot be negative");
+    if (words.size() < 2) fail("expected a command after the time");
+    c.verb = std::string(words[1]);
+    size_t args = 0;
     if (c.verb == "joystick") {
-      if (!(words >> c.value.x >> c.value.y)) fail("joystick takes two numbers");
+      args = 2;
+      if (words.size() < 4 || !wholeNumber(words[2], c.value.x) || !wholeNumber(words[3], c.value.y))
+        fail("joystick takes two numbers");
       if (c.value.x < -1 || c.value.x > 1 || c.value.y < -1 || c.value.y > 1)
         fail("joystick values go from -1 to 1");
     } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press" || c.verb == "await") {
-      if (!(words >> c.target)) fail(c.verb + " needs an object path");
+      args = 1;
+      if (words.size() < 3) fail(c.verb + " needs an object path");
+      c.target = std::string(words[2]);
     } else if (c.verb == "key") {
-      std::string dir;
-      if (!(words >> dir >> c.target) || (dir != "down" && dir != "up"))
+      args = 2;
+      if (words.size() < 4 || (words[2] != "down" && words[2] != "up"))
         fail("expected key down NAME or key up NAME");
-      if (!keyNamed(c.target)) fail("unknown key " + c.target);
-      c.verb = dir == "down" ? "keydown" : "keyup";
+      c.target = std::string(words[3]);
+      if (!keyNamed(c.target)) fail("unknown key " + quotedExcerpt(c.target));
+      c.verb = words[2] == "down" ? "keydown" : "keyup";
     } else {
-      fail("unknown command " + c.verb);
+      fail("unknown command " + quotedExcerpt(c.verb));
     }
-    std::string extra;
-    if (words >> extra) fail("unexpected \"" + extra + "\"");
+    if (words.size() > 2 + args) fail("unexpected " + quotedExcerpt(words[2 + args]));
     if (!s.commands_.empty() && c.time < s.commands_.back().time) fail("times must not go backwards");
     s.commands_.push_back(c);
   }
@@ -83,18 +138,32 @@ InputScript InputScript::parse(const std::string& text) {
 }
 
 InputScript InputScript::load(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw std::runtime_error("cannot read input script " + path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str());
+  namespace fs = std::filesystem;
+  std::string name = quotedExcerpt(path, 80);
+  std::error_code ec;
+  auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status))
+    throw std::runtime_error("cannot read input script " + name + ": no such file");
+  if (fs::is_directory(status))
+    throw std::runtime_error("cannot read input script " + name + ": it is a folder");
+  if (!fs::is_regular_file(status))
+    throw std::runtime_error("cannot read input script " + name + ": not a regular file");
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read input script " + name);
+  // Read one byte past the limit, so that parse() can tell a file that is too large.
+  std::string text(kMaxBytes + 1, '\0');
+  f.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (f.bad()) throw std::runtime_error("cannot read input script " + name);
+  text.resize(static_cast<size_t>(f.gcount()));
+  return parse(text);
 }
 
 std::optional<Vec2> InputScript::centreOf(World& world, const std::string& path, int line) {
   GameObject* g = findPath(world, path);
   UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
   if (!r) {
-    Log::warning("input script line " + std::to_string(line) + ": no on-screen control at " + path);
+    Log::warning("input script line " + std::to_string(line) + ": no on-screen control at " +
+                 quotedExcerpt(path));
     return std::nullopt;
   }
   return r->screenRect().center();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,9 +25,13 @@ class World;
 //   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter 1-5
 //   L)
 //
-// Blank lines and text after '#' are ignored.
+// Blank lines and text after '#' are ignored. Lines are at most kMaxLineLength bytes and a
+// script at most kMaxBytes.
 class InputScript {
  public:
+  static constexpr size_t kMaxLineLength = 512;
+  static constexpr size_t kMaxBytes = 1 << 20;
+
   struct Command {
     double time = 0;
     std::string verb;  // joystick, hold, release, press, await, keydown, keyup
@@ -35,8 +40,10 @@ class InputScript {
     int line = 0;
   };
 
-  // Throws std::runtime_error naming the line of a bad command.
+  // Throws std::runtime_error naming the line of a bad command; the message quotes at most a
+  // short printable excerpt of what the line held.
   static InputScript parse(const std::string& text);
+  // Throws std::runtime_error too for a path that is not a readable file.
   static InputScript load(const std::string& path);
 
   // Feeds every command due at `elapsed` seconds; call once before each frame.

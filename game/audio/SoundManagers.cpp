@@ -9,6 +9,7 @@
 #include "game/audio/SFXAudioManager.h"
 #include "game/audio/SceneMusic.h"
 #include "game/audio/ScriptableSoundObj.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -50,8 +51,8 @@ void SoundLibrary::makeSources() {
 SW_REGISTER_RECORD(Sound, Sound, "Sound") {
   t.field("name", &Sound::name);
   t.field("clip", &Sound::clip);
-  t.field("volume", &Sound::volume);
-  t.field("pitch", &Sound::pitch);
+  t.field("volume", &Sound::volume).range(0, 10);
+  t.field("pitch", &Sound::pitch).range(0, 10);
   t.field("loop", &Sound::loop);
 }
 

@@ -68,7 +68,7 @@ void GameEventListener::onDisable() {
 }
 
 SW_REGISTER(GameEventListener, Behaviour) {
-  t.field("Event", &GameEventListener::Event);
+  t.field("Event", &GameEventListener::Event).required();
   t.field("Response", &GameEventListener::Response);
   t.method("OnEventRaised", &GameEventListener::OnEventRaised);
 }

@@ -11,6 +11,7 @@
 #include "game/core/GameEvent.h"
 #include "game/presentation/FloatingText.h"
 #include "game/towers/TowerHealth.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -68,8 +69,8 @@ void DamagePlayerWhileColliding::FloatingTxt(float damage, const Transform& tran
 }
 
 SW_REGISTER(DamagePlayerWhileColliding, Behaviour) {
-  t.field("_CollidingDamageEveryX", &DamagePlayerWhileColliding::_CollidingDamageEveryX);
-  t.field("_damage", &DamagePlayerWhileColliding::_damage);
+  t.field("_CollidingDamageEveryX", &DamagePlayerWhileColliding::_CollidingDamageEveryX).range(0, ranges::kDuration);
+  t.field("_damage", &DamagePlayerWhileColliding::_damage).range(0, ranges::kAmount);
   t.field("playersCurrentHealth", &DamagePlayerWhileColliding::playersCurrentHealth).required();
   t.field("PlayerHealthDecreasedEvent", &DamagePlayerWhileColliding::PlayerHealthDecreasedEvent);
   t.field("isPlayerInvincible", &DamagePlayerWhileColliding::isPlayerInvincible).required();

@@ -13,6 +13,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/enemies/HealthBar.h"
 #include "game/presentation/FloatingText.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -134,7 +135,7 @@ void EnemyHealthManager::FloatingTxt(float damage, const Transform& transformToS
 }
 
 SW_REGISTER(EnemyHealthManager, Behaviour) {
-  t.field("MyMaxHealth", &EnemyHealthManager::MyMaxHealth);
+  t.field("MyMaxHealth", &EnemyHealthManager::MyMaxHealth).range(0, ranges::kAmount);
   t.field("IHaveAHealthBar", &EnemyHealthManager::IHaveAHealthBar);
   t.field("healthBar", &EnemyHealthManager::healthBar);
   t.field("numberOfActiveEnemies", &EnemyHealthManager::numberOfActiveEnemies);

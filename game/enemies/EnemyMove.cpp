@@ -13,6 +13,7 @@
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatVariable.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -153,12 +154,12 @@ void EnemyMove::CheckForObjectsInRadius() {
 
 SW_REGISTER(EnemyMove, Behaviour) {
   t.field("navigationAgent", &EnemyMove::navigationAgent);
-  t.field("MyMoveSpeed", &EnemyMove::MyMoveSpeed);
-  t.field("LookTowardsSpeed", &EnemyMove::LookTowardsSpeed);
+  t.field("MyMoveSpeed", &EnemyMove::MyMoveSpeed).range(0, ranges::kSpeed);
+  t.field("LookTowardsSpeed", &EnemyMove::LookTowardsSpeed).range(0, ranges::kSpeed);
   t.field("slowEffect", &EnemyMove::slowEffect);
   t.field("EnemyDetectionRange", &EnemyMove::EnemyDetectionRange);
-  t.field("playerAggroTime", &EnemyMove::playerAggroTime);
-  t.field("towerAggroTime", &EnemyMove::towerAggroTime);
+  t.field("playerAggroTime", &EnemyMove::playerAggroTime).range(0, ranges::kDuration);
+  t.field("towerAggroTime", &EnemyMove::towerAggroTime).range(0, ranges::kDuration);
   t.field("anim", &EnemyMove::anim);
   t.method("CheckForObjectsInRadius", &EnemyMove::CheckForObjectsInRadius);
   t.method("SetEnemyMoveSpeed", &EnemyMove::SetEnemyMoveSpeed);

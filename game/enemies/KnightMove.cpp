@@ -7,6 +7,7 @@
 #include "engine/render/Trail.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -143,10 +144,10 @@ void KnightMove::LookTowardChargePos() {
 }
 
 SW_REGISTER(KnightMove, EnemyMove) {
-  t.field("ChargeSpeed", &KnightMove::ChargeSpeed);
-  t.field("MyChargeRange", &KnightMove::MyChargeRange);
-  t.field("chargeUpTime", &KnightMove::chargeUpTime);
-  t.field("chargeCooldown", &KnightMove::chargeCooldown);
+  t.field("ChargeSpeed", &KnightMove::ChargeSpeed).range(0, ranges::kSpeed);
+  t.field("MyChargeRange", &KnightMove::MyChargeRange).range(0, ranges::kExtent);
+  t.field("chargeUpTime", &KnightMove::chargeUpTime).range(0, ranges::kDuration);
+  t.field("chargeCooldown", &KnightMove::chargeCooldown).range(0, ranges::kDuration);
   t.field("trail", &KnightMove::trail);
   t.method("LookTowardChargePos", &KnightMove::LookTowardChargePos);
 }

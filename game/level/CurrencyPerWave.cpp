@@ -6,6 +6,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/core/IntVariable.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -26,7 +27,7 @@ void CurrencyPerWave::AddCurrency() {
 
 SW_REGISTER_RECORD(CurrencyPerWave::Wave, CurrencyPerWave_Wave, "CurrencyPerWave.Wave") {
   t.field("name", &CurrencyPerWave::Wave::name);
-  t.field("value", &CurrencyPerWave::Wave::value);
+  t.field("value", &CurrencyPerWave::Wave::value).range(0, ranges::kAmount);
 }
 
 SW_REGISTER(CurrencyPerWave, Behaviour) {

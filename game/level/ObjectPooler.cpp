@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -14,6 +15,7 @@ void ObjectPooler::onStart() {
   _pooledObjects.clear();
   copies_.clear();
   tags_.clear();
+  grown_.assign(_itemsToPool.size(), 0);
   for (auto& item : _itemsToPool) {
     if (!item._objectToPool) {
       Log::error("ObjectPooler on " + gameObject().name() + ": an entry has no template");
@@ -85,9 +87,19 @@ GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
       free.erase(i);  // destroyed by mistake: never free again
     }
   }
-  for (auto& item : _itemsToPool)
-    if (item._objectToPool && item._objectToPool->root().tag == tag && item._shouldExpand)
-      return makeCopy(*item._objectToPool);
+  for (size_t i = 0; i < _itemsToPool.size(); ++i) {
+    auto& item = _itemsToPool[i];
+    if (!item._objectToPool || item._objectToPool->root().tag != tag || !item._shouldExpand) continue;
+    if (grown_[i] >= growthLimit(item._amountToPool)) {
+      if (grown_[i]++ == growthLimit(item._amountToPool))
+        Log::warning("ObjectPooler on " + gameObject().name() + ": \"" + std::string(tag) + "\" stops growing at " +
+                     std::to_string(item._amountToPool + growthLimit(item._amountToPool)) + " copies");
+      grown_[i] = growthLimit(item._amountToPool) + 1;
+      continue;
+    }
+    ++grown_[i];
+    return makeCopy(*item._objectToPool);
+  }
   return nullptr;
 }
 
@@ -101,7 +113,7 @@ GameObject* ObjectPooler::Request(std::string_view tag) {
 }
 
 SW_REGISTER_RECORD(ObjectPooler::ObjectPoolItem, ObjectPooler_ObjectPoolItem, "ObjectPooler.ObjectPoolItem") {
-  t.field("_amountToPool", &ObjectPooler::ObjectPoolItem::_amountToPool);
+  t.field("_amountToPool", &ObjectPooler::ObjectPoolItem::_amountToPool).range(0, ranges::kCount);
   t.field("_objectToPool", &ObjectPooler::ObjectPoolItem::_objectToPool);
   t.field("_shouldExpand", &ObjectPooler::ObjectPoolItem::_shouldExpand);
 }

@@ -18,6 +18,9 @@ namespace sw {
 class ObjectPooler : public Behaviour {
   SW_TYPE(ObjectPooler)
  public:
+  // Most copies an entry that may expand adds beyond its amount.
+  static int growthLimit(int amount) { return 4 * amount + 64; }
+
   struct ObjectPoolItem {
     SW_RECORD()
     int _amountToPool = 0;
@@ -65,6 +68,9 @@ class ObjectPooler : public Behaviour {
   std::vector<GameObject*> copies_;
   std::map<std::string, Tag, std::less<>> tags_;
   bool filled_ = false;
+  // Copies each entry has grown by, beyond its amount: growth stops at a bound, so that objects
+  // whose copies ask for more copies cannot fill the memory.
+  std::vector<int> grown_;
 };
 
 }  // namespace sw

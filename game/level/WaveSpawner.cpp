@@ -11,6 +11,7 @@
 #include "game/core/GameEvent.h"
 #include "game/core/IntVariable.h"
 #include "game/level/ObjectPooler.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -134,9 +135,9 @@ SW_REGISTER(WaveSpawner, Behaviour) {
   t.field("waves", &WaveSpawner::waves).nonEmpty();
   t.field("nextWaveNum", &WaveSpawner::nextWaveNum).required();
   t.field("NumberOfActiveEnemies", &WaveSpawner::NumberOfActiveEnemies).required();
-  t.field("timeBeforeFirstWave", &WaveSpawner::timeBeforeFirstWave);
-  t.field("timeBetweenWaves", &WaveSpawner::timeBetweenWaves);
-  t.field("searchCountdown", &WaveSpawner::searchCountdown);
+  t.field("timeBeforeFirstWave", &WaveSpawner::timeBeforeFirstWave).range(0, ranges::kDuration);
+  t.field("timeBetweenWaves", &WaveSpawner::timeBetweenWaves).range(0, ranges::kDuration);
+  t.field("searchCountdown", &WaveSpawner::searchCountdown).range(0, ranges::kDuration);
   t.field("WaveCompletedEvent", &WaveSpawner::WaveCompletedEvent);
   t.field("waveCounterTxt", &WaveSpawner::waveCounterTxt);
   t.field("currentWaveTxt", &WaveSpawner::currentWaveTxt);

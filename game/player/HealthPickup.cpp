@@ -7,6 +7,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/presentation/FloatingText.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -26,7 +27,7 @@ void HealthPickup::FloatingTxt(float damage, const Transform& transformToSpawnTx
 }
 
 SW_REGISTER(HealthPickup, Behaviour) {
-  t.field("_damage", &HealthPickup::_damage);
+  t.field("_damage", &HealthPickup::_damage).range(0, ranges::kAmount);
   t.field("playersCurrentHealth", &HealthPickup::playersCurrentHealth).required();
   t.field("PlayerHealthIncreasedEvent", &HealthPickup::PlayerHealthIncreasedEvent);
 }

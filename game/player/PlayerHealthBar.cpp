@@ -10,6 +10,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/core/FloatVariable.h"
 #include "game/presentation/PlayerNumber.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 

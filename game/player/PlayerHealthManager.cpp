@@ -15,6 +15,7 @@
 #include "game/core/GameEvent.h"
 #include "game/player/PlayerHealthBar.h"
 #include "game/presentation/PlayerNumber.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 

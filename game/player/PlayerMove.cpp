@@ -13,6 +13,7 @@
 #include "game/audio/SFXAudioManager.h"
 #include "game/core/FloatVariable.h"
 #include "game/towers/TowersDefault.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -125,9 +126,9 @@ SW_REGISTER(PlayerMove, Behaviour) {
   t.field("_moveSpeed", &PlayerMove::_moveSpeed).required();
   t.field("controller", &PlayerMove::controller).required();
   t.field("towerLayer", &PlayerMove::towerLayer);
-  t.field("beamRange", &PlayerMove::beamRange);
-  t.field("lookTowardsSpeed", &PlayerMove::lookTowardsSpeed);
-  t.field("closestDist", &PlayerMove::closestDist);
+  t.field("beamRange", &PlayerMove::beamRange).range(0, ranges::kExtent);
+  t.field("lookTowardsSpeed", &PlayerMove::lookTowardsSpeed).range(0, ranges::kSpeed);
+  t.field("closestDist", &PlayerMove::closestDist).range(0, ranges::kExtent);
   t.field("powerUpBeamPos", &PlayerMove::powerUpBeamPos).required();
   t.field("LR", &PlayerMove::LR).required();
   t.field("playerBeamFX", &PlayerMove::playerBeamFX).required();

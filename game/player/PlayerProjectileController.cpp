@@ -9,6 +9,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/presentation/FloatingText.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 

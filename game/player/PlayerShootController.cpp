@@ -7,6 +7,7 @@
 #include "game/core/BoolVariable.h"
 #include "game/core/FloatVariable.h"
 #include "game/level/ObjectPooler.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -19,7 +20,7 @@ void PlayerShootController::onUpdate() {
   }
   _shotCounter -= world().deltaTime();
   if (_shotCounter > 0) return;
-  GameObject* bullet = ObjectPooler::Request("PlayerBullet");
+  GameObject* bullet = ObjectPooler::Request(kBulletPool);
   // Whatever is left below zero is dropped: never more than one bullet a frame.
   _shotCounter = interval;
   if (!bullet) return;

@@ -11,6 +11,8 @@ class FloatVariable;
 class PlayerShootController : public Behaviour {
   SW_TYPE(PlayerShootController)
  public:
+  // The pool entry each shot is taken from.
+  static constexpr const char* kBulletPool = "PlayerBullet";
   float _shotCounter = 0;
   Transform* _firePoint = nullptr;
   BoolVariable* _shooting = nullptr;

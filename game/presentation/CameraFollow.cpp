@@ -4,6 +4,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "game/presentation/OnceWarnings.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -22,10 +23,10 @@ void CameraFollow::onUpdate() {
 }
 
 SW_REGISTER(CameraFollow, Behaviour) {
-  t.field("posXminClamp", &CameraFollow::posXminClamp);
-  t.field("posXmaxClamp", &CameraFollow::posXmaxClamp);
-  t.field("posZminClamp", &CameraFollow::posZminClamp);
-  t.field("posZMaxClamp", &CameraFollow::posZMaxClamp);
+  t.field("posXminClamp", &CameraFollow::posXminClamp).range(-ranges::kExtent, ranges::kExtent);
+  t.field("posXmaxClamp", &CameraFollow::posXmaxClamp).range(-ranges::kExtent, ranges::kExtent);
+  t.field("posZminClamp", &CameraFollow::posZminClamp).range(-ranges::kExtent, ranges::kExtent);
+  t.field("posZMaxClamp", &CameraFollow::posZMaxClamp).range(-ranges::kExtent, ranges::kExtent);
 }
 
 }  // namespace sw

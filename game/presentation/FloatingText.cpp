@@ -22,7 +22,7 @@ TextLabel* labelOf(GameObject& obj) {
 void FloatingText::showPooled(float damage, const Transform& at, const std::string& type, Color32 color) {
   // At the cap the oldest number gives way before the pool is asked, so the pool need not grow.
   if (auto* shown = FloatingTextQueue::ofPool(false)) shown->makeRoom();
-  GameObject* obj = ObjectPooler::Request("FloatingTxt");
+  GameObject* obj = ObjectPooler::Request(kPool);
   if (!obj) return;
   obj->transform().setPosition(at.position());
   obj->transform().setRotation(Quat::identity());

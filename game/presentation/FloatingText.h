@@ -13,6 +13,8 @@ class ObjectTemplate;
 // a prefix, on the text label of the shown object's first child.
 class FloatingText {
  public:
+  // The pool entry the pooled form takes its objects from.
+  static constexpr const char* kPool = "FloatingTxt";
   // Pooled form: a "FloatingTxt" object from the pool, placed at `at` with no rotation, text
   // prefix + value in `color`, then activated. Nothing is shown when the pool has none free. When
   // as many capped numbers (FloatingTextLimit) show as their cap allows, the oldest gives way.

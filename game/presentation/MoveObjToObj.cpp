@@ -9,6 +9,7 @@
 #include "game/audio/SFXAudioManager.h"
 #include "game/core/GameEvent.h"
 #include "game/presentation/OnceWarnings.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -58,7 +59,7 @@ void MoveObjToObj::onUpdate() {
 }
 
 SW_REGISTER(MoveObjToObj, Behaviour) {
-  t.field("speed", &MoveObjToObj::speed);
+  t.field("speed", &MoveObjToObj::speed).range(0, ranges::kSpeed);
   t.field("updateCurrency", &MoveObjToObj::updateCurrency);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/presentation/OnceWarnings.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -17,6 +18,6 @@ void ScrollTexture::onUpdate() {
   if (rend) rend->setTextureOffset({static_cast<float>(world().time()) * ScrollSpeed, 0});
 }
 
-SW_REGISTER(ScrollTexture, Behaviour) { t.field("ScrollSpeed", &ScrollTexture::ScrollSpeed); }
+SW_REGISTER(ScrollTexture, Behaviour) { t.field("ScrollSpeed", &ScrollTexture::ScrollSpeed).range(-ranges::kSpeed, ranges::kSpeed); }
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -11,7 +12,7 @@ void SetObjUnActiveAfterX::SetUnActive() {
 }
 
 SW_REGISTER(SetObjUnActiveAfterX, Behaviour) {
-  t.field("ObjectLife", &SetObjUnActiveAfterX::ObjectLife);
+  t.field("ObjectLife", &SetObjUnActiveAfterX::ObjectLife).range(0, ranges::kDuration);
   t.method("SetUnActive", &SetObjUnActiveAfterX::SetUnActive);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/audio/SFXAudioManager.h"
 #include "game/enemies/EnemyHealthManager.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -41,7 +42,7 @@ void DamageTower::MyCollisions() {
 }
 
 SW_REGISTER(DamageTower, TowersDefault) {
-  t.field("SFXFrequency", &DamageTower::SFXFrequency);
+  t.field("SFXFrequency", &DamageTower::SFXFrequency).range(0, ranges::kDuration);
   t.field("powerUpFx", &DamageTower::powerUpFx);
 }
 

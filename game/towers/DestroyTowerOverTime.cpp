@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/towers/TowerHealth.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -20,7 +21,7 @@ void DestroyTowerOverTime::HurtTowerEveryX() {
 }
 
 SW_REGISTER(DestroyTowerOverTime, Behaviour) {
-  t.field("towerHealthLossSpeed", &DestroyTowerOverTime::towerHealthLossSpeed);
+  t.field("towerHealthLossSpeed", &DestroyTowerOverTime::towerHealthLossSpeed).range(0, ranges::kSpeed);
   t.method("HurtTowerEveryX", &DestroyTowerOverTime::HurtTowerEveryX);
 }
 

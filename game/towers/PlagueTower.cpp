@@ -4,6 +4,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "game/enemies/EnemyHealthManager.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -22,8 +23,8 @@ void PlagueTower::MyTriggerEffect() {
 }
 
 SW_REGISTER(PlagueTower, TowersDefault) {
-  t.field("tickRate", &PlagueTower::tickRate);
-  t.field("duration", &PlagueTower::duration);
+  t.field("tickRate", &PlagueTower::tickRate).range(0, ranges::kRate);
+  t.field("duration", &PlagueTower::duration).range(0, ranges::kDuration);
   t.field("powerUpFx", &PlagueTower::powerUpFx);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/presentation/FloatingText.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -35,8 +36,8 @@ void RangeTowerProjectile::SetUnActive() {
 }
 
 SW_REGISTER(RangeTowerProjectile, Behaviour) {
-  t.field("_speed", &RangeTowerProjectile::_speed);
-  t.field("_bulletLife", &RangeTowerProjectile::_bulletLife);
+  t.field("_speed", &RangeTowerProjectile::_speed).range(0, ranges::kSpeed);
+  t.field("_bulletLife", &RangeTowerProjectile::_bulletLife).range(0, ranges::kDuration);
   t.method("SetUnActive", &RangeTowerProjectile::SetUnActive);
 }
 

@@ -7,6 +7,7 @@
 #include "game/level/ObjectPooler.h"
 #include "game/towers/RangeTower.h"
 #include "game/towers/RangeTowerProjectile.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -23,7 +24,7 @@ void RangeTowerShoot::onUpdate() {
 void RangeTowerShoot::Shoot() {
   if (_shotCounter > 0 || !rangeTower) return;
   GameObject* shot =
-      ObjectPooler::Request(rangeTower->powerdUp ? "RangeTowerProjectileLarge" : "RangeTowerProjectile");
+      ObjectPooler::Request(rangeTower->powerdUp ? kLargeProjectilePool : kProjectilePool);
   // An empty pool loses nothing: the counter stays due and the next frame tries again.
   if (!shot) return;
   projectile = shot;
@@ -38,7 +39,7 @@ void RangeTowerShoot::Shoot() {
 }
 
 SW_REGISTER(RangeTowerShoot, Behaviour) {
-  t.field("TimeBetweenShots", &RangeTowerShoot::TimeBetweenShots);
+  t.field("TimeBetweenShots", &RangeTowerShoot::TimeBetweenShots).range(0, ranges::kDuration);
   t.field("shootPoint", &RangeTowerShoot::shootPoint);
   t.method("Shoot", &RangeTowerShoot::Shoot);
 }

@@ -9,6 +9,9 @@ class RangeTower;
 class RangeTowerShoot : public Behaviour {
   SW_TYPE(RangeTowerShoot)
  public:
+  // The pool entries its arrows are taken from, plain and powered up.
+  static constexpr const char* kProjectilePool = "RangeTowerProjectile";
+  static constexpr const char* kLargeProjectilePool = "RangeTowerProjectileLarge";
   RangeTower* rangeTower = nullptr;
   float TimeBetweenShots = 0;
   GameObject* shootPoint = nullptr;

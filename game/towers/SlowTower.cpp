@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/enemies/EnemyMove.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -14,7 +15,7 @@ void SlowTower::MyTriggerEffect() {
 
 SW_REGISTER(SlowTower, TowersDefault) {
   t.field("slowTowerAmount", &SlowTower::slowTowerAmount);
-  t.field("slowTowerDuration", &SlowTower::slowTowerDuration);
+  t.field("slowTowerDuration", &SlowTower::slowTowerDuration).range(0, ranges::kDuration);
 }
 
 }  // namespace sw

@@ -14,6 +14,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/enemies/HealthBar.h"
 #include "game/presentation/FloatingText.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -102,7 +103,7 @@ void TowerHealth::FloatingTxt(float damage, const Transform& transformToSpawnTxt
 
 SW_REGISTER(TowerHealth, Behaviour) {
   t.field("healthBar", &TowerHealth::healthBar);
-  t.field("myMaxHealth", &TowerHealth::myMaxHealth);
+  t.field("myMaxHealth", &TowerHealth::myMaxHealth).range(0, ranges::kAmount);
   t.field("model", &TowerHealth::model);
   t.field("IHaveAHealthBar", &TowerHealth::IHaveAHealthBar);
   t.field("deathParticle", &TowerHealth::deathParticle);

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "game/presentation/FloatingText.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -40,10 +41,10 @@ const std::vector<Collider*>& TowersDefault::EnemiesInRange() {
 
 SW_REGISTER(TowersDefault, Behaviour) {
   t.field("EnemyLayerMask", &TowersDefault::EnemyLayerMask);
-  t.field("TowerDamage", &TowersDefault::TowerDamage);
-  t.field("poweredUpDamage", &TowersDefault::poweredUpDamage);
-  t.field("TowerRadius", &TowersDefault::TowerRadius);
-  t.field("ActivateEveryX", &TowersDefault::ActivateEveryX);
+  t.field("TowerDamage", &TowersDefault::TowerDamage).range(0, ranges::kAmount);
+  t.field("poweredUpDamage", &TowersDefault::poweredUpDamage).range(0, ranges::kAmount);
+  t.field("TowerRadius", &TowersDefault::TowerRadius).range(0, ranges::kExtent);
+  t.field("ActivateEveryX", &TowersDefault::ActivateEveryX).range(0, ranges::kDuration);
 }
 
 }  // namespace sw

@@ -10,6 +10,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Printable.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
@@ -27,6 +28,12 @@ std::string pathOf(const GameObject& g) {
   return p;
 }
 
+// One line of JSON, whatever bytes a text holds.
+template <class Json>
+std::string dumpLine(const Json& j) {
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string stamp(double t) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "[%8.3f] ", t);
@@ -34,18 +41,28 @@ std::string stamp(double t) {
 }
 }  // namespace
 
-SimRunner::SimRunner(Content& content, const SimOptions& options, std::ostream& out)
-    : content_(content), options_(options), out_(out) {}
+SimRunner::SimRunner(Content& content, const SimOptions& options, std::ostream& out, std::ostream& err)
+    : content_(content), options_(options), out_(out), err_(err) {}
 
 int SimRunner::run() {
   std::optional<InputScript> script;
   if (!options_.inputFile.empty()) {
     try {
       script = InputScript::load(options_.inputFile);
-    } catch (const std::exception& e) {
-      out_ << e.what() << "\n";
+    } catch (const std::runtime_error& e) {
+      err_ << "soulward: " << e.what() << "\n";
       return 2;
     }
+  }
+  if (!content_.hasScene(options_.scene)) {
+    err_ << "soulward: no scene named " << quotedExcerpt(options_.scene) << "\n";
+    return 1;
+  }
+  try {
+    content_.scene(options_.scene);
+  } catch (const LoadError& e) {
+    err_ << printable(e.what()) << "\n";
+    return 1;
   }
   World world(&content_, options_.seed);
   // A phone-sized landscape screen, so that on-screen controls have somewhere to be.
@@ -57,7 +74,7 @@ int SimRunner::run() {
   if (!folder.empty()) {
     DataFolder df(folder);
     if (IoResult r = df.ensure(); !r.ok()) {
-      out_ << "cannot use the data folder: " << r.error() << "\n";
+      err_ << "soulward: cannot use the data folder: " << printable(r.error()) << "\n";
       return 2;
     }
     world.system<App>().setDataFolder(folder);
@@ -70,7 +87,7 @@ int SimRunner::run() {
          << (lv == LogLevel::Warning ? "warning: "
              : lv == LogLevel::Error ? "error: "
                                      : "")
-         << line << "\n";
+         << printable(line) << "\n";
   });
   if (!world.loadSceneNow(options_.scene)) {
     Log::removeSink(sink);
@@ -78,17 +95,14 @@ int SimRunner::run() {
     return 1;
   }
   if (options_.trace) traceChanges();
-  long total =
-      options_.frames
-          ? *options_.frames
-          : static_cast<long>(std::llround((options_.seconds ? *options_.seconds : 60.0) / options_.dt));
+  long total = options_.frameCount();
   for (frames_ = 0; frames_ < total; ++frames_) {
     if (script) script->feed(world, frames_ * static_cast<double>(options_.dt));
     world.step(options_.dt);
     if (options_.trace) traceChanges();
   }
   Log::removeSink(sink);
-  out_ << report().dump() << "\n";
+  out_ << dumpLine(report()) << "\n";
   world_ = nullptr;
   return 0;
 }
@@ -102,7 +116,7 @@ void SimRunner::traceChanges() {
     auto it = lastTexts_.find(key);
     if (it == lastTexts_.end() || it->second != l->text) {
       if (it != lastTexts_.end() || !l->text.empty())
-        out_ << stamp(world_->time()) << key << ": \"" << l->text << "\"\n";
+        out_ << stamp(world_->time()) << printable(key) << ": \"" << printable(l->text) << "\"\n";
       lastTexts_[key] = l->text;
     }
   }
@@ -136,7 +150,7 @@ void SimRunner::traceChanges() {
     }
     auto v = a->report();
     if (v.is_null()) continue;
-    std::string text = v.dump();
+    std::string text = dumpLine(v);
     auto it = lastValues_.find(a->name());
     if (it == lastValues_.end()) {
       lastValues_[a->name()] = text;

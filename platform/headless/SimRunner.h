@@ -1,4 +1,5 @@
 #pragma once
+#include <iostream>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
@@ -18,7 +19,8 @@ class GameObject;
 // report line.
 class SimRunner {
  public:
-  SimRunner(Content& content, const SimOptions& options, std::ostream& out);
+  // Faults that stop the run (a bad script, scene or data folder) go to `err`.
+  SimRunner(Content& content, const SimOptions& options, std::ostream& out, std::ostream& err = std::cerr);
   // Returns the process exit code.
   int run();
   nlohmann::ordered_json report() const;
@@ -29,6 +31,7 @@ class SimRunner {
   Content& content_;
   SimOptions options_;
   std::ostream& out_;
+  std::ostream& err_;
   World* world_ = nullptr;
   long frames_ = 0;
   std::map<std::string, std::string> lastValues_;

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/core/Printable.h"
 #include "platform/headless/BuildCheck.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
+#include "platform/headless/SpawnCheck.h"
 #include "platform/headless/SquareClearanceCheck.h"
 #include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
@@ -29,24 +31,28 @@ int main(int argc, char** argv) {
     content = sw::Content::loadDirectory(opts->contentDir);
     if (opts->command == "check") {
       content->checkScenes();
-      for (const auto& w : sw::TowerVolumeCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
-      for (const auto& w : sw::TowerHealthCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
-      for (const auto& w : sw::BuildCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
-      for (const auto& w : sw::SquareClearanceCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
+      for (const auto& w : sw::TowerVolumeCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& w : sw::TowerHealthCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& w : sw::BuildCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& w : sw::SquareClearanceCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      const auto errors = sw::SpawnCheck::errors(*content);
+      for (const auto& e : errors) std::cerr << "error: " << sw::printable(e) << "\n";
+      if (!errors.empty()) return 1;
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";
       return 0;
     }
   } catch (const sw::LoadError& e) {
-    std::cerr << e.what() << "\n";
+    std::cerr << sw::printable(e.what()) << "\n";
+    return 1;
+  } catch (const std::exception& e) {  // a folder that cannot be walked, say
+    std::cerr << "soulward: " << sw::printable(e.what()) << "\n";
     return 1;
   }
-  if (opts->command == "play") {
-    if (!opts->seconds && !opts->frames) opts->seconds = 90;
-  } else if (opts->command != "sim") {
-    std::cerr << "soulward: unknown command " << opts->command << "\n";
-    return 2;
-  }
-  sw::SimRunner runner(*content, *opts, std::cout);
+  sw::SimRunner runner(*content, *opts, std::cout, std::cerr);
   return runner.run();
 }

@@ -180,9 +180,9 @@ TEST(ContentTest, BadAssetsAndTemplatesFailTheWholeLoad) {
       {"templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})",
        "content/templates/Loop.json: template \"Loop\" contains itself"},
       {"project.json", R"({"layers": {"10": "Enemy"}, "layerCollisions": {"Enemy": ["Ghost"]}})",
-       "content/project.json: layerCollisions: no layer named \"Ghost\""},
+       "content/project.json: \"layerCollisions\": no layer is named \"Ghost\""},
       {"project.json", R"({"layers": {"10": "Enemy"}, "layerCollisions": {"Enemy": "Default"}})",
-       "content/project.json: layerCollisions: \"Enemy\" takes a list of layer names"},
+       "content/project.json: \"layerCollisions\", \"Enemy\": expected a list of layer names, got the text \"Default\""},
   };
   for (auto& cs : cases) {
     auto files = baseFiles();

@@ -62,6 +62,24 @@ TEST(ObjectPooler, WithoutGrowthTheFourthRequestGetsNothing) {
   EXPECT_EQ(p.pool().pooledObjects().size(), 3u);
 }
 
+TEST(ObjectPooler, GrowthStopsAtItsBoundWithAWarning) {
+  PoolWorld p(R"([{"_amountToPool": 3, "_objectToPool": "Bullet", "_shouldExpand": true}])");
+  LogCapture log;
+  const int most = 3 + ObjectPooler::growthLimit(3);
+  for (int i = 0; i < most; ++i) {
+    GameObject* g = p.pool().GetPooledObject("PlayerBullet");
+    ASSERT_NE(g, nullptr) << i;
+    g->setActive(true);
+  }
+  EXPECT_EQ(p.pool().GetPooledObject("PlayerBullet"), nullptr);
+  EXPECT_EQ(p.pool().GetPooledObject("PlayerBullet"), nullptr);
+  EXPECT_EQ(p.pool().pooledObjects().size(), size_t(most));
+  EXPECT_EQ(log.lines().size(), 1u);  // said once
+  // A copy given back is handed out again.
+  p.pool().pooledObjects()[5]->setActive(false);
+  EXPECT_EQ(p.pool().GetPooledObject("PlayerBullet"), p.pool().pooledObjects()[5].get());
+}
+
 TEST(ObjectPooler, GrowthUsesTheFirstExpandableEntryOfTheTag) {
   PoolWorld p(R"([{"_amountToPool": 0, "_objectToPool": "Bullet", "_shouldExpand": false},
                   {"_amountToPool": 0, "_objectToPool": "BigBullet", "_shouldExpand": true},

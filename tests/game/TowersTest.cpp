@@ -167,7 +167,7 @@ TEST(TowersDefault, ActivatesOnceTheIntervalHasPassedAndDropsTheSurplus) {
   struct Case {
     const char* every;
     int hitsIn16Frames;
-  } cases[] = {{"0.5", 8}, {"0.625", 5}, {"0", 16}, {"-1", 16}};  // 0.625 takes three frames of 0.25 each time
+  } cases[] = {{"0.5", 8}, {"0.625", 5}, {"0", 16}};  // 0.625 takes three frames of 0.25 each time; a negative interval is refused at load
   for (auto& c : cases) {
     Level l(tower("DamageTower", std::string(R"(, "ActivateEveryX": )") + c.every) + "," + enemy("E", 3, 0));
     l.frames(16, dt);

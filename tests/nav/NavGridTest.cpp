@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
+#include "engine/core/Log.h"
 #include "engine/nav/NavField.h"
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/NavPathfinder.h"
@@ -225,4 +227,33 @@ TEST(NavPathfinder, SearchCostMatchesAFullDijkstraFieldOnAClutteredMap) {
   }
   EXPECT_GT(rounds, 10);
   for (int c = 0; c < g.cellCount(); ++c) ASSERT_EQ(slow.reached(c), whole.reached(c)) << c;
+}
+
+TEST(NavGrid, AGridBeyondItsCellLimitIsBuiltCoarserAndAHugeAgentIsCapped) {
+  struct Case {
+    Vec2 min, max;
+    float cellSize, radius;
+    const char* log;
+  } cases[] = {
+      {{-5e6f, -5e6f}, {5e6f, 5e6f}, 0.5f, 0.5f, "cells of"},            // 10^7 units a side
+      {{-1e38f, -1e38f}, {1e38f, 1e38f}, 0.5f, 0.5f, "cells of"},
+      {{-INFINITY, -1}, {INFINITY, 1}, 0.5f, 0.5f, "cannot be built"},  // beyond any grid
+      {{-12, -12}, {12, 12}, 0.5f, 1e9f, "wider than 32 cells"},
+  };
+  for (auto& c : cases) {
+    LogCapture log;
+    NavGeometry geo;
+    geo.addArea({0, 0}, {20, 20}, 0, 1.0f);
+    NavGrid grid;
+    NavGrid::Settings s;
+    s.min = c.min;
+    s.max = c.max;
+    s.cellSize = c.cellSize;
+    s.agentRadius = c.radius;
+    grid.build(geo, s);
+    EXPECT_LE(int64_t(grid.width()) * grid.depth(), int64_t(NavGrid::kMaxCells) + 2 * (grid.width() + grid.depth()) + 1);
+    bool said = false;
+    for (auto& l : log.lines()) said = said || l.text.find(c.log) != std::string::npos;
+    EXPECT_TRUE(said) << c.log << (log.lines().empty() ? std::string() : ": " + log.lines().back().text);
+  }
 }

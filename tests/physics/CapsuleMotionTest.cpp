@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/CapsuleMotion.h"
 
 using namespace sw;
@@ -105,5 +107,17 @@ TEST_F(CapsuleMotionTest, PushesFromMovingBodiesStopAtWalls) {
     }
     EXPECT_LE(farthest, 14.5f + 1e-3f) << "wall " << thickness;
     EXPECT_NEAR(c.a.x, 14.5f, 1e-2f) << "wall " << thickness;  // still resting against the face
+  }
+}
+
+TEST_F(CapsuleMotionTest, AnAbsurdMoveIsCutShortInsteadOfStallingTheFrame) {
+  Capsule c = hero(0, 0);
+  struct Case {
+    Vec3 delta;
+    float most;  // farthest it may go: 1024 radii
+  } cases[] = {{{0, 0, 1e9f}, 512.0f}, {{0, 0, INFINITY}, 0.0f}, {{NAN, 0, 1}, 0.0f}, {{0, 0, 3}, 3.0f}};
+  for (auto& cs : cases) {
+    Vec3 d = CapsuleMotion::move(scene, c, cs.delta, kSelf);
+    EXPECT_NEAR(d.magnitude(), cs.most, 1e-2f) << cs.delta.z;
   }
 }

@@ -15,16 +15,36 @@ namespace {
 
 TEST(InputScript, RejectsBadLinesWithTheirNumber) {
   struct Case {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
   } cases[] = {
-      {"jump", "input script line 1: expected a time"},
-      {"1 dance", "input script line 1: unknown command dance"},
+      {"jump", "input script line 1: expected a time, got \"jump\""},
+      {"1 dance", "input script line 1: unknown command \"dance\""},
       {"# fine\n2 joystick 2 0", "input script line 2: joystick values go from -1 to 1"},
       {"1 joystick 0", "input script line 1: joystick takes two numbers"},
-      {"1 key down Banana", "input script line 1: unknown key Banana"},
+      {"1 joystick nan 0", "input script line 1: joystick takes two numbers"},
+      {"1 joystick 0 inf", "input script line 1: joystick takes two numbers"},
+      {"1 joystick 0 1e39", "input script line 1: joystick takes two numbers"},
+      {"1 joystick 0.5x 0", "input script line 1: joystick takes two numbers"},
+      {"1 key down Banana", "input script line 1: unknown key \"Banana\""},
+      {"1 key sideways Space", "input script line 1: expected key down NAME or key up NAME"},
       {"2 hold A\n1 release A", "input script line 2: times must not go backwards"},
       {"1 press A B", "input script line 1: unexpected \"B\""},
+      {"1 hold", "input script line 1: hold needs an object path"},
+      {"1", "input script line 1: expected a command after the time"},
+      {"-1 hold A", "input script line 1: times cannot be negative"},
+      {"nan hold A", "input script line 1: expected a time, got \"nan\""},
+      {"inf hold A", "input script line 1: expected a time, got \"inf\""},
+      {"1e400 hold A", "input script line 1: expected a time, got \"1e400\""},
+      {"1s hold A", "input script line 1: expected a time, got \"1s\""},
+      {"0x1 hold A", "input script line 1: expected a time, got \"0x1\""},
+      // Messages stay on one line and short, whatever the line held.
+      {"1 \x1b[2J\x01\xc3", "input script line 1: unknown command \"\\x1b[2J\\x01\\xc3\""},
+      {"1 \"" + std::string(50, 'z'),
+       "input script line 1: unknown command \"\\\"" + std::string(39, 'z') + "\"..."},
+      {"1 hold A\n" + std::string(513, ' '), "input script line 2: longer than 512 characters"},
+      {"# " + std::string(600, '#'), "input script line 1: longer than 512 characters"},
+      {std::string(InputScript::kMaxBytes + 1, '\n'), "input script is larger than 1048576 bytes"},
   };
   for (auto& c : cases) {
     try {
@@ -34,9 +54,10 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
       EXPECT_EQ(std::string(e.what()), c.error);
     }
   }
-  auto ok = InputScript::parse("\n0 joystick 0 1  # up\n1 hold Fire\n2 key down Space\n");
-  ASSERT_EQ(ok.commands().size(), 3u);
-  EXPECT_EQ(ok.commands()[2].verb, "keydown");
+  auto ok = InputScript::parse("-0 press X\n0 joystick 0 1  # up\r\n1 hold Fire\n2\tkey down Space\n" +
+                               std::string(InputScript::kMaxLineLength, ' '));
+  ASSERT_EQ(ok.commands().size(), 4u);
+  EXPECT_EQ(ok.commands()[3].verb, "keydown");
 }
 
 TEST(InputScript, DrivesTheJoystickAndHeldControlsThroughInput) {
