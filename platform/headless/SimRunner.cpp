@@ -10,6 +10,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
@@ -25,6 +26,12 @@ std::string pathOf(const GameObject& g) {
   std::string p = g.name();
   for (const Transform* t = g.transform().parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
   return p;
+}
+
+std::string placed(const std::string& what, Vec3 p) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, " at (%.1f, %.1f)\n", p.x, p.z);
+  return what + buf;
 }
 
 std::string stamp(double t) {
@@ -77,7 +84,12 @@ int SimRunner::run() {
     world_ = nullptr;
     return 1;
   }
-  if (options_.trace) traceChanges();
+  if (options_.trace) {
+    world.setInstantiateWatcher([this](const ObjectTemplate& t, GameObject& g) {
+      made_.push_back({t.name(), &g, g.transform().position()});
+    });
+    traceChanges();
+  }
   long total =
       options_.frames
           ? *options_.frames
@@ -107,21 +119,22 @@ void SimRunner::traceChanges() {
     }
   }
   if (ObjectPooler* pool = ObjectPooler::SharedInstance.get()) {
-    int enemyLayer = world_->layers().layer("Enemy");
     for (auto& ref : pool->pooledObjects()) {
       GameObject* g = ref.get();
       if (!g) continue;
       bool active = g->activeInHierarchy();
       bool& was = pooledActive_[g];
-      if (active && !was && g->layer() == enemyLayer) {
-        Vec3 p = g->transform().position();
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%s out of the pool at (%.1f, %.1f)", g->tag().c_str(), p.x, p.z);
-        out_ << stamp(world_->time()) << buf << "\n";
-      }
+      if (active && !was) out_ << stamp(world_->time()) << placed(g->tag() + " out of the pool", g->transform().position());
       was = active;
     }
   }
+  // Pool copies are told of as they are taken out.
+  for (const Made& m : made_) {
+    GameObject* g = m.object.get();
+    if (g && pooledActive_.count(g)) continue;
+    out_ << stamp(world_->time()) << placed("made " + m.from, g ? g->transform().position() : m.at);
+  }
+  made_.clear();
   watch_.trace(*world_, out_, stamp(world_->time()));
   for (auto& a : content_.assets()) {
     if (a->type().isA(GameEvent::staticType())) {

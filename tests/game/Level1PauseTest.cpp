@@ -44,15 +44,17 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   std::string out = runPauseScript();
   EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n", "] time scale 1 after 3.000 s stopped\n",
                           "] Canvas/PauseScreen hidden\n", "Canvas/SoulsCounter/SoulsTxt: \"7\"",
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":7.0}", "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":15.0}"}),
+                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":7.0}", "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":15.0}",
+                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":27.0}"}),
             std::string::npos)
       << out;
   auto end = out.find_last_not_of('\n');
   auto rep = nlohmann::json::parse(out.substr(out.rfind('\n', end) + 1));
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
-  EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
-  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 15.0);  // the last wave pays nothing
+  // The walkers' three waves are over and each has paid; the ranged ones have begun.
+  EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], 3);
+  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 27.0);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }
