@@ -5,6 +5,7 @@
 
 #include "engine/content/Content.h"
 #include "platform/headless/SimOptions.h"
+#include "platform/headless/RangedShotCheck.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
       content->checkScenes();
       for (const auto& w : sw::TowerVolumeCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       for (const auto& w : sw::TowerHealthCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
+      for (const auto& w : sw::RangedShotCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";
       return 0;
