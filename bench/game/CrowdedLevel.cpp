@@ -102,8 +102,9 @@ void poolEveryKind(json& scene, const std::vector<std::string>& kinds) {
 }
 
 // The level's spawn points (roots made from a template tagged "SpawnPoints") become as many as the
-// crowd needs, as many for each 300 enemies as the level has: evenly spread along the line through
-// the old ones taken round the centre, which are the new ones when the counts agree.
+// crowd needs, as many for each 300 enemies as the level has. The level's own stay where they are,
+// under their names (other objects name them), and the rest are spread evenly along the line
+// through them taken round the centre.
 void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
   std::set<std::string> spawnTemplates;
   for (auto& [path, text] : files)
@@ -113,15 +114,9 @@ void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
     }
   auto& objects = scene["objects"];
   std::vector<std::pair<float, json>> points;  // by angle round the centre
-  for (size_t i = 0; i < objects.size();) {
-    const json& o = objects[i];
-    if (!spawnTemplates.count(o.value("template", "")) || !o.contains("position")) {
-      ++i;
-      continue;
-    }
-    points.push_back({std::atan2(o["position"][2].get<float>(), o["position"][0].get<float>()), o});
-    objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  for (const json& o : objects)
+    if (spawnTemplates.count(o.value("template", "")) && o.contains("position"))
+      points.push_back({std::atan2(o["position"][2].get<float>(), o["position"][0].get<float>()), o});
   if (points.empty()) return;
   std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<Vec3> line;
@@ -129,8 +124,9 @@ void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
   std::vector<float> at{0};  // distance along the line to each old point
   for (size_t i = 1; i < line.size(); ++i) at.push_back(at.back() + Vec3::distance(line[i - 1], line[i]));
   const int count = std::max(1, static_cast<int>(std::lround(double(points.size()) * enemies / 300.0)));
-  for (int k = 0; k < count; ++k) {
-    const float d = count == 1 ? 0 : at.back() * float(k) / float(count - 1);
+  const int extra = count - static_cast<int>(points.size());
+  for (int k = 0; k < extra; ++k) {
+    const float d = at.back() * (float(k) + 0.5f) / float(extra);
     size_t seg = 0;
     while (seg + 2 < line.size() && at[seg + 1] < d) ++seg;
     const float len = seg + 1 < line.size() ? at[seg + 1] - at[seg] : 0;
