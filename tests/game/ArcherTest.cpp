@@ -247,3 +247,20 @@ TEST(ArcherMove, AReloadThatRestartsWhileSlowedTakesTheSlowedPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shooter without a kind of its own counts down, then says so every frame and fires nothing.
+TEST(EnemyShoot, TheBaseShooterLogsEveryFrameOnceItsCounterHasRunOut) {
+  const std::map<std::string, std::string> files = {{"scenes/S.json", R"({"objects": [{"name": "Gunner", "components": [
+      {"type": "EnemyShoot", "TimeBetweenShots": 0.05, "_firePoint": "Gunner"}]}]})"}};
+  GameWorld g(files);
+  ASSERT_TRUE(g.world->loadSceneNow("S"));
+  LogCapture log;
+  g.steps(2, 0.02f);
+  EXPECT_TRUE(log.lines().empty());
+  g.steps(3, 0.02f);
+  EXPECT_EQ(log.count("noShootLogicInDefaultClass"), 3);
+}
+
+}  // namespace
