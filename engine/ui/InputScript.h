@@ -17,7 +17,8 @@ class World;
 //   1    hold FireButton      press and keep holding the control on the object at that path
 //   9    release FireButton
 //   12   press Canvas/Buy     tap: down now, up on the next frame
-//   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter)
+//   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter 1-5
+//   L)
 //
 // Blank lines and text after '#' are ignored.
 class InputScript {

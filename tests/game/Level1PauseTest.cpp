@@ -42,19 +42,21 @@ size_t inOrder(const std::string& text, const std::vector<std::string>& lines) {
 
 TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWave) {
   std::string out = runPauseScript();
-  EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n", "] time scale 1 after 3.000 s stopped\n",
-                          "] Canvas/PauseScreen hidden\n", "Canvas/SoulsCounter/SoulsTxt: \"7\"",
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":7.0}", "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":15.0}",
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":27.0}"}),
+  EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n",
+                          "] time scale 1 after 3.000 s stopped\n", "] Canvas/PauseScreen hidden\n",
+                          "Canvas/SoulsCounter/SoulsTxt: \"10\"",
+                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":10.0}", "sound TowerSpawn",
+                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":12.0}"}),
             std::string::npos)
       << out;
   auto end = out.find_last_not_of('\n');
   auto rep = nlohmann::json::parse(out.substr(out.rfind('\n', end) + 1));
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
-  // The walkers' three waves are over and each has paid; the ranged ones have begun.
+  // The walkers' three waves are over and the ranged ones have begun: the reset, three towers and
+  // three waves' income.
   EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], 3);
-  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 27.0);
+  EXPECT_EQ(rep["events"]["UpdateCurrency"], 7);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }
