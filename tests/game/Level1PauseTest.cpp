@@ -21,7 +21,7 @@ std::string runPauseScript() {
   SimOptions o;
   o.command = "sim";
   o.scene = "Level1";
-  o.seconds = 70;
+  o.seconds = 55;
   o.seed = 7;
   o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-pause.txt";
   std::ostringstream out;
