@@ -1,5 +1,6 @@
 #include "engine/ui/InputScript.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,6 +10,8 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Key.h"
+#include "engine/ui/UIControl.h"
+#include "engine/ui/UIHitTest.h"
 #include "engine/ui/UIRect.h"
 
 namespace sw {
@@ -60,7 +63,7 @@ InputScript InputScript::parse(const std::string& text) {
       if (!(words >> c.value.x >> c.value.y)) fail("joystick takes two numbers");
       if (c.value.x < -1 || c.value.x > 1 || c.value.y < -1 || c.value.y > 1)
         fail("joystick values go from -1 to 1");
-    } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press") {
+    } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press" || c.verb == "await") {
       if (!(words >> c.target)) fail(c.verb + " needs an object path");
     } else if (c.verb == "key") {
       std::string dir;
@@ -120,8 +123,34 @@ void InputScript::joystick(World& world, Vec2 v, int line) {
   input.pointerMove(kStickPointer, stickOrigin_ + v * range);
 }
 
+void InputScript::tap(World& world, Vec2 at) {
+  int id = nextPointer_++;
+  world.system<Input>().pointerDown(id, at);
+  pendingUps_.push_back({id, at});
+}
+
+void InputScript::tapAwaited(World& world) {
+  for (auto w = awaiting_.begin(); w != awaiting_.end(); ++w) {
+    GameObject* g = findPath(world, w->target);
+    UIRect* r = g && g->activeInHierarchy() ? g->getComponent<UIRect>() : nullptr;
+    if (!r) continue;
+    Vec2 at = r->screenRect().center();
+    UIRect* hit = UIHitTest::topmost(world, at);
+    UIControl* control = hit ? hit->getComponentInParent<UIControl>() : nullptr;
+    if (!control) continue;
+    uint64_t id = control->gameObject().id();
+    if (std::find(awaitTapped_.begin(), awaitTapped_.end(), id) != awaitTapped_.end()) continue;
+    awaitTapped_.push_back(id);
+    tap(world, at);
+    awaiting_.erase(w);
+    return;
+  }
+}
+
 void InputScript::feed(World& world, double elapsed) {
   Input& input = world.system<Input>();
+  // A tap still under way (down last frame) holds the awaits back: its click may change what shows.
+  bool tapping = !pendingUps_.empty();
   for (auto& u : pendingUps_) input.pointerUp(u.pointer, u.at);
   pendingUps_.clear();
   while (next_ < commands_.size() && commands_[next_].time <= elapsed + 1e-9) {
@@ -129,11 +158,9 @@ void InputScript::feed(World& world, double elapsed) {
     if (c.verb == "joystick") {
       joystick(world, c.value, c.line);
     } else if (c.verb == "press") {
-      if (auto at = centreOf(world, c.target, c.line)) {
-        int id = nextPointer_++;
-        input.pointerDown(id, *at);
-        pendingUps_.push_back({id, *at});
-      }
+      if (auto at = centreOf(world, c.target, c.line)) tap(world, *at);
+    } else if (c.verb == "await") {
+      awaiting_.push_back(c);
     } else if (c.verb == "hold") {
       if (auto at = centreOf(world, c.target, c.line)) {
         int id = nextPointer_++;
@@ -155,6 +182,7 @@ void InputScript::feed(World& world, double elapsed) {
         input.keyUp(k);
     }
   }
+  if (!tapping) tapAwaited(world);
 }
 
 }  // namespace sw

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class World;
 //   1    hold FireButton      press and keep holding the control on the object at that path
 //   9    release FireButton
 //   12   press Canvas/Buy     tap: down now, up on the next frame
+//   12   await Canvas/Menu/A  from then on, wait until a control that no await has tapped yet shows
+//                             at the middle of that object (active), and tap it there; the lines
+//                             after it go on meanwhile
 //   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter 1-5
 //   L)
 //
@@ -25,7 +29,7 @@ class InputScript {
  public:
   struct Command {
     double time = 0;
-    std::string verb;  // joystick, hold, release, press, keydown, keyup
+    std::string verb;  // joystick, hold, release, press, await, keydown, keyup
     std::string target;
     Vec2 value;
     int line = 0;
@@ -37,7 +41,7 @@ class InputScript {
 
   // Feeds every command due at `elapsed` seconds; call once before each frame.
   void feed(World& world, double elapsed);
-  bool finished() const { return next_ >= commands_.size() && pendingUps_.empty(); }
+  bool finished() const { return next_ >= commands_.size() && pendingUps_.empty() && awaiting_.empty(); }
   const std::vector<Command>& commands() const { return commands_; }
 
  private:
@@ -46,11 +50,16 @@ class InputScript {
     Vec2 at;
   };
   std::optional<Vec2> centreOf(World& world, const std::string& path, int line);
+  void tap(World& world, Vec2 at);
+  // Taps the first awaited control that has shown up, if any.
+  void tapAwaited(World& world);
   void joystick(World& world, Vec2 v, int line);
 
   std::vector<Command> commands_;
   size_t next_ = 0;
   std::vector<PendingUp> pendingUps_;
+  std::vector<Command> awaiting_;
+  std::vector<uint64_t> awaitTapped_;  // objects the awaits have tapped
   struct Held {
     std::string target;
     int pointer;

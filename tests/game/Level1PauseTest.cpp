@@ -44,19 +44,20 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   std::string out = runPauseScript();
   EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n",
                           "] time scale 1 after 3.000 s stopped\n", "] Canvas/PauseScreen hidden\n",
-                          "Canvas/SoulsCounter/SoulsTxt: \"10\"",
-                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":10.0}", "sound TowerSpawn",
-                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":12.0}"}),
+                          // A kill's soul, then the first wave's ten and the next tower bought.
+                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":1.0}",
+                          "Canvas/SoulsCounter/SoulsTxt: \"11\"", "] event WaveCompletedEvent\n",
+                          "sound TowerSpawn"}),
             std::string::npos)
       << out;
   auto end = out.find_last_not_of('\n');
   auto rep = nlohmann::json::parse(out.substr(out.rfind('\n', end) + 1));
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
-  // The walkers' three waves are over and the ranged ones have begun: the reset, three towers and
-  // three waves' income.
+  // The walkers' three waves are over, before the archers' come: the reset, three towers, three
+  // waves' income and a soul for each of the 17 kills.
   EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], 3);
-  EXPECT_EQ(rep["events"]["UpdateCurrency"], 7);
+  EXPECT_EQ(rep["events"]["UpdateCurrency"], 7 + 17);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "engine/content/Content.h"
 #include "platform/headless/SimRunner.h"
@@ -17,7 +18,7 @@ std::string runWorldScript() {
   o.command = "sim";
   o.scene = "Level1";
   o.seconds = 60;
-  o.seed = 774;
+  o.seed = 844;
   o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-world.txt";
   std::ostringstream out;
   SimRunner r(*c, o, out);
@@ -25,14 +26,29 @@ std::string runWorldScript() {
   return out.str();
 }
 
+// The first line at or after `from` that contains `part`, whole; empty when there is none.
+std::string lineWith(const std::string& text, const std::string& part, size_t from = 0) {
+  size_t at = text.find(part, from);
+  if (at == std::string::npos) return {};
+  size_t start = text.rfind('\n', at) + 1;
+  return text.substr(start, text.find('\n', at) - start);
+}
+
 TEST(Level1World, ShrinesFogKnightAndBirdsShowInTheScriptedRunAndEveryWaveIsCleared) {
   const std::string out = runWorldScript();
-  // Each fog area clears after its wave, and enemies come out of the point it hid from then on.
-  for (auto [fog, point] : {std::pair{"FogNorthEast clears before wave 2", "(12.0, 12.5)"},
-                            std::pair{"FogNorthWest clears before wave 3", "(-12.0, 12.5)"}}) {
+  // Each fog area clears after its wave, and an enemy comes out of the point it hid: the first
+  // wave's the very next one; the second's may be drawn a little later, as level-up choices draw
+  // from the same random numbers as the spawner.
+  for (auto [fog, point, next] : {std::tuple{"FogNorthEast clears before wave 2", "(12.0, 12.5)", true},
+                                  std::tuple{"FogNorthWest clears before wave 3", "(-12.0, 12.5)", false}}) {
     size_t at = out.find(fog);
     ASSERT_NE(at, std::string::npos) << fog << "\n" << out;
-    EXPECT_NE(out.find(std::string("out of the pool at ") + point, at), std::string::npos) << fog;
+    // Every pool key shows in the trace, so the enemy is looked for among all that come out.
+    if (next) {
+      EXPECT_NE(lineWith(out, "Barbarian out of the pool", at).find(point), std::string::npos) << fog;
+    } else {
+      EXPECT_NE(out.find(std::string("out of the pool at ") + point, at), std::string::npos) << fog;
+    }
     EXPECT_NE(out.find("sound FogClear", at), std::string::npos) << fog;
   }
   EXPECT_NE(out.find("AmbushKnight wakes", out.find("FogNorthWest clears")), std::string::npos);
@@ -47,10 +63,14 @@ TEST(Level1World, ShrinesFogKnightAndBirdsShowInTheScriptedRunAndEveryWaveIsClea
   // The three waves of walkers, knights and birds are cleared; the ranged ones come after.
   EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], 3);
   EXPECT_EQ(rep["events"]["PlayerDeath"], 0);
-  EXPECT_FLOAT_EQ(rep["assets"]["BulletDamage"]["RuntimeValue"].get<float>(),
-                  rep["assets"]["BulletDamage"]["Value"].get<float>() * 1.5f);
-  EXPECT_FLOAT_EQ(rep["assets"]["PlayerFireRate"]["RuntimeValue"].get<float>(),
-                  rep["assets"]["PlayerFireRate"]["Value"].get<float>() * 0.7f);
+  // Each power-up multiplies its number as it is taken (upgrades chosen later add to it).
+  for (auto [take, change] :
+       {std::pair{"ShrineWest: the hero takes PowerupDamage", "BulletDamage = {\"Value\":14.0,\"RuntimeValue\":21.0}"},
+        std::pair{"ShrineWest: the hero takes PowerupFireRate", "PlayerFireRate = {\"Value\":0.25,\"RuntimeValue\":0.175}"}}) {
+    size_t at = out.find(take);
+    ASSERT_NE(at, std::string::npos) << take;
+    EXPECT_NE(lineWith(out, "] ", out.find('\n', at)).find(change), std::string::npos) << take;
+  }
   EXPECT_EQ(out, runWorldScript());
 }
 
