@@ -1,5 +1,6 @@
 #include "engine/ui/InputScript.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Key.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIRect.h"
 
 namespace sw {
@@ -63,6 +65,22 @@ InputScript InputScript::parse(const std::string& text) {
         fail("joystick values go from -1 to 1");
     } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press") {
       if (!(words >> c.target)) fail(c.verb + " needs an object path");
+    } else if (c.verb == "slider") {
+      if (!(words >> c.target >> c.value.x)) fail("slider needs an object path and a value");
+    } else if (c.verb == "swipe") {
+      std::string dir;
+      if (!(words >> c.target >> dir) || (dir != "left" && dir != "right")) fail("expected swipe PATH left or right");
+      c.value.x = dir == "left" ? 1 : -1;
+    } else if (c.verb == "clock") {
+      std::string amount;
+      if (!(words >> amount) || amount.empty() || amount[0] != '+') fail("expected clock +SECONDS");
+      try {
+        size_t used = 0;
+        c.value.x = std::stof(amount.substr(1), &used);
+        if (used + 1 != amount.size() || !(c.value.x >= 0)) fail("expected clock +SECONDS");
+      } catch (const std::logic_error&) {
+        fail("expected clock +SECONDS");
+      }
     } else if (c.verb == "key") {
       std::string dir;
       if (!(words >> dir >> c.target) || (dir != "down" && dir != "up"))
@@ -121,6 +139,43 @@ void InputScript::joystick(World& world, Vec2 v, int line) {
   input.pointerMove(kStickPointer, stickOrigin_ + v * range);
 }
 
+void InputScript::slider(World& world, const Command& c) {
+  GameObject* g = findPath(world, c.target);
+  Slider* s = g ? g->getComponent<Slider>() : nullptr;
+  UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
+  if (!s || !r || !g->activeInHierarchy()) {
+    Log::warning("input script line " + std::to_string(c.line) + ": no shown slider at " + c.target);
+    return;
+  }
+  // A press at the point along the bar that stands for the value.
+  float span = s->maxValue() - s->minValue();
+  float n = span > 0 ? std::clamp((c.value.x - s->minValue()) / span, 0.0f, 1.0f) : 0;
+  Rect rect = r->screenRect();
+  Vec2 at{rect.x + n * rect.w, rect.y + rect.h * 0.5f};
+  int id = nextPointer_++;
+  world.system<Input>().pointerDown(id, at);
+  pendingUps_.push_back({id, at});
+}
+
+void InputScript::swipe(World& world, const Command& c) {
+  GameObject* g = findPath(world, c.target);
+  UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
+  if (!r || !g->activeInHierarchy()) {
+    Log::warning("input script line " + std::to_string(c.line) + ": nothing shown to swipe at " + c.target);
+    return;
+  }
+  // Most of a page across, finger up on the next frame.
+  Rect rect = r->screenRect();
+  Vec2 from = rect.center();
+  Vec2 to{from.x - c.value.x * rect.w * 0.6f, from.y};
+  Input& input = world.system<Input>();
+  int id = nextPointer_++;
+  input.pointerDown(id, from);
+  input.pointerMove(id, {(from.x + to.x) * 0.5f, from.y});
+  input.pointerMove(id, to);
+  pendingUps_.push_back({id, to});
+}
+
 void InputScript::feed(World& world, double elapsed) {
   Input& input = world.system<Input>();
   for (auto& u : pendingUps_) input.pointerUp(u.pointer, u.at);
@@ -148,6 +203,15 @@ void InputScript::feed(World& world, double elapsed) {
           held_.erase(it);
           break;
         }
+    } else if (c.verb == "slider") {
+      slider(world, c);
+    } else if (c.verb == "swipe") {
+      swipe(world, c);
+    } else if (c.verb == "clock") {
+      if (clockJump_)
+        clockJump_(c.value.x);
+      else
+        Log::warning("input script line " + std::to_string(c.line) + ": nothing here moves the wall clock");
     } else if (c.verb == "keydown" || c.verb == "keyup") {
       Key k = *keyNamed(c.target);
       if (c.verb == "keydown")

@@ -2,7 +2,13 @@
 
 #include <cstdlib>
 
+
 namespace sw {
+
+std::optional<LocalDateTime> SimOptions::parseClock(std::string text) {
+  if (text.size() == 19 && text[10] == 'T') text[10] = ' ';
+  return LocalDateTime::parse(text);
+}
 
 std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args, std::string& error) {
   SimOptions o;
@@ -49,6 +55,14 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
         o.dt = static_cast<float>(d);
       }
       if (a == "--seed") o.seed = static_cast<uint64_t>(d);
+    } else if (a == "--clock") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.clock = *v;
+      if (!parseClock(o.clock)) {
+        error = "--clock needs a local time YYYY-MM-DDTHH:MM:SS, got \"" + o.clock + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--content" || a == "--data-dir" || a == "--input" || a == "--locale") {
       auto v = value(a);
       if (!v) return std::nullopt;

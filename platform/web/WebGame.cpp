@@ -116,6 +116,13 @@ void WebGame::frame() {
   }
   input_->update();
   world_->step(dt);
+  App& app = world_->system<App>();
+  if (app.quitRequested()) {
+    // A page cannot close itself: the game goes back to its first screen.
+    app.cancelQuit();
+    Log::info("quit: the browser keeps the page open; back to the main menu");
+    world_->loadScene(kFirstScene);
+  }
   if (renderer_) {
     renderer_->render(*world_, screen_.width(), screen_.height());
   } else {

@@ -24,6 +24,8 @@ class WebGame {
   WebGame(const WebGame&) = delete;
   WebGame& operator=(const WebGame&) = delete;
 
+  static constexpr const char* kFirstScene = "MainMenu";
+
   static WebGame* instance() { return instance_; }
 
   // False (with the reason logged) when the content or the scene cannot be loaded.

@@ -25,6 +25,11 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
       {"1 key down Banana", "input script line 1: unknown key Banana"},
       {"2 hold A\n1 release A", "input script line 2: times must not go backwards"},
       {"1 press A B", "input script line 1: unexpected \"B\""},
+      {"1 slider Music", "input script line 1: slider needs an object path and a value"},
+      {"1 swipe Levels up", "input script line 1: expected swipe PATH left or right"},
+      {"1 clock 3600", "input script line 1: expected clock +SECONDS"},
+      {"1 clock +1h", "input script line 1: expected clock +SECONDS"},
+      {"1 clock +", "input script line 1: expected clock +SECONDS"},
   };
   for (auto& c : cases) {
     try {
