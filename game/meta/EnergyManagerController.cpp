@@ -86,10 +86,13 @@ void EnergyManagerController::UseEnergyMethod(int energyToLose) {
   if (totalEnergy_ == 0 || energyToLose <= 0) return;
   totalEnergy_ -= energyToLose;
   UpdateEnergy();
-  if (restoring_) return;
-  if (totalEnergy_ + 1 == maxEnergy)
-    nextEnergyTime_ = AddDuration(world().system<WallClock>().now(), restoreDuration);
-  startRefill();
+  if (!restoring_) {
+    if (totalEnergy_ + 1 == maxEnergy)
+      nextEnergyTime_ = AddDuration(world().system<WallClock>().now(), restoreDuration);
+    startRefill();
+  }
+  // Written at once: a spend that leads straight into another scene must not be forgotten.
+  Save();
 }
 
 void EnergyManagerController::UpdateEnergy() {

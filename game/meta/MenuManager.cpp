@@ -45,10 +45,7 @@ void MenuManager::show(GameObject* page) {
 
 void MenuManager::GoToScene(const std::string& level) { world().loadScene(level); }
 
-void MenuManager::QuitGame() {
-  Log::info("quit");
-  world().system<App>().quit();
-}
+void MenuManager::QuitGame() { world().system<App>().quit(); }
 
 SW_REGISTER(MenuManager, Behaviour) {
   t.field("mainMenuScreen", &MenuManager::mainMenuScreen).required();

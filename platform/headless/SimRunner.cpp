@@ -18,6 +18,8 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PageScroller.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/GameEvent.h"
@@ -113,7 +115,7 @@ int SimRunner::run() {
     if (options_.trace) traceChanges();
     if (world.system<App>().quitRequested()) {
       ++frames_;
-      out_ << stamp(world.time()) << "quit\n";
+      out_ << stamp(world.time()) << "quit: the run ends\n";
       break;
     }
   }
@@ -177,7 +179,7 @@ void SimRunner::traceChanges() {
   }
 }
 
-// Pages are the full-screen objects right under a canvas.
+// Pages are the full-screen objects right under a canvas, and the page each shown scroller is on.
 nlohmann::ordered_json SimRunner::shownPages() const {
   auto out = nlohmann::ordered_json::array();
   if (!world_) return out;
@@ -187,9 +189,15 @@ nlohmann::ordered_json SimRunner::shownPages() const {
     for (Transform* t : c->gameObject().transform().children()) {
       GameObject& g = t->gameObject();
       auto* r = g.getComponent<UIRect>();
-      if (g.activeInHierarchy() && r && r->anchorMin == Vec2{0, 0} && r->anchorMax == Vec2{1, 1})
+      auto* image = g.getComponent<Image>();
+      bool overlay = image && !image->raycastTarget;  // a fade or tint that fingers pass through
+      if (g.activeInHierarchy() && r && !overlay && r->anchorMin == Vec2{0, 0} && r->anchorMax == Vec2{1, 1})
         out.push_back(c->gameObject().name() + "/" + g.name());
     }
+  std::vector<PageScroller*> scrollers;
+  world_->findAll(scrollers);
+  for (PageScroller* sc : scrollers)
+    out.push_back(PlayWatch::pathOf(sc->gameObject()) + " page " + std::to_string(sc->currentPage()));
   return out;
 }
 
