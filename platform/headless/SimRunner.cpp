@@ -210,6 +210,7 @@ nlohmann::ordered_json SimRunner::report() const {
   r["timeScale"] = world_ ? world_->timeScale() : 1.0f;
   r["activeScene"] = world_ ? world_->activeSceneName() : std::string();
   r["quit"] = world_ && world_->system<App>().quitRequested();
+  r["quality"] = world_ ? world_->system<App>().qualityLevelName() : std::string();
   auto files = nlohmann::ordered_json::array();
   if (auto* df = world_ ? world_->findSystem<DataFiles>() : nullptr)
     for (auto& w : df->written()) files.push_back({{"name", w.name}, {"size", w.size}});

@@ -5,6 +5,7 @@
 
 #include "engine/content/Content.h"
 #include "platform/headless/SimOptions.h"
+#include "platform/headless/ProgressCheck.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
@@ -16,8 +17,9 @@ int main(int argc, char** argv) {
   if (!opts) {
     std::cerr
         << "soulward: " << error << "\n"
-        << "usage: soulward_headless sim SCENE [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
+        << "usage: soulward_headless sim [SCENE] [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
         << "                         [--input SCRIPT] [--content DIR] [--data-dir DIR] [--locale NAME]\n"
+        << "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
         << "                         [--quiet]\n"
         << "       soulward_headless play | check\n";
     return 2;
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
       content->checkScenes();
       for (const auto& w : sw::TowerVolumeCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       for (const auto& w : sw::TowerHealthCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
+      for (const auto& w : sw::ProgressCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";
       return 0;

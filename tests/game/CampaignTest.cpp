@@ -88,3 +88,23 @@ TEST(Campaign, EnergyIsSpentAndRefilledAcrossAClockJumpAndADayGivesAHeart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Campaign, TheMenuPagesTakeSwipesSlidersQualityAndTheLink) {
+  test::TempFolder tmp;
+  Played r = play(tmp.path(), "MainMenu-settings.txt", 4);
+  EXPECT_TRUE(has(r, "MenuCanvas/MainMenuScreen/LevelScroller on page 1"));
+  EXPECT_TRUE(has(r, "MenuCanvas/AudioSettingsScreen shown"));
+  EXPECT_TRUE(has(r, "open link: https://soulward.example.org/"));
+  EXPECT_EQ(r.report["quality"], "Low");
+  EXPECT_EQ(r.report["pagesShown"], nlohmann::json::array({"MenuCanvas/MainMenuScreen",
+                                                            "MenuCanvas/MainMenuScreen/LevelScroller page 1"}));
+  std::string prefs;
+  ASSERT_TRUE(fileio::readText(tmp / "preferences.json", prefs));
+  auto p = nlohmann::json::parse(prefs);
+  EXPECT_NEAR(p["MusicVolume"].get<double>(), 0.5, 0.01);
+  EXPECT_NEAR(p["SFXVolume"].get<double>(), 0.0001, 1e-6);  // the slider's lowest: -80 dB
+}
+
+}  // namespace
