@@ -36,7 +36,8 @@ class WebGame {
 
   // A JSON answer: "hero" (the player's position), "stats" (frames, bullets, draw calls, frame
   // times), "fire" and "joystick" (where those controls are, in CSS pixels from the top-left, and
-  // whether they are held).
+  // whether they are held), "control PATH" (the same for the control at that object path) and
+  // "menu" (the scene, the level page shown, the covers up and the stored volumes).
   std::string query(std::string_view what) const;
 
  private:
