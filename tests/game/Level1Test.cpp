@@ -1,6 +1,8 @@
 // The shipped level data: it loads, and the first level's waves run to their end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -162,9 +164,12 @@ TEST(ShippedContent, TheHeroByATowerClearsEveryWaveOfLevel1ByKills) {
   const int lastWave = 2;  // Level1 has three waves
   EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], lastWave);
   EXPECT_EQ(rep["assets"]["ActiveEnemies"]["RuntimeValue"], 0.0);
-  EXPECT_EQ(rep["assets"]["Shooting"], true);
   EXPECT_EQ(rep["events"]["WaveCompletedEvent"], lastWave);
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
+  // The victory page takes over from the controls: the held fire control goes with them.
+  EXPECT_EQ(rep["events"]["AllWavesCompleted"], 1);
+  EXPECT_EQ(rep["assets"]["Shooting"], false);
+  EXPECT_NE(std::find(rep["pagesShown"].begin(), rep["pagesShown"].end(), "Canvas/VictoryPage"), rep["pagesShown"].end());
   EXPECT_EQ(rep["pools"]["Barbarian"]["active"], 0);
   EXPECT_GT(rep["pools"]["PlayerBullet"]["held"], 0);
 }
