@@ -98,6 +98,7 @@ TEST(Campaign, TheMenuPagesTakeSwipesSlidersQualityAndTheLink) {
   EXPECT_TRUE(has(r, "MenuCanvas/AudioSettingsScreen shown"));
   EXPECT_TRUE(has(r, "open link: https://soulward.example.org/"));
   EXPECT_EQ(r.report["quality"], "Low");
+  EXPECT_EQ(r.report["activeScene"], "MainMenu");  // the covered level's Play was out of reach
   EXPECT_EQ(r.report["pagesShown"], nlohmann::json::array({"MenuCanvas/MainMenuScreen",
                                                             "MenuCanvas/MainMenuScreen/LevelScroller page 1"}));
   std::string prefs;
