@@ -5,6 +5,7 @@
 #include "engine/app/App.h"
 #include "engine/app/FileIo.h"
 #include "engine/app/NrbfTextStream.h"
+#include "engine/core/Log.h"
 #include "game/core/BoolVariableList.h"
 #include "game/core/FloatVariable.h"
 #include "game/meta/GameSaveManager.h"
@@ -180,6 +181,22 @@ TEST(GameSaveManager, ALevelSaveWithoutTheMenuKeepsTheUnlocksOnDisk) {
   s.list().boolList[3].locked = false;
   s.saver().LoadIfNotYetRead(s.list(), "unlockedLevels");
   EXPECT_FALSE(s.list().boolList[3].locked);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSaveManager, AFailedWriteIsReportedAndLeavesNoFile) {
+  Saver s(levelsJson({false, true}));
+  // Something in the way of the save folder.
+  ASSERT_TRUE(fileio::writeAtomic(s.tmp / "game_save", std::string_view("not a folder")));
+  LogCapture cap;
+  EXPECT_FALSE(s.saver().SaveGame(s.list(), "unlockedLevels"));
+  ASSERT_EQ(cap.lines().size(), 1u);
+  EXPECT_EQ(cap.lines()[0].level, LogLevel::Error);
+  EXPECT_NE(cap.lines()[0].text.find("unlockedLevels is not saved"), std::string::npos) << cap.lines()[0].text;
+  EXPECT_FALSE(s.saver().DoesSaveFileExist("unlockedLevels"));
 }
 
 }  // namespace
