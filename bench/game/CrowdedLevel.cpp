@@ -17,6 +17,7 @@
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/level/ObjectPooler.h"
 #include "game/presentation/FloatingTextQueue.h"
+#include "game/towers/BuyTowerButton.h"
 #include "game/towers/TowerHealth.h"
 #include "game/towers/TowersDefault.h"
 
@@ -129,6 +130,7 @@ void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
   std::vector<float> at{0};  // distance along the line to each old point
   for (size_t i = 1; i < line.size(); ++i) at.push_back(at.back() + Vec3::distance(line[i - 1], line[i]));
   const int count = std::max(1, static_cast<int>(std::lround(double(points.size()) * enemies / 300.0)));
+  std::vector<json> made;
   for (int k = 0; k < count; ++k) {
     const float d = count == 1 ? 0 : at.back() * float(k) / float(count - 1);
     size_t seg = 0;
@@ -138,7 +140,29 @@ void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
     json o = points[std::min<size_t>(seg, points.size() - 1)].second;
     o["name"] = "Spawn" + std::to_string(k);
     o["position"] = {p.x, p.y, p.z};
-    objects.push_back(o);
+    made.push_back(o);
+  }
+  // The level names some of its spawn points elsewhere (what a fog area opens) and gives some
+  // children that name them by path: each old point, all of it, moves to the new place nearest to
+  // it; the other new points are copies without children.
+  std::vector<bool> renamed(made.size(), false);
+  for (size_t i = 0; i < points.size(); ++i) {
+    size_t best = made.size();
+    float bestDistance = 0;
+    for (size_t k = 0; k < made.size(); ++k) {
+      const Vec3 q{made[k]["position"][0], made[k]["position"][1], made[k]["position"][2]};
+      const float d = Vec3::distance(q, line[i]);
+      if (!renamed[k] && (best == made.size() || d < bestDistance)) best = k, bestDistance = d;
+    }
+    if (best == made.size()) break;
+    renamed[best] = true;
+    json position = made[best]["position"];
+    made[best] = points[i].second;
+    made[best]["position"] = position;
+  }
+  for (size_t k = 0; k < made.size(); ++k) {
+    if (!renamed[k]) made[k].erase("children");
+    objects.push_back(std::move(made[k]));
   }
 }
 
@@ -180,8 +204,9 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   for (int i = 0; i < towers_; ++i) {
     float x = (-13.0f + 26.0f * float(i % cols) / float(cols - 1)) * scale_;
     float z = (-12.0f + 24.0f * float(i / cols) / float(rows - 1)) * scale_;
-    world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]), {x, 0, z},
-                        Quat::identity());
+    // At the height a buy raises a tower to, so that it stands on the ground as built ones do.
+    world_->instantiate(*content_->findTemplate(towerKinds[i % towerKinds.size()]),
+                        {x, BuyTowerButton::kTowerLift, z}, Quat::identity());
   }
   std::vector<TowerHealth*> health;
   world_->findAll(health);

@@ -26,7 +26,7 @@ namespace {
 struct OurTriggers {
   using Id = uint32_t;
   PhysicsScene scene;
-  PhysicsScene::EventList events_;
+  std::vector<TriggerEvent> events_;
   Id add(const Shape& s, bool trigger, bool moving, uint64_t group, uint64_t serial) {
     ColliderProxy p;
     p.shape = s;
@@ -39,7 +39,7 @@ struct OurTriggers {
   void move(Id id, const Shape& s) { scene.setShape(id, s); }
   void remove(Id id) { scene.remove(id); }
   void step() { scene.stepTriggers(events_); }
-  size_t events() const { return events_.size; }
+  size_t events() const { return events_.size(); }
   size_t contacts() const { return scene.contacts().size(); }
 };
 

@@ -132,34 +132,9 @@ void Physics::sync(Collider& c) {
   }
 }
 
-namespace {
-
-// Asks for the cache lines of [p, p + bytes) ahead of use.
-void prefetch(const void* p, size_t bytes) {
-  const char* c = static_cast<const char*>(p);
-  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
-  __builtin_prefetch(c + bytes - 1);
-}
-
-}  // namespace
-
 void Physics::syncTransforms() {
-  // A sync reads a few objects of every collider, spread over memory: they are fetched a few
-  // colliders ahead, the collider and what was kept of it first, then (through those, which are
-  // there by then) its object and body.
-  const size_t n = byProxy_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kSyncAhead < n && byProxy_[i + kSyncAhead]) {
-      prefetch(byProxy_[i + kSyncAhead], sizeof(Collider));
-      prefetch(&synced_[i + kSyncAhead], sizeof(Synced));
-    }
-    if (i + kSyncAhead / 2 < n)
-      if (const Collider* c = byProxy_[i + kSyncAhead / 2]) {
-        prefetch(&c->gameObject(), sizeof(GameObject));
-        if (const PhysicsBody* b = synced_[i + kSyncAhead / 2].body) prefetch(b, sizeof(PhysicsBody));
-      }
-    if (Collider* c = byProxy_[i]) sync(*c);
-  }
+  for (Collider* c : byProxy_)
+    if (c) sync(*c);
   fresh_.clear();
 }
 
@@ -175,7 +150,7 @@ void Physics::physicsStep(float) {
   if (events_.empty()) return;
   // The list is taken out of its member while the reports run, so that nothing they start can
   // write over it.
-  PhysicsScene::EventList events;
+  std::vector<TriggerEvent> events;
   std::swap(events, events_);
   ++reporting_;
   for (const TriggerEvent& e : events) report(e);

@@ -48,6 +48,13 @@ class Physics : public Subsystem {
   bool queriesHitTriggers() const { return scene_.queriesHitTriggers; }
   void setQueriesHitTriggers(bool on) { scene_.queriesHitTriggers = on; }
 
+  // Grows with every change the queries on `layers` could see (colliders enabled since the last
+  // sync are synced first): an answer may be kept while it stays the same and the setting above too.
+  uint64_t version(LayerMask layers) {
+    syncFresh();
+    return scene_.version(layers);
+  }
+
   // Colliders on `layers` overlapping the sphere, in collider serial order (the order in which
   // the colliders were made). Replaces the contents of `out`; returns how many.
   int overlapSphere(Vec3 center, float radius, LayerMask layers, std::vector<Collider*>& out);
@@ -76,8 +83,7 @@ class Physics : public Subsystem {
     uint32_t stamp;
     uint32_t components;
   };
-  static constexpr int kChain = 4;         // a deeper chain is worked out again at every sync
-  static constexpr size_t kSyncAhead = 8;  // colliders whose objects a sync fetches ahead
+  static constexpr int kChain = 4;  // a deeper chain is worked out again at every sync
   // What the last sync of a collider saw and set, by proxy id.
   struct Synced {
     Link chain[kChain];  // from the collider's own transform up to the root
@@ -120,7 +126,7 @@ class Physics : public Subsystem {
   std::vector<Collider*> byProxy_;
   std::vector<Synced> synced_;
   std::vector<Receivers> receivers_;
-  PhysicsScene::EventList events_;
+  std::vector<TriggerEvent> events_;
   std::vector<char> silent_;  // by proxy id
   std::vector<uint32_t> silenced_;
   int reporting_ = 0;  // reports under way (a report may run a step of its own)

@@ -4,7 +4,7 @@
 
 namespace sw {
 
-SpatialHash::SpatialHash(float cellSize, float cellHeight) : keys_(1024, kEmpty), slots_(1024, -1) {
+SpatialHash::SpatialHash(float cellSize, float cellHeight) : slots_(1024, Slot{kEmpty, -1}), cells_(1) {
   float w = cellSize > 0 ? cellSize : 4.0f;
   float h = cellHeight > 0 ? cellHeight : w;
   size_[0] = size_[2] = w;
@@ -19,45 +19,51 @@ SpatialHash::Range SpatialHash::rangeOf(const Aabb& b) const {
           {cellOf(0, b.max.x), cellOf(1, b.max.y), cellOf(2, b.max.z)}};
 }
 
+void SpatialHash::nextStamp() const {
+  if (++stamp_ != 0) return;
+  for (const Entry& e : entries_) e.stamp = 0;
+  stamp_ = 1;
+}
+
 int SpatialHash::makeCell(int x, int y, int z) {
   if (int c = findCell(x, y, z); c >= 0) return c;
-  if ((cells_.size() + 1) * 2 > keys_.size()) grow();
+  if (cells_.size() * 2 > slots_.size()) grow();
   uint64_t k = keyOf(x, y, z);
-  size_t mask = keys_.size() - 1;
+  size_t mask = slots_.size() - 1;
   size_t i = hashOf(k) & mask;
-  while (keys_[i] != kEmpty) i = (i + 1) & mask;
-  keys_[i] = k;
-  slots_[i] = static_cast<int>(cells_.size());
+  while (slots_[i].key != kEmpty) i = (i + 1) & mask;
+  slots_[i] = {k, static_cast<int>(cells_.size())};
   cells_.emplace_back();
-  cellKinds_.push_back(0);
-  return slots_[i];
+  return slots_[i].cell;
 }
 
 void SpatialHash::grow() {
-  std::vector<uint64_t> oldKeys(keys_.size() * 2, kEmpty);
-  std::vector<int> oldSlots(slots_.size() * 2, -1);
-  oldKeys.swap(keys_);
-  oldSlots.swap(slots_);
-  size_t mask = keys_.size() - 1;
-  for (size_t j = 0; j < oldKeys.size(); ++j) {
-    if (oldKeys[j] == kEmpty) continue;
-    size_t i = hashOf(oldKeys[j]) & mask;
-    while (keys_[i] != kEmpty) i = (i + 1) & mask;
-    keys_[i] = oldKeys[j];
-    slots_[i] = oldSlots[j];
+  std::vector<Slot> old(slots_.size() * 2, Slot{kEmpty, -1});
+  old.swap(slots_);
+  size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.key == kEmpty) continue;
+    size_t i = hashOf(s.key) & mask;
+    while (slots_[i].key != kEmpty) i = (i + 1) & mask;
+    slots_[i] = s;
   }
 }
 
 void SpatialHash::addTo(uint32_t id, const Range& r) {
-  auto& mine = entries_[id].cells;
-  const uint64_t it = item(id, entries_[id].kind);
-  mine.clear();
+  Entry& e = entries_[id];
+  e.cells.clear();
+  if (cellCount(r) > kMaxCells) {
+    e.big = true;
+    place(kBigCell, {id, e.kind});
+    e.cells.push_back(kBigCell);
+    return;
+  }
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int y = r.lo[1]; y <= r.hi[1]; ++y)
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
         int c = makeCell(x, y, z);
-        place(c, it);
-        mine.push_back(c);
+        place(c, {id, e.kind});
+        e.cells.push_back(c);
       }
   if (occupied_.lo[0] > occupied_.hi[0]) {
     occupied_ = r;
@@ -69,37 +75,34 @@ void SpatialHash::addTo(uint32_t id, const Range& r) {
   }
 }
 
-void SpatialHash::place(int cell, uint64_t item) {
-  auto& list = cells_[cell];
-  list.insert(std::upper_bound(list.begin(), list.end(), item), item);
-  cellKinds_[cell] |= bitOf(kindOf(item));
+void SpatialHash::place(int cell, Item item) {
+  cells_[cell].items.push_back(item);
+  cells_[cell].kinds |= bitOf(item.kind);
 }
 
-void SpatialHash::unplace(int cell, uint64_t item) {
-  auto& list = cells_[cell];
-  auto at = std::lower_bound(list.begin(), list.end(), item);
-  if (at == list.end() || *at != item) return;
-  at = list.erase(at);
-  // The list is in order of kind: the kind is still there if a neighbour has it.
-  const uint32_t kind = kindOf(item);
-  if (kind >= 63) {
-    recountKinds(cell);
-  } else if (!(at != list.end() && kindOf(*at) == kind) && !(at != list.begin() && kindOf(at[-1]) == kind)) {
-    cellKinds_[cell] &= ~bitOf(kind);
+void SpatialHash::unplace(int cell, uint32_t id) {
+  Cell& c = cells_[cell];
+  c.kinds = 0;
+  for (size_t i = 0; i < c.items.size();) {
+    if (c.items[i].id == id) {
+      c.items[i] = c.items.back();
+      c.items.pop_back();
+      continue;
+    }
+    c.kinds |= bitOf(c.items[i].kind);
+    ++i;
   }
 }
 
 void SpatialHash::removeFrom(uint32_t id) {
-  const uint64_t mine = item(id, entries_[id].kind);
-  for (int c : entries_[id].cells) unplace(c, mine);
-  entries_[id].cells.clear();
+  Entry& e = entries_[id];
+  for (int c : e.cells) unplace(c, id);
+  e.cells.clear();
+  e.big = false;
 }
 
 void SpatialHash::insert(uint32_t id, const Aabb& bounds, uint32_t kind) {
-  if (id >= entries_.size()) {
-    entries_.resize(id + 1);
-    stamps_.resize(id + 1, 0);
-  }
+  if (id >= entries_.size()) entries_.resize(id + 1);
   Entry& e = entries_[id];
   if (e.live) {
     setKind(id, kind);
@@ -130,35 +133,24 @@ void SpatialHash::setKind(uint32_t id, uint32_t kind) {
   if (!contains(id)) return;
   Entry& e = entries_[id];
   if (e.kind == kind) return;
-  const uint64_t was = item(id, e.kind), now = item(id, kind);
   e.kind = kind;
   for (int c : e.cells) {
-    unplace(c, was);
-    place(c, now);
+    unplace(c, id);
+    place(c, {id, kind});
   }
-}
-
-void SpatialHash::recountKinds(int cell) {
-  uint64_t k = 0;
-  for (uint64_t it : cells_[cell]) k |= bitOf(kindOf(it));
-  cellKinds_[cell] = k;
 }
 
 void SpatialHash::remove(uint32_t id) {
   if (!contains(id)) return;
-  Entry& e = entries_[id];
   removeFrom(id);
-  e.live = false;
+  entries_[id].live = false;
   --liveCount_;
 }
 
 void SpatialHash::clear() {
-  std::fill(keys_.begin(), keys_.end(), kEmpty);
-  std::fill(slots_.begin(), slots_.end(), -1);
-  cells_.clear();
-  cellKinds_.clear();
+  std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, -1});
+  cells_.assign(1, Cell{});
   entries_.clear();
-  stamps_.clear();
   liveCount_ = 0;
   occupied_ = {{0, 0, 0}, {-1, -1, -1}};
   stamp_ = 0;

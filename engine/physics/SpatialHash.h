@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -14,12 +13,14 @@ namespace sw {
 // spread over the ground more than up; their layers are centred on the ground plane y = 0, so
 // that what stands on it shares one layer of cells with it. Entries are small integer ids chosen
 // by the owner, each with a kind (any number the owner likes, such as a layer) that the cells
-// keep beside the id, so that a query can pass over the kinds it does not want without looking
-// anything up, and over cells holding none of them. A cell keeps its list in order of kind, so
-// that a query reads only the runs of the kinds it wants. Queries name the kinds they want as a mask:
-// bit k for kind k, bit 63 for kind 63 and every kind above it. Cells are made on first use and kept (empty)
-// afterwards, so memory follows the area the scene has ever covered. Visiting order inside a query is
-// unspecified: callers that need an order sort what they collect. Not for use from several threads.
+// keep beside the id, and a cell knows which kinds it lists, so that a query passes over cells
+// holding none of the kinds it wants. Queries name the kinds they want as a mask: bit k for kind
+// k, bit 63 for kind 63 and every kind above it. Cells are made on first use and kept (empty)
+// afterwards, so memory follows the area the scene has ever covered. An entry that would cover more
+// than kMaxCells cells (bounds gone wild) is listed in one cell of its own that every query
+// looks at, so that work follows the entries, never the cells such bounds span. Visiting order
+// inside a query is unspecified: callers that need an order sort what they collect. Not for use
+// from several threads.
 class SpatialHash {
  public:
   // A height of 0 makes cubic cells.
@@ -36,6 +37,7 @@ class SpatialHash {
   void clear();
 
   static constexpr uint64_t kAllKinds = ~0ull;
+  static constexpr uint64_t kMaxCells = 1 << 16;
 
   // Calls visit(id) once for every entry whose cells touch `bounds` (a superset of the entries
   // whose bounds overlap it) and whose kind is in `kinds`.
@@ -51,18 +53,6 @@ class SpatialHash {
   // working out its cells.
   template <class F>
   void visitNear(uint32_t id, uint64_t kinds, F&& visit) const;
-
-  // Calls visit(items, count) with the list of every cell holding entry `id` and any of `kinds`:
-  // the raw lists, in which the entry itself is found, others of any kind, and an entry sharing
-  // several cells with it once in each. Read an item with idOf and wanted.
-  template <class F>
-  void visitCellsOf(uint32_t id, uint64_t kinds, F&& visit) const {
-    if (!contains(id)) return;
-    for (int c : entries_[id].cells)
-      if (cellKinds_[c] & kinds) visit(cells_[c].data(), cells_[c].size());
-  }
-  static uint32_t idOf(uint64_t item) { return static_cast<uint32_t>(item); }
-  static bool wanted(uint64_t item, uint64_t kinds) { return (kinds >> std::min(kindOf(item), 63u)) & 1; }
 
   // Walks the cells crossed by the ray in order. visit(id) is called once per entry met whose
   // kind is in `kinds`, and returns the distance of the nearest hit found so far (or a value
@@ -82,26 +72,40 @@ class SpatialHash {
   };
   struct Entry {
     Range range{};
-    bool live = false;
     uint32_t kind = 0;
-    std::vector<int> cells;  // indices of the cells listing the entry
+    bool live = false;
+    bool big = false;            // covers more than kMaxCells: listed in kBigCell only
+    mutable uint32_t stamp = 0;  // of the last query that met it
+    std::vector<int> cells;      // indices of the cells listing the entry
   };
-  // What a cell lists: the kind in the high half, the id in the low half.
-  static uint64_t item(uint32_t id, uint32_t kind) { return (uint64_t(kind) << 32) | id; }
-  static uint32_t kindOf(uint64_t item) { return static_cast<uint32_t>(item >> 32); }
+  struct Item {
+    uint32_t id;
+    uint32_t kind;
+  };
+  struct Cell {
+    std::vector<Item> items;
+    uint64_t kinds = 0;  // the bits of the kinds it lists
+  };
+  // A slot of the open-addressing table from cell coordinates to cells.
+  struct Slot {
+    uint64_t key;
+    int cell;
+  };
   static uint64_t bitOf(uint32_t kind) { return uint64_t(1) << std::min(kind, 63u); }
-  void recountKinds(int cell);
-  // Calls f(first, last) for the runs of the cell's list that hold wanted kinds (bit 63 standing
-  // for every kind from 63 up).
+  void place(int cell, Item item);
+  void unplace(int cell, uint32_t id);
+  // Calls visit(id) for each entry of the cell whose kind is wanted and that the query has not met.
   template <class F>
-  void forWantedRuns(int cell, uint64_t kinds, F&& f) const;
-  // Puts the item into the cell's list, or takes it out, keeping the list in order and the
-  // cell's kinds up to date.
-  void place(int cell, uint64_t item);
-  void unplace(int cell, uint64_t item);
+  void visitCell(int cell, uint64_t kinds, F&& visit) const;
+  static uint64_t cellCount(const Range& r) {
+    uint64_t n = 1;
+    for (int i = 0; i < 3; ++i) n *= r.hi[i] < r.lo[i] ? 0 : uint64_t(r.hi[i] - r.lo[i]) + 1;
+    return n;
+  }
 
   static constexpr uint64_t kEmpty = ~0ull;
   static constexpr int kBias = 1 << 20;
+  static constexpr int kBigCell = 0;  // in no slot
 
   int cellOf(int axis, float v) const;
   // Where cell c of an axis begins.
@@ -116,117 +120,97 @@ class SpatialHash {
     k *= 0x9E3779B97F4A7C15ull;
     return k ^ (k >> 29);
   }
-  // Index of the cell's list, or -1.
+  // Index of the cell, or -1.
   int findCell(int x, int y, int z) const;
   int makeCell(int x, int y, int z);
   void grow();
   void addTo(uint32_t id, const Range& r);
   void removeFrom(uint32_t id);
   bool fresh(uint32_t id) const;
-  void nextStamp() const {
-    if (++stamp_ == 0) {
-      std::fill(stamps_.begin(), stamps_.end(), 0u);
-      stamp_ = 1;
-    }
-  }
+  void nextStamp() const;
 
   float size_[3];
   float inv_[3];
   float offset_[3];
-  std::vector<uint64_t> keys_;                // open addressing, power-of-two size
-  std::vector<int> slots_;                    // cell index per key slot
-  std::vector<std::vector<uint64_t>> cells_;  // each in order of item: by kind, then id
-  std::vector<uint64_t> cellKinds_;           // per cell, the bits of the kinds it lists
+  std::vector<Slot> slots_;  // power-of-two size
+  std::vector<Cell> cells_;
   std::vector<Entry> entries_;
   int liveCount_ = 0;
   Range occupied_{{0, 0, 0}, {-1, -1, -1}};  // cells ever used; rays are clipped to them
-  mutable std::vector<uint32_t> stamps_;
   mutable uint32_t stamp_ = 0;
 };
 
 inline int SpatialHash::cellOf(int axis, float v) const {
   float c = std::floor((v + offset_[axis]) * inv_[axis]);
-  if (c < -kBias + 1) return -kBias + 1;
+  if (!(c >= -kBias + 1)) return -kBias + 1;  // NaN too
   if (c > kBias - 1) return kBias - 1;
   return static_cast<int>(c);
 }
 
 inline int SpatialHash::findCell(int x, int y, int z) const {
   uint64_t k = keyOf(x, y, z);
-  size_t mask = keys_.size() - 1;
+  size_t mask = slots_.size() - 1;
   for (size_t i = hashOf(k) & mask;; i = (i + 1) & mask) {
-    if (keys_[i] == k) return slots_[i];
-    if (keys_[i] == kEmpty) return -1;
+    if (slots_[i].key == k) return slots_[i].cell;
+    if (slots_[i].key == kEmpty) return -1;
   }
 }
 
 inline bool SpatialHash::fresh(uint32_t id) const {
-  if (stamps_[id] == stamp_) return false;
-  stamps_[id] = stamp_;
+  if (entries_[id].stamp == stamp_) return false;
+  entries_[id].stamp = stamp_;
   return true;
 }
 
 template <class F>
-void SpatialHash::forWantedRuns(int cell, uint64_t kinds, F&& f) const {
-  const uint64_t has = cellKinds_[cell], want = has & kinds;
-  if (!want) return;
-  const uint64_t* first = cells_[cell].data();
-  const uint64_t* last = first + cells_[cell].size();
-  if (want == has) {
-    f(first, last);
-    return;
-  }
-  // Lists are short: the runs are found by walking, which costs less than guesses of a halving.
-  for (uint64_t bits = want; bits; bits &= bits - 1) {
-    const uint64_t k = static_cast<uint64_t>(std::countr_zero(bits));
-    while (*first < (k << 32)) ++first;  // the cell holds the kind, so the walk stops in the list
-    const uint64_t* end = first;
-    if (k == 63)
-      end = last;
-    else
-      while (end != last && *end < ((k + 1) << 32)) ++end;
-    f(first, end);
-    first = end;
-  }
+void SpatialHash::visitCell(int cell, uint64_t kinds, F&& visit) const {
+  const Cell& c = cells_[cell];
+  if (!(c.kinds & kinds)) return;
+  for (const Item& it : c.items)
+    if ((kinds & bitOf(it.kind)) && fresh(it.id)) visit(it.id);
 }
 
 template <class F>
 void SpatialHash::query(const Aabb& bounds, uint64_t kinds, F&& visit) const {
   if (liveCount_ == 0) return;
   Range r = rangeOf(bounds);
+  nextStamp();
+  visitCell(kBigCell, kinds, visit);
   for (int i = 0; i < 3; ++i) {
     r.lo[i] = std::max(r.lo[i], occupied_.lo[i]);
     r.hi[i] = std::min(r.hi[i], occupied_.hi[i]);
     if (r.lo[i] > r.hi[i]) return;
   }
-  nextStamp();
+  if (cellCount(r) > cells_.size()) {
+    // More places than cells: look at the cells there are.
+    for (int c = 0; c < static_cast<int>(cells_.size()); ++c) visitCell(c, kinds, visit);
+    return;
+  }
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
-      for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
-        int c = findCell(x, y, z);
-        if (c < 0) continue;
-        forWantedRuns(c, kinds, [&](const uint64_t* it, const uint64_t* end) {
-          for (; it != end; ++it)
-            if (fresh(idOf(*it))) visit(idOf(*it));
-        });
-      }
+      for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+        if (int c = findCell(x, y, z); c >= 0) visitCell(c, kinds, visit);
 }
 
 template <class F>
 void SpatialHash::visitNear(uint32_t id, uint64_t kinds, F&& visit) const {
   if (!contains(id)) return;
   nextStamp();
-  stamps_[id] = stamp_;
-  for (int c : entries_[id].cells)
-    forWantedRuns(c, kinds, [&](const uint64_t* it, const uint64_t* end) {
-      for (; it != end; ++it)
-        if (fresh(idOf(*it))) visit(idOf(*it));
-    });
+  const Entry& e = entries_[id];
+  e.stamp = stamp_;
+  // Its own cells and the big entries' one; a big entry meets every cell.
+  const size_t n = e.big ? cells_.size() : e.cells.size() + 1;
+  for (size_t i = 0; i < n; ++i)
+    visitCell(e.big ? static_cast<int>(i) : i < e.cells.size() ? e.cells[i] : kBigCell, kinds, visit);
 }
 
 template <class F>
 void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kinds, F&& visit) const {
   if (liveCount_ == 0) return;
+  nextStamp();
+  float best = INFINITY;
+  auto meet = [&](uint32_t id) { best = std::min(best, visit(id)); };
+  visitCell(kBigCell, kinds, meet);
   // Clip the ray to the occupied cells so that an endless ray ends.
   float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
   float t0 = 0, t1 = maxDistance;
@@ -242,7 +226,6 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kin
     t1 = std::min(t1, b);
     if (t0 > t1) return;
   }
-  nextStamp();
   int cell[3], step[3], last[3];
   float tNext[3], tDelta[3];
   for (int i = 0; i < 3; ++i) {
@@ -263,14 +246,8 @@ void SpatialHash::walkRay(Vec3 origin, Vec3 dir, float maxDistance, uint64_t kin
       tDelta[i] = INFINITY;
     }
   }
-  float best = INFINITY;
   for (;;) {
-    int c = findCell(cell[0], cell[1], cell[2]);
-    if (c >= 0)
-      forWantedRuns(c, kinds, [&](const uint64_t* it, const uint64_t* end) {
-        for (; it != end; ++it)
-          if (fresh(idOf(*it))) best = std::min(best, visit(idOf(*it)));
-      });
+    if (int c = findCell(cell[0], cell[1], cell[2]); c >= 0) visitCell(c, kinds, meet);
     int k = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
     float exit = tNext[k];
     if (best <= exit || exit > t1) return;

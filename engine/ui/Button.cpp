@@ -10,6 +10,7 @@ namespace sw {
 SW_REGISTER(Button, UIControl) {
   t.field("onClick", &Button::onClick);
   t.field("enterClicks", &Button::enterClicks);
+  t.field("clickKey", &Button::clickKey);
   t.method("Click", &Button::click);
 }
 

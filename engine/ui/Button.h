@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/content/ResponseList.h"
+#include "engine/ui/Key.h"
 #include "engine/ui/UIControl.h"
 
 namespace sw {
@@ -16,6 +17,8 @@ class Button : public UIControl {
   ResponseList onClick;
   // The Enter key clicks it too while it is shown: the default button of a page, for keyboards.
   bool enterClicks = false;
+  // A key that clicks it while it is shown, as a tap would.
+  Key clickKey = Key::None;
 
   // Run-time listeners, kept apart from the designer's calls.
   int addListener(std::function<void()> fn);

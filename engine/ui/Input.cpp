@@ -4,6 +4,8 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIHitTest.h"
+#include "engine/ui/UIRect.h"
 
 namespace sw {
 
@@ -63,24 +65,41 @@ void Input::handle(const Event& e) {
       router_.cancel(e.id);
       break;
     case Kind::KeyDown:
+      if (e.key == Key::None) break;
       if (!held_[index(e.key)]) {
         pressed_[index(e.key)] = true;
-        if (e.key == Key::Enter) clickEnterButtons();
+        clickButtonsOf(e.key);
       }
       held_[index(e.key)] = true;
       break;
     case Kind::KeyUp:
+      if (e.key == Key::None) break;
       if (held_[index(e.key)]) released_[index(e.key)] = true;
       held_[index(e.key)] = false;
       break;
   }
 }
 
-void Input::clickEnterButtons() {
+void Input::clickButtonsOf(Key k) {
   std::vector<Button*> buttons;
   world().findAll(buttons);
-  for (Button* b : buttons)
-    if (b->enterClicks) b->click();  // click() skips hidden and non-interactable ones
+  // The buttons shown as the key went down, each as a tap on its centre would find it: a click that
+  // opens a page does not also press the page's button of the same key, and a page on top keeps the
+  // keys of the buttons under it.
+  std::erase_if(buttons, [&](Button* b) {
+    return !(b->clickKey == k || (k == Key::Enter && b->enterClicks)) || !b->isActiveAndEnabled() ||
+           !onTop(*b);
+  });
+  for (Button* b : buttons) b->click();  // click() skips hidden and non-interactable ones
+}
+
+bool Input::onTop(const Button& b) {
+  UIRect* r = b.rect();
+  if (!r) return true;  // not laid out on a canvas: nothing can cover it
+  UIRect* top = UIHitTest::topmost(world(), r->screenRect().center());
+  for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->parent())
+    if (&t->gameObject() == &b.gameObject()) return true;
+  return false;
 }
 
 void Input::onSceneUnloaded() { router_.clear(); }

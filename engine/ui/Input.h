@@ -9,6 +9,8 @@
 
 namespace sw {
 
+class Button;
+
 // Touch, mouse and key input. Front-ends, tests and the headless runner feed events at any time;
 // they wait in a queue and are handled, in the order they came, at the start of the next frame
 // (beginFrame), so what the game sees never depends on when between frames an event arrived.
@@ -60,9 +62,11 @@ class Input : public Subsystem {
     Vec2 position;
     Key key = Key::Up;
   };
-  static int index(Key k) { return static_cast<int>(k); }
+  static int index(Key k) { return k == Key::None ? 0 : static_cast<int>(k); }
   void handle(const Event& e);
-  void clickEnterButtons();
+  // Clicks the shown buttons that key clicks (Enter also the pages' default buttons).
+  void clickButtonsOf(Key k);
+  bool onTop(const Button& b);
 
   Vec2 screen_{1920, 1080};
   std::vector<Event> queue_;

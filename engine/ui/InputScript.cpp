@@ -19,10 +19,9 @@ namespace {
 constexpr int kStickPointer = 1;
 
 std::optional<Key> keyNamed(const std::string& n) {
-  static const char* names[] = {"Up", "Down", "Left",  "Right",  "W",    "A",
-                                "S",  "D",    "Space", "Escape", "Enter"};
+  const auto& names = EnumNames<Key>::names();
   for (int i = 0; i < kKeyCount; ++i)
-    if (n == names[i]) return static_cast<Key>(i);
+    if (n == names[static_cast<size_t>(i)]) return static_cast<Key>(i);
   return std::nullopt;
 }
 

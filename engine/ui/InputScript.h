@@ -18,7 +18,8 @@ class World;
 //   1    hold FireButton      press and keep holding the control on the object at that path
 //   9    release FireButton
 //   12   press Canvas/Buy     tap: down now, up on the next frame
-//   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter)
+//   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter 1-5
+//   L)
 //   15   slider Canvas/Music 0.5   drag the slider at that path to the value, as a finger would
 //   16   swipe Canvas/Levels left  swipe the page scroller there one page on (left) or back (right)
 //   17   clock +86400         the wall clock jumps ahead that many seconds (the game left closed)

@@ -39,10 +39,10 @@ bool GameSaveManager::levelUnlocked(int levelNumber) const {
 }
 
 int GameSaveManager::StartingSouls() const {
-  if (levelUnlocked(levelNeededUnlockedFor8Souls)) return 8;
-  if (levelUnlocked(levelNeededUnlockedFor6Souls)) return 6;
-  if (levelUnlocked(levelNeededUnlockedFor4Souls)) return 4;
-  return 2;
+  if (levelUnlocked(levelNeededUnlockedFor8Souls)) return startingSoulsAtThirdStep;
+  if (levelUnlocked(levelNeededUnlockedFor6Souls)) return startingSoulsAtSecondStep;
+  if (levelUnlocked(levelNeededUnlockedFor4Souls)) return startingSoulsAtFirstStep;
+  return startingSouls;
 }
 
 bool GameSaveManager::IsSaveFile() { return world().system<DataFiles>().folderExists(kFolder); }
@@ -119,6 +119,10 @@ SW_REGISTER(GameSaveManager, Behaviour) {
   t.field("levelNeededUnlockedFor6Souls", &GameSaveManager::levelNeededUnlockedFor6Souls).range(1, 1000);
   t.field("levelNeededUnlockedFor8Souls", &GameSaveManager::levelNeededUnlockedFor8Souls).range(1, 1000);
   t.field("playerCurrency", &GameSaveManager::playerCurrency).required();
+  t.field("startingSouls", &GameSaveManager::startingSouls).range(0, 100000);
+  t.field("startingSoulsAtFirstStep", &GameSaveManager::startingSoulsAtFirstStep).range(0, 100000);
+  t.field("startingSoulsAtSecondStep", &GameSaveManager::startingSoulsAtSecondStep).range(0, 100000);
+  t.field("startingSoulsAtThirdStep", &GameSaveManager::startingSoulsAtThirdStep).range(0, 100000);
 }
 
 }  // namespace sw

@@ -24,6 +24,11 @@ class GameSaveManager : public Behaviour {
   int levelNeededUnlockedFor6Souls = 1;
   int levelNeededUnlockedFor8Souls = 1;
   FloatVariable* playerCurrency = nullptr;
+  // The amounts themselves, 2, 4, 6 and 8 unless the level data prices its towers otherwise.
+  int startingSouls = 2;
+  int startingSoulsAtFirstStep = 4;
+  int startingSoulsAtSecondStep = 6;
+  int startingSoulsAtThirdStep = 8;
 
   bool IsSaveFile();
   bool DoesSaveFileExist(const std::string& fileName);
@@ -34,7 +39,7 @@ class GameSaveManager : public Behaviour {
   // having loaded first would otherwise put the designer's list over the player's progress.
   void LoadIfNotYetRead(Asset& asset, const std::string& fileName);
 
-  // The starting souls the unlock list gives (2, 4, 6 or 8).
+  // The starting souls the unlock list gives.
   int StartingSouls() const;
 
   static std::string filePath(const std::string& fileName) { return std::string(kFolder) + "/" + fileName + ".txt"; }

@@ -29,7 +29,12 @@ void TowersDefault::FloatingTxt(float damage, const Transform& transformToSpawnT
 }
 
 const std::vector<Collider*>& TowersDefault::EnemiesInRange() {
-  world().system<Physics>().overlapSphere(transform().position(), TowerRadius, EnemyLayerMask, found_);
+  Physics& physics = world().system<Physics>();
+  const Search now{transform().position(), TowerRadius, EnemyLayerMask, physics.queriesHitTriggers(),
+                   physics.version(EnemyLayerMask)};
+  if (searched_ == now) return found_;
+  physics.overlapSphere(now.at, now.radius, now.layers, found_);
+  searched_ = now;
   return found_;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vec3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/LayerMask.h"
 
@@ -38,6 +40,20 @@ class TowersDefault : public Behaviour {
   const std::vector<Collider*>& EnemiesInRange();
 
  private:
+  // What the last search asked, and of which physics: a tower asks again for every collider that
+  // walks in during a step, and is given the same list while the question and the layers stand.
+  struct Search {
+    Vec3 at;
+    float radius = 0;
+    LayerMask layers;
+    bool hitTriggers = false;
+    uint64_t version = 0;
+    bool operator==(const Search& o) const {  // exact: Vec3's == allows for rounding
+      return at.x == o.at.x && at.y == o.at.y && at.z == o.at.z && radius == o.radius && layers == o.layers &&
+             hitTriggers == o.hitTriggers && version == o.version;
+    }
+  };
+  std::optional<Search> searched_;
   std::vector<Collider*> found_;
 };
 

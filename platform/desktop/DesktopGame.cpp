@@ -45,7 +45,25 @@ std::optional<Key> keyOf(int k) {
     case GLFW_KEY_ESCAPE:
       return Key::Escape;
     case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER:
       return Key::Enter;
+    case GLFW_KEY_1:
+    case GLFW_KEY_KP_1:
+      return Key::Digit1;
+    case GLFW_KEY_2:
+    case GLFW_KEY_KP_2:
+      return Key::Digit2;
+    case GLFW_KEY_3:
+    case GLFW_KEY_KP_3:
+      return Key::Digit3;
+    case GLFW_KEY_4:
+    case GLFW_KEY_KP_4:
+      return Key::Digit4;
+    case GLFW_KEY_5:
+    case GLFW_KEY_KP_5:
+      return Key::Digit5;
+    case GLFW_KEY_L:
+      return Key::L;
     default:
       return std::nullopt;
   }

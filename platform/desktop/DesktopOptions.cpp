@@ -17,8 +17,8 @@ const char* DesktopOptions::usage() {
   return "usage: soulward [SCENE] [--content DIR] [--data-dir DIR] [--seed K] [--input SCRIPT]\n"
          "                [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--width W] [--height H]\n"
          "                [--font FILE.ttf] [--hidden] [--stats]\n"
-         "keys: WASD or arrows move, Space fires, Escape pauses, F3 shows frame statistics; the mouse is a\n"
-         "finger\n";
+         "keys: WASD or arrows move, Space fires, 1-5 buy towers, L opens the tower loadout, Escape pauses,\n"
+         "F3 shows frame statistics; the mouse is a finger\n";
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args,

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "engine/content/Content.h"
-#include "platform/headless/SimOptions.h"
+#include "platform/headless/BuildCheck.h"
 #include "platform/headless/ProgressCheck.h"
+#include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
       content->checkScenes();
       for (const auto& w : sw::TowerVolumeCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       for (const auto& w : sw::TowerHealthCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
+      for (const auto& w : sw::BuildCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       for (const auto& w : sw::ProgressCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";

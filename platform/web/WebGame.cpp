@@ -16,6 +16,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/PageScroller.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UIControl.h"
 #include "engine/ui/UIRect.h"
 #include "game/meta/MenuManager.h"
@@ -176,6 +177,7 @@ std::string WebGame::controlRect(std::string_view name) const {
                       {"height", h},   {"cx", x + w / 2}, {"cy", y + h / 2}};
   auto* control = g->getComponent<UIControl>();
   j["pressed"] = control && control->pressed();
+  j["interactable"] = control && control->interactable();
   return j.dump();
 }
 
@@ -223,6 +225,20 @@ std::string WebGame::query(std::string_view what) const {
   // "control PATH": where the control at that object path is.
   if (what.starts_with("control ")) return controlRect(what.substr(8));
   if (what == "fire") return controlRect("FireButton");
+  // Any control, label or tag of the scene, by object name or tag: what the browser test taps and
+  // reads as a player would see it.
+  if (what.starts_with("control:")) return controlRect(what.substr(8));
+  if (what.starts_with("text:")) {
+    GameObject* g = world_->findByName(what.substr(5));
+    auto* label = g ? g->getComponent<TextLabel>() : nullptr;
+    if (!label) return R"({"found":false})";
+    return nlohmann::json({{"found", true}, {"text", label->text}}).dump();
+  }
+  if (what.starts_with("tagged:")) {
+    std::vector<GameObject*> all;
+    world_->findAllWithTag(what.substr(7), all);
+    return nlohmann::json({{"count", all.size()}}).dump();
+  }
   if (what == "joystick") return controlRect("joystick");
   return R"({"error":"unknown query"})";
 }

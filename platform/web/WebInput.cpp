@@ -23,7 +23,11 @@ std::optional<Key> keyFor(const char* code) {
   } keys[] = {{"ArrowUp", Key::Up},       {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left},
               {"ArrowRight", Key::Right}, {"KeyW", Key::W},         {"KeyA", Key::A},
               {"KeyS", Key::S},           {"KeyD", Key::D},         {"Space", Key::Space},
-              {"Escape", Key::Escape},    {"Enter", Key::Enter},    {"NumpadEnter", Key::Enter}};
+              {"Escape", Key::Escape},    {"Enter", Key::Enter},    {"NumpadEnter", Key::Enter},
+              {"Digit1", Key::Digit1},    {"Digit2", Key::Digit2},  {"Digit3", Key::Digit3},
+              {"Digit4", Key::Digit4},    {"Digit5", Key::Digit5},  {"Numpad1", Key::Digit1},
+              {"Numpad2", Key::Digit2},   {"Numpad3", Key::Digit3}, {"Numpad4", Key::Digit4},
+              {"Numpad5", Key::Digit5},   {"KeyL", Key::L}};
   for (auto& k : keys)
     if (std::strcmp(code, k.code) == 0) return k.key;
   return std::nullopt;

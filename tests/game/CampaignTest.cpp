@@ -41,7 +41,7 @@ bool has(const Played& r, const std::string& line) { return r.out.find(line) != 
 
 TEST(Campaign, TheFirstLevelWonFromTheMenuOpensTheSecondAndTheNextRunStartsThere) {
   test::TempFolder tmp;
-  Played first = play(tmp.path(), "campaign.txt", 70);
+  Played first = play(tmp.path(), "campaign.txt", 60);
   EXPECT_EQ(first.report["scene"], "MainMenu");
   EXPECT_TRUE(has(first, "analytics Level Complete"));
   EXPECT_TRUE(has(first, "Canvas/VictoryPage shown"));
@@ -56,8 +56,8 @@ TEST(Campaign, TheFirstLevelWonFromTheMenuOpensTheSecondAndTheNextRunStartsThere
                            R"({"levelName":"Level3","locked":true}]})";
   EXPECT_EQ(bytes, NrbfTextStream::encode(text));
   EXPECT_EQ(first.report["dataFilesWritten"][0], nlohmann::json({{"name", "game_save/unlockedLevels.txt"}, {"size", 151}}));
-  // Level 2 unlocked: every level from now on starts with 4 souls.
-  EXPECT_EQ(first.report["assets"]["PlayerInGameCurrency"]["Value"], 4.0);
+  // Level 2 unlocked: every level from now on starts with the first step's souls.
+  EXPECT_EQ(first.report["assets"]["PlayerInGameCurrency"]["Value"], 12.0);
 
   Played second = play(tmp.path(), "", 1);
   EXPECT_EQ(second.report["pagesShown"][1], "MenuCanvas/MainMenuScreen/LevelScroller page 1");
@@ -97,6 +97,8 @@ TEST(Campaign, TheMenuPagesTakeSwipesSlidersQualityAndTheLink) {
   EXPECT_TRUE(has(r, "MenuCanvas/MainMenuScreen/LevelScroller on page 1"));
   EXPECT_TRUE(has(r, "MenuCanvas/AudioSettingsScreen shown"));
   EXPECT_TRUE(has(r, "open link: https://soulward.example.org/"));
+  EXPECT_TRUE(has(r, "MenuCanvas/LoadoutPage shown"));
+  EXPECT_TRUE(has(r, "MenuCanvas/LoadoutPage hidden"));
   EXPECT_EQ(r.report["quality"], "Low");
   EXPECT_EQ(r.report["activeScene"], "MainMenu");  // the covered level's Play was out of reach
   EXPECT_EQ(r.report["pagesShown"], nlohmann::json::array({"MenuCanvas/MainMenuScreen",

@@ -154,6 +154,15 @@ TEST(GameSaveManager, StartingSoulsFollowTheUnlockThresholds) {
   }
 }
 
+TEST(GameSaveManager, TheLevelDataCanPriceTheStepsOtherwise) {
+  auto files = saverFiles(levelsJson({false, false, true, true}));
+  auto& scene = files["scenes/Menu.json"];
+  scene.replace(scene.find("\"playerCurrency\""), 0, R"("startingSouls": 10, "startingSoulsAtFirstStep": 12, )");
+  GameWorld g(files);
+  g.world->loadSceneNow("Menu");
+  EXPECT_EQ(g.asset<FloatVariable>("Souls").Value, 12);
+}
+
 TEST(GameSaveManager, ASecondCopySetsTheSoulsThenGoes) {
   Saver s(levelsJson({false, false, true, true, true, true}));
   GameSaveManager* first = &s.saver();

@@ -42,9 +42,11 @@ size_t inOrder(const std::string& text, const std::vector<std::string>& lines) {
 
 TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWave) {
   std::string out = runPauseScript();
-  EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n", "] time scale 1 after 3.000 s stopped\n",
-                          "] Canvas/PauseScreen hidden\n", "Canvas/SoulsCounter/SoulsTxt: \"7\"",
-                          "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":7.0}", "PlayerInGameCurrency = {\"Value\":2.0,\"RuntimeValue\":15.0}"}),
+  EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n",
+                          "] time scale 1 after 3.000 s stopped\n", "] Canvas/PauseScreen hidden\n",
+                          "Canvas/SoulsCounter/SoulsTxt: \"10\"",
+                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":10.0}", "sound TowerSpawn",
+                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":12.0}"}),
             std::string::npos)
       << out;
   auto end = out.find_last_not_of('\n');
@@ -52,7 +54,8 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
-  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 15.0);  // the last wave pays nothing
+  // The reset, three towers and two waves' income: the last wave pays nothing.
+  EXPECT_EQ(rep["events"]["UpdateCurrency"], 6);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }

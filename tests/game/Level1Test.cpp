@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/content/Content.h"
 #include "engine/scene/Clock.h"
@@ -131,7 +133,8 @@ TEST(ShippedContent, EveryOuterWallStopsBulletsAtTheLowestFrameRate) {
         GameObject* shot = ObjectPooler::Request(key);
         ASSERT_NE(shot, nullptr) << key;
         Vec3 side = Vec3::cross(Vec3::up(), way);
-        shot->transform().setPositionAndRotation(way * 11 + side * along + Vec3{0, 1.2f, 0}, Quat::lookRotation(way));
+        shot->transform().setPositionAndRotation(way * 11 + side * along + Vec3{0, 1.2f, 0},
+                                                 Quat::lookRotation(way));
         shot->setActive(true);
         shots.push_back(shot);
       }
@@ -149,7 +152,7 @@ nlohmann::json lastLine(const std::string& out) {
   return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1));
 }
 
-TEST(ShippedContent, TheHeroByATowerClearsEveryWaveOfLevel1ByKills) {
+TEST(ShippedContent, TheHeroByTheTowersHeBuildsClearsEveryWaveOfLevel1ByKills) {
   auto c = shipped();
   SimOptions o;
   o.command = "sim";
@@ -172,6 +175,62 @@ TEST(ShippedContent, TheHeroByATowerClearsEveryWaveOfLevel1ByKills) {
   EXPECT_NE(std::find(rep["pagesShown"].begin(), rep["pagesShown"].end(), "Canvas/VictoryPage"), rep["pagesShown"].end());
   EXPECT_EQ(rep["pools"]["Barbarian"]["active"], 0);
   EXPECT_GT(rep["pools"]["PlayerBullet"]["held"], 0);
+}
+
+// The building script: the opening souls buy one tower and leave none, a second press on its
+// square is refused for nothing, and the waves' income buys two more.
+TEST(ShippedContent, TheBuildScriptBuysWithTheSoulsInHandAndIsRefusedOnATakenSquare) {
+  auto c = shipped();
+  SimOptions o;
+  o.command = "sim";
+  o.scene = "Level1";
+  o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-build.txt";
+  std::ostringstream out;
+  SimRunner r(*c, o, out);
+  ASSERT_EQ(r.run(), 0);
+  std::vector<std::string> builds;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* what :
+         {"sound TowerSpawn", "sound TowerCannotBuild", "PlayerInGameCurrency = ", "event UpdateCurrency"})
+      if (auto at = line.find(what); at != std::string::npos && builds.size() < 9)
+        builds.push_back(line.substr(at));
+  }
+  std::vector<std::string> expected = {
+      "event UpdateCurrency",  // the level's reset
+      "sound TowerSpawn",
+      R"(PlayerInGameCurrency = {"Value":10.0,"RuntimeValue":0.0})",
+      "event UpdateCurrency",
+      R"(PlayerInGameCurrency = {"Value":10.0,"RuntimeValue":10.0})",  // the first wave's income
+      "event UpdateCurrency",
+      "sound TowerCannotBuild",  // nothing taken: the next line is the second tower's price
+      "sound TowerSpawn",
+      R"(PlayerInGameCurrency = {"Value":10.0,"RuntimeValue":0.0})",
+  };
+  EXPECT_EQ(builds, expected);
+  auto rep = lastLine(out.str());
+  EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
+  EXPECT_EQ(rep["events"]["PlayerDeath"], 0);
+  EXPECT_EQ(rep["assets"]["ActiveEnemies"]["RuntimeValue"], 0.0);
+}
+
+// The loadout script swaps the ranged tower out for the slow one, and the panel then sells it.
+TEST(ShippedContent, TheLoadoutScriptEquipsTheSlowTowerAndBuysOne) {
+  auto c = shipped();
+  SimOptions o;
+  o.command = "sim";
+  o.scene = "Level1";
+  o.seconds = 6;
+  o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-loadout.txt";
+  std::ostringstream out;
+  SimRunner r(*c, o, out);
+  ASSERT_EQ(r.run(), 0);
+  auto rep = lastLine(out.str());
+  EXPECT_EQ(rep["assets"]["SlowTowerEquipped"], true);
+  EXPECT_EQ(rep["assets"]["RangeTowerEquipped"], false);
+  EXPECT_EQ(rep["assets"]["PlayerInGameCurrency"]["RuntimeValue"], 2.0);  // ten less the slow tower's eight
+  EXPECT_EQ(rep["timeScale"], 1.0);
+  EXPECT_NE(out.str().find("sound TowerSpawn"), std::string::npos);
 }
 
 TEST(ShippedContent, TheSameSeedGivesTheSameReport) {

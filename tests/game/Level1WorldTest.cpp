@@ -17,7 +17,7 @@ std::string runWorldScript() {
   o.command = "sim";
   o.scene = "Level1";
   o.seconds = 60;
-  o.seed = 38;
+  o.seed = 753;
   o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-world.txt";
   std::ostringstream out;
   SimRunner r(*c, o, out);

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/TextLabel.h"
 #include "game/audio/SFXAudioManager.h"
 #include "game/core/FloatVariable.h"
@@ -336,6 +337,33 @@ TEST(PlagueTower, PlaguesThroughPhysicsEntries) {
   EXPECT_FALSE(l.health("A").plagueDebuff);
   l.poke();
   EXPECT_TRUE(l.health("A").plagueDebuff);
+}
+
+// A tower searches once for many entries in a row, but never gives a list that a change among the
+// enemies has made stale: put away, brought out, moved (and synced).
+TEST(TowersDefault, EntriesInARowSeeEveryChangeAmongTheEnemiesInBetween) {
+  Level l(tower("PlagueTower", R"(, "ActivateEveryX": 100, "tickRate": 1, "duration": 3)") + "," +
+          enemy("A", 3, 0) + "," + enemy("B", -3, 0) + "," + enemy("C", 0, 3));
+  l.object("C").setActive(false);
+  l.frame(dt);  // the pool fills
+  Collider& probe = *l.object("Probe").getComponent<Collider>();
+  auto entry = [&] {
+    l.get<PlagueTower>("Tower").reportTriggerEnter(probe);
+    std::vector<Vec3> at;
+    for (auto& s : l.takeShown()) at.push_back(s.at);
+    return at;
+  };
+  using At = std::vector<Vec3>;
+  const Vec3 a{3, 0, 0}, b{-3, 0, 0}, c{0, 0, 3};
+  EXPECT_EQ(entry(), (At{a, b}));
+  EXPECT_EQ(entry(), (At{a, b})) << "nothing changed";
+  l.object("B").setActive(false);
+  EXPECT_EQ(entry(), (At{a})) << "put away";
+  l.object("C").setActive(true);
+  EXPECT_EQ(entry(), (At{a, c})) << "brought out";
+  l.object("A").transform().setPosition({20, 0, 0});
+  l.world->system<Physics>().syncTransforms();
+  EXPECT_EQ(entry(), (At{c})) << "moved away";
 }
 
 TEST(NecroticTower, HealsOncePerEnemyHitWhileTheHeroIsStrictlyBelowMaximum) {

@@ -157,4 +157,41 @@ TEST(ButtonWiringTest, RuntimeListenersComeAndGoWhileDesignerActionsStay) {
   EXPECT_EQ(rec->calls, (std::vector<std::string>{"value 4.000000"}));
 }
 
+// A key clicks the shown buttons it names; one that a click of the same press brings up waits for
+// the next press, so a key that opens a page and closes it again does not do both at once; one
+// under a page waits as a tap would.
+TEST_F(ButtonTest, AKeyClicksTheButtonsShownAsItWentDown) {
+  auto& open = element("Open", {0, 0}, {0, 0}, {}, {100, 100}).gameObject().addComponent<Button>();
+  auto& close = element("Close", {1, 1}, {1, 1}, {}, {100, 100}).gameObject().addComponent<Button>();
+  auto& other =
+      element("Other", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}).gameObject().addComponent<Button>();
+  open.clickKey = close.clickKey = Key::L;
+  other.clickKey = Key::Digit1;
+  close.gameObject().setActive(false);
+  std::vector<std::string> clicks;
+  open.addListener([&] {
+    clicks.push_back("open");
+    open.gameObject().setActive(false);
+    close.gameObject().setActive(true);
+  });
+  close.addListener([&] { clicks.push_back("close"); });
+  other.addListener([&] { clicks.push_back("other"); });
+  input.keyDown(Key::L);
+  frame();
+  EXPECT_EQ(clicks, std::vector<std::string>{"open"});
+  input.keyDown(Key::L);  // held: no second press
+  frame();
+  input.keyUp(Key::L);
+  input.keyDown(Key::L);
+  frame();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"open", "close"}));
+  // A page drawn over the button keeps its key, as it would keep a tap.
+  element("Cover", {0, 0}, {1, 1}, {}, {}).gameObject().addComponent<Image>();
+  input.keyUp(Key::L);
+  input.keyDown(Key::L);
+  input.keyDown(Key::Digit1);
+  frame();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"open", "close"}));
+}
+
 }  // namespace

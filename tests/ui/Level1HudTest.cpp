@@ -16,6 +16,7 @@
 #include "engine/ui/UIHitTest.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/BoolVariable.h"
+#include "game/core/FloatVariable.h"
 #include "platform/controls/KeyboardControls.h"
 
 using namespace sw;
@@ -44,7 +45,8 @@ struct Level1Hud : ::testing::Test {
 };
 
 // Landscape and portrait phones, a square window, a tablet and a very wide window.
-const Vec2 kScreens[] = {{1280, 720}, {2532, 1170}, {1170, 2532}, {720, 1280}, {800, 800}, {2048, 1536}, {3440, 1000}};
+const Vec2 kScreens[] = {{1280, 720}, {2532, 1170}, {1170, 2532}, {720, 1280},
+                         {800, 800},  {2048, 1536}, {3440, 1000}};
 
 void expectRect(const Rect& r, Rect want, const char* what, Vec2 screen) {
   EXPECT_NEAR(r.x, want.x, 0.01f) << what << " at " << screen.x << "x" << screen.y;
@@ -62,12 +64,9 @@ TEST_F(Level1Hud, TheStickTakesTheLeftHalfAndFireTheRightHalfOfEveryScreen) {
     struct Probe {
       Vec2 at;
       UIControl* want;
-    } probes[] = {{{0, 0}, stick},
-                  {{0, s.y}, stick},
-                  {{s.x / 2 - 1, s.y / 2}, stick},
-                  {{s.x / 2 + 1, s.y / 2}, fire},
-                  {{s.x, 0}, fire},
-                  {{s.x, s.y}, fire}};
+    } probes[] = {
+        {{0, 0}, stick},  {{0, s.y}, stick}, {{s.x / 2 - 1, s.y / 2}, stick}, {{s.x / 2 + 1, s.y / 2}, fire},
+        {{s.x, 0}, fire}, {{s.x, s.y}, fire}};
     for (auto& p : probes) {
       UIRect* hit = UIHitTest::topmost(world, p.at);
       UIControl* got = hit ? hit->getComponentInParent<UIControl>() : nullptr;
@@ -160,6 +159,44 @@ TEST_F(Level1Hud, KeysSteerFireAndPause) {
   keys.keyUp(world, Key::Escape);
   keys.keyDown(world, Key::Escape);
   step(1);
+  EXPECT_EQ(world.timeScale(), 1.0f);
+}
+
+// The number keys buy the panel's kinds on the square under the hero and L opens and closes the
+// loadout page, which stops the game; no key reaches the buttons that the pause screen covers.
+TEST_F(Level1Hud, KeysBuyTowersAndOpenTheLoadoutPage) {
+  KeyboardControls keys;
+  auto press = [&](Key k) {
+    keys.keyDown(world, k);
+    frames(1);
+    keys.keyUp(world, k);
+    frames(1);
+  };
+  auto* souls = content->asset<FloatVariable>("PlayerInGameCurrency");
+  ASSERT_NE(souls, nullptr);
+  frames(2);
+  GameObject& page = *world.findByName("LoadoutPage");
+  GameObject& pause = *world.findByName("PauseScreen");
+
+  press(Key::Escape);
+  ASSERT_TRUE(pause.activeSelf());
+  press(Key::L);
+  press(Key::Digit1);
+  EXPECT_FALSE(page.activeSelf());
+  EXPECT_EQ(souls->RuntimeValue, 10);
+  press(Key::Escape);
+  ASSERT_FALSE(pause.activeSelf());
+
+  press(Key::Digit2);  // the slow tower is not in the loadout: its button is hidden
+  EXPECT_EQ(souls->RuntimeValue, 10);
+  press(Key::Digit1);
+  EXPECT_EQ(souls->RuntimeValue, 0);
+
+  press(Key::L);
+  EXPECT_TRUE(page.activeSelf());
+  EXPECT_EQ(world.timeScale(), 0.0f);
+  press(Key::L);
+  EXPECT_FALSE(page.activeSelf());
   EXPECT_EQ(world.timeScale(), 1.0f);
 }
 

@@ -2,9 +2,9 @@
 // volume and enter level 1, and after a reload the unlocks and the volume are still there; the
 // loading screen shows progress, the page loads
 // cleanly, a drag on the joystick area moves the hero, holding the fire control (with the stick
-// still held) makes bullets, the keys steer and fire, saved data survives a reload, and on a dense
-// phone screen the drawing buffer keeps to its budget while touches at the very edges still land
-// on the right controls. Exits 0 when all pass, 1 on a failure, 77 when it cannot run here.
+// still held) makes bullets, the keys steer and fire, a tap on a buy button builds a tower for its
+// souls, saved data survives a reload, and on a dense phone screen the drawing buffer keeps to its
+// budget while touches at the very edges still land on the right controls. Exits 0 when all pass, 1 on a failure, 77 when it cannot run here.
 //
 //   node web_test.mjs [SITE_DIR] [SCREENSHOT]
 import fs from 'node:fs';
@@ -266,6 +266,26 @@ try {
     const { most } = await bulletsWhile(g);
     await page.keyboard.up('Space');
     check('holding Space makes bullets', before === 0 && most > 0, `${before} before, ${most} in flight`);
+  }
+
+  // Build by touch: a tap on the damage tower's buy button raises a tower on the square under the
+  // hero and spends the souls it costs.
+  const buy = await query('control:BuyDamage');
+  if (check(`${sceneName} has a buy button the opening souls cover`, buy.found && buy.interactable, JSON.stringify(buy))) {
+    const souls0 = (await query('text:SoulsTxt')).text;
+    const towers0 = (await query('tagged:DamageableTower')).count;
+    await touch('touchStart', [{ x: buy.cx, y: buy.cy, id: 5 }]);
+    await g.frameWait();
+    await touch('touchEnd', []);
+    await page.waitForFunction((n) => Module.soulwardQuery('tagged:DamageableTower').count > n, towers0, { timeout: 10000 })
+      .catch(() => {});
+    await g.frameWait();
+    const towers1 = (await query('tagged:DamageableTower')).count;
+    const souls1 = (await query('text:SoulsTxt')).text;
+    check('tapping the buy button builds a tower', towers1 === towers0 + 1, `${towers0} -> ${towers1} towers`);
+    check('the tower costs its souls', Number(souls1) === Number(souls0) - 10, `${souls0} -> ${souls1} souls`);
+    check('the spent button greys out', (await query('control:BuyDamage')).interactable === false);
+    await page.screenshot({ path: shotOf('build') });
   }
 
   // Figures for the report, after a few seconds of play.
