@@ -124,45 +124,10 @@ const moved = (m) => `moved (${m.dx.toFixed(2)}, ${m.dz.toFixed(2)})`;
 let status = 1;
 const pages = [];
 try {
-  // A phone-sized landscape page at twice the pixel density, on a slow line so that the loading
-  // screen can be watched: the game draws at 1280x720.
-  const g = await openGame({ width: 640, height: 360 }, 2, async (g) => {
-    await g.cdp.send('Network.enable');
-    await g.cdp.send('Network.emulateNetworkConditions',
-                     { offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: -1 });
-    const seen = [];
-    let shotTaken = false;
-    const watch = setInterval(async () => {
-      try {
-        const s = await g.page.evaluate(() => {
-          const el = (id) => document.getElementById(id);
-          return el('loading') && { title: document.querySelector('#loading h1').textContent,
-                                     text: el('status').textContent, value: Number(el('bar').getAttribute('aria-valuenow')),
-                                     visible: el('loading').style.display !== 'none' };
-        });
-        if (!s || !s.visible) return;
-        seen.push(s);
-        if (!shotTaken && s.value > 20 && s.value < 90) {
-          shotTaken = true;
-          await g.page.screenshot({ path: shotOf('loading') });
-        }
-      } catch {}
-    }, 50);
-    return async () => {
-      clearInterval(watch);
-      await g.cdp.send('Network.emulateNetworkConditions',
-                       { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-      return seen;
-    };
-  });
-  pages.push(g);
-  const { page, query, touch } = g;
-  check('the game starts', await g.started());
-  if (!(await g.started())) throw new Error('not started: ' + g.errors.join(' | '));
-
   // The main menu, the game's first screen: the first run shows level 1 alone open.
   const m = await openGame({ width: 1280, height: 720 }, 1, null, `${server.url}index.html`);
   pages.push(m);
+  if (!(await m.started())) throw new Error('not started: ' + m.errors.join(' | '));
   const menu0 = await m.query('menu');
   check('the game opens on the main menu', menu0.scene === 'MainMenu', menu0.scene);
   check('the first run shows level 1 open and the rest covered',
@@ -199,6 +164,43 @@ try {
         JSON.stringify(menu2));
   check('after a reload the music volume is kept', Math.abs(menu2.music - 0.5) < 0.02, JSON.stringify(menu2));
   await m.context.close();
+
+  // A phone-sized landscape page at twice the pixel density, on a slow line so that the loading
+  // screen can be watched: the game draws at 1280x720.
+  const g = await openGame({ width: 640, height: 360 }, 2, async (g) => {
+    await g.cdp.send('Network.enable');
+    await g.cdp.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: -1 });
+    const seen = [];
+    let shotTaken = false;
+    const watch = setInterval(async () => {
+      try {
+        const s = await g.page.evaluate(() => {
+          const el = (id) => document.getElementById(id);
+          return el('loading') && { title: document.querySelector('#loading h1').textContent,
+                                     text: el('status').textContent, value: Number(el('bar').getAttribute('aria-valuenow')),
+                                     visible: el('loading').style.display !== 'none' };
+        });
+        if (!s || !s.visible) return;
+        seen.push(s);
+        if (!shotTaken && s.value > 20 && s.value < 90) {
+          shotTaken = true;
+          await g.page.screenshot({ path: shotOf('loading') });
+        }
+      } catch {}
+    }, 50);
+    return async () => {
+      clearInterval(watch);
+      await g.cdp.send('Network.emulateNetworkConditions',
+                       { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      return seen;
+    };
+  });
+  pages.push(g);
+  const { page, query, touch } = g;
+  check('the game starts', await g.started());
+  if (!(await g.started())) throw new Error('not started: ' + g.errors.join(' | '));
+
 
   if (!(await g.started())) throw new Error('not started: ' + g.errors.join(' | '));
 
