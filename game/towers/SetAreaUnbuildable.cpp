@@ -4,6 +4,7 @@
 
 namespace sw {
 
-SW_REGISTER(SetAreaUnbuildable, Behaviour) {}
+// Level data may start a square taken, where something of the scene stands on it.
+SW_REGISTER(SetAreaUnbuildable, Behaviour) { t.field("_hasAreaBeenBuiltOn", &SetAreaUnbuildable::_hasAreaBeenBuiltOn); }
 
 }  // namespace sw

@@ -20,6 +20,16 @@ class BuiltTrees {
     for (const auto& name : content.sceneNames()) walk(content, content.scene(name), "scene " + name, visit);
   }
 
+  // Calls visit(objects, where) once for each scene with all of its objects, built together in a
+  // world of its own, for checks that compare the objects of one level.
+  template <class F>
+  static void forEachScene(Content& content, F visit) {
+    for (const auto& name : content.sceneNames()) {
+      World world(&content);
+      visit(content.scene(name).build(world), "scene " + name);
+    }
+  }
+
   // An object's path from its root, "Towers/Slow", as level data names it.
   static std::string path(const GameObject& g) {
     std::string p = g.name();

@@ -8,6 +8,7 @@
 #include "platform/headless/ProgressCheck.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
+#include "platform/headless/SquareClearanceCheck.h"
 #include "platform/headless/TowerHealthCheck.h"
 #include "platform/headless/TowerVolumeCheck.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
       for (const auto& w : sw::TowerVolumeCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       for (const auto& w : sw::TowerHealthCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       for (const auto& w : sw::BuildCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
+      for (const auto& w : sw::SquareClearanceCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       for (const auto& w : sw::ProgressCheck::warnings(*content)) std::cerr << "warning: " << w << "\n";
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";

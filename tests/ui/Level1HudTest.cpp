@@ -2,6 +2,7 @@
 // the keys the desktop and browser front-ends share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,41 +45,73 @@ struct Level1Hud : ::testing::Test {
   Vec3 hero() const { return world.findWithTag("Player")->transform().position(); }
 };
 
-// Landscape and portrait phones, a square window, a tablet and a very wide window.
-const Vec2 kScreens[] = {{1280, 720}, {2532, 1170}, {1170, 2532}, {720, 1280},
-                         {800, 800},  {2048, 1536}, {3440, 1000}};
+// Phones held upright and sideways (a tall one, a small one, a 4:3 tablet), then desktop windows
+// and a very wide window, where a mouse points and no finger size applies.
+struct Screen {
+  Vec2 size;
+  bool touch;
+};
+const Screen kScreens[] = {{{390, 844}, true},    {{844, 390}, true},    {{1170, 2532}, true},
+                           {{2532, 1170}, true},  {{720, 1280}, true},   {{360, 640}, true},
+                           {{640, 360}, true},    {{1536, 2048}, true},  {{2048, 1536}, true},
+                           {{1280, 720}, false},  {{1920, 1080}, false}, {{800, 800}, false},
+                           {{3440, 1000}, false}};
 
-void expectRect(const Rect& r, Rect want, const char* what, Vec2 screen) {
-  EXPECT_NEAR(r.x, want.x, 0.01f) << what << " at " << screen.x << "x" << screen.y;
-  EXPECT_NEAR(r.y, want.y, 0.01f) << what << " at " << screen.x << "x" << screen.y;
-  EXPECT_NEAR(r.w, want.w, 0.01f) << what << " at " << screen.x << "x" << screen.y;
-  EXPECT_NEAR(r.h, want.h, 0.01f) << what << " at " << screen.x << "x" << screen.y;
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-TEST_F(Level1Hud, TheStickTakesTheLeftHalfAndFireTheRightHalfOfEveryScreen) {
-  for (Vec2 s : kScreens) {
+// The controls a thumb works and the souls label: none lies over another and each stays on
+// screen; on a touch screen each control is big enough for a finger (a tenth of the short side,
+// about 40 points on a phone) and a touch in its middle reaches it.
+TEST_F(Level1Hud, ControlsNeverOverlapAndStayOnScreenInEveryShape) {
+  struct Control {
+    const char* name;
+    GameObject* object;
+    bool touched;
+  };
+  std::vector<Control> controls = {{"Joystick", &stick->gameObject(), true},
+                                   {"FireButton", &fire->gameObject(), true},
+                                   {"PauseButton", world.findByName("PauseButton"), true},
+                                   {"LoadoutButton", world.findByName("LoadoutButton"), true},
+                                   {"SoulsCounter", world.findByName("SoulsCounter"), false}};
+  for (const char* buy : {"BuyDamage", "BuySlow", "BuyPlague", "BuyNecrotic", "BuyRange"})
+    controls.push_back({buy, world.findByName(buy), true});
+  for (const Control& c : controls) ASSERT_NE(c.object, nullptr) << c.name;
+  UIRect* picture = fire->gameObject().transform().child(0)->gameObject().getComponent<UIRect>();
+  ASSERT_NE(picture, nullptr);
+
+  for (const Screen& screen : kScreens) {
+    const Vec2 s = screen.size;
     input.setScreenSize(s);
-    expectRect(stick->rect()->screenRect(), {0, 0, s.x / 2, s.y}, "stick area", s);
-    expectRect(fire->rect()->screenRect(), {s.x / 2, 0, s.x / 2, s.y}, "fire area", s);
-    // Corners and the middle line reach the right control, whatever is drawn there.
-    struct Probe {
-      Vec2 at;
-      UIControl* want;
-    } probes[] = {
-        {{0, 0}, stick},  {{0, s.y}, stick}, {{s.x / 2 - 1, s.y / 2}, stick}, {{s.x / 2 + 1, s.y / 2}, fire},
-        {{s.x, 0}, fire}, {{s.x, s.y}, fire}};
-    for (auto& p : probes) {
-      UIRect* hit = UIHitTest::topmost(world, p.at);
+    const std::string on = " on " + std::to_string(int(s.x)) + "x" + std::to_string(int(s.y));
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const Control& c = controls[i];
+      const Rect r = c.object->getComponent<UIRect>()->screenRect();
+      const std::string at = c.name + on;
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= s.x && r.y + r.h <= s.y) << at << " leaves the screen";
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(overlap(r, controls[j].object->getComponent<UIRect>()->screenRect()))
+            << at << " overlaps " << controls[j].name;
+      if (!screen.touch || !c.touched) continue;
+      EXPECT_GE(std::min(r.w, r.h), std::min(s.x, s.y) / 10) << at << " is smaller than a finger";
+      if (!c.object->activeInHierarchy()) continue;  // a kind left out of the loadout
+      UIRect* hit = UIHitTest::topmost(world, r.center());
       UIControl* got = hit ? hit->getComponentInParent<UIControl>() : nullptr;
-      EXPECT_EQ(got, p.want) << "at (" << p.at.x << ", " << p.at.y << ") on " << s.x << "x" << s.y;
+      EXPECT_TRUE(got && &got->gameObject() == c.object)
+          << "a touch in the middle of " << at << " reaches " << (hit ? hit->gameObject().name() : "nothing");
     }
+    // The round FIRE picture lies wholly inside the fire control, so all of it fires.
+    const Rect area = fire->rect()->screenRect(), p = picture->screenRect();
+    EXPECT_TRUE(area.contains(p.min()) && area.contains(p.max())) << "FIRE picture" << on;
   }
 }
 
 TEST_F(Level1Hud, EveryScreenTextBoxStaysInsideTheScreenWidth) {
   std::vector<TextLabel*> labels;
   world.findAll(labels);
-  for (Vec2 s : kScreens) {
+  for (const Screen& screen : kScreens) {
+    const Vec2 s = screen.size;
     input.setScreenSize(s);
     for (TextLabel* l : labels) {
       if (l->worldSpace || !l->getComponent<UIRect>()) continue;

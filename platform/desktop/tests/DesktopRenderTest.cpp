@@ -118,7 +118,7 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
 
   // The controls are round. FIRE: red in the middle, a light rim, the ground in its square's corners.
   auto reddish = [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; };
-  // The touch area is the whole right half; the round button is the picture inside it.
+  // The round button is the picture inside the fire control.
   Transform* picture = w.findByName("FireButton")->transform().find("Picture");
   ASSERT_NE(picture, nullptr);
   Rect fire = picture->gameObject().getComponent<UIRect>()->screenRect();
@@ -138,14 +138,19 @@ TEST(DesktopRender, Level1ShowsGroundHudAndHero) {
   Pixel ring = f.at(bx - 0.92f * br, by), inner = f.at(bx - 0.5f * br, by), knob = f.at(bx + 0.55f * br, by);
   EXPECT_GT(ring.r + ring.b, inner.r + inner.b + 100) << "no ring at the stick's rim";
   EXPECT_TRUE(nearWhite(knob)) << knob.r << "," << knob.g << "," << knob.b;
-  // Whatever lies behind the corner (ground or wall) looks the same a little further out.
+  // Whatever lies behind the corner looks the same a little further out, where it is plain there
+  // (ground or wall); an edge of the scenery behind a corner says nothing.
   auto differ = [](Pixel a, Pixel c) { return std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b); };
+  int cornersSeen = 0;
   for (float sx : {-1.0f, 1.0f})
     for (float sy : {-1.0f, 1.0f}) {
       float cx = bx + sx * (br - 4), cy = by + sy * (b.h / 2 - 4);
-      Pixel c = f.at(cx, cy), outside = f.at(cx + sx * 8, cy + sy * 8);
+      Pixel c = f.at(cx, cy), outside = f.at(cx + sx * 8, cy + sy * 8), further = f.at(cx + sx * 16, cy + sy * 16);
+      if (differ(outside, further) >= 30) continue;
+      ++cornersSeen;
       EXPECT_LT(differ(c, outside), 60) << "the stick is square at its corner " << cx << "," << cy;
     }
+  EXPECT_GE(cornersSeen, 2) << "the scenery behind the stick is too busy to see its corners";
 
   if (GameObject* hero = w.findWithTag("Player")) {
     Vec3 s = project(hero->transform().position() + Vec3{0, 1, 0});
