@@ -16,6 +16,7 @@
 #include "game/core/FloatVariable.h"
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/level/ObjectPooler.h"
+#include "game/player/PlayerExpManager.h"
 #include "game/presentation/FloatingTextQueue.h"
 #include "game/towers/BuyTowerButton.h"
 #include "game/towers/TowerHealth.h"
@@ -104,7 +105,8 @@ void poolEveryKind(json& scene, const std::vector<std::string>& kinds) {
 
 // The level's spawn points (roots made from a template tagged "SpawnPoints") become as many as the
 // crowd needs, as many for each 300 enemies as the level has: evenly spread along the line through
-// the old ones taken round the centre, which are the new ones when the counts agree.
+// the old ones taken round the centre, which are the new ones when the counts agree. Those that
+// start hidden (under fog) are the level's to open and stay as they are.
 void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
   std::set<std::string> spawnTemplates;
   for (auto& [path, text] : files)
@@ -116,7 +118,7 @@ void spreadSpawnPoints(json& scene, const Files& files, int enemies) {
   std::vector<std::pair<float, json>> points;  // by angle round the centre
   for (size_t i = 0; i < objects.size();) {
     const json& o = objects[i];
-    if (!spawnTemplates.count(o.value("template", "")) || !o.contains("position")) {
+    if (!spawnTemplates.count(o.value("template", "")) || !o.contains("position") || !o.value("active", true)) {
       ++i;
       continue;
     }
@@ -196,6 +198,10 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   // The crowd strikes the hero and the towers all the time, and neither falls: a fallen hero would
   // pause the level, and a fallen tower would thin out what is measured.
   content_->asset<BoolVariable>("IsPlayerInvincible")->Value = true;
+  // The hero gathers the drops round him, and a level-up would stop the level on its choice.
+  if (auto* exp = world_->findFirst<PlayerExpManager>())
+    for (FloatVariable* threshold : exp->_playerExpNeededToLvl)
+      if (threshold) threshold->RuntimeValue = 1e9f;
   world_->findAllWithTag("SpawnPoints", spawnPoints_);
 
   towers_ = static_cast<int>(std::lround(double(kBaseTowers) * enemies / kBaseEnemies));

@@ -37,6 +37,8 @@ void levelFrames(benchmark::State& state, CrowdedLevel::Crowd crowd, int enemies
     alive += level.enemiesAlive();
     numbers += level.floatingNumbers();
   }
+  // A stopped level (a fallen hero, a choice on screen) does next to nothing a frame.
+  if (level.world().timeScale() == 0) state.SkipWithError("the level stopped while measured");
   const double frames = static_cast<double>(state.iterations());
   state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["alive"] = alive / frames;

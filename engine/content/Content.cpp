@@ -385,6 +385,26 @@ void Content::loadAll(const std::map<std::string, std::string>& files) {
           layers_.setName(n, name.get<std::string>());
         }
       }
+      // "layerCollisions": {"A": ["B", ...]}: colliders of layer A can touch only those of the
+      // layers listed (and of A itself if listed), both ways.
+      if (sources_->project.contains("layerCollisions")) {
+        auto& lc = sources_->project["layerCollisions"];
+        if (!lc.is_object()) throw LoadError(file + ": \"layerCollisions\" maps a layer name to a list of layer names");
+        auto layerOf = [&](const std::string& name) {
+          int n = layers_.layer(name);
+          if (n < 0) throw LoadError(file + ": layerCollisions: no layer named \"" + name + "\"");
+          return n;
+        };
+        for (auto& [name, with] : lc.items()) {
+          int a = layerOf(name);
+          if (!with.is_array()) throw LoadError(file + ": layerCollisions: \"" + name + "\" takes a list of layer names");
+          for (int b = 0; b < 32; ++b) layers_.setMeet(a, b, false);
+          for (auto& w : with) {
+            if (!w.is_string()) throw LoadError(file + ": layerCollisions: \"" + name + "\" takes a list of layer names");
+            layers_.setMeet(a, layerOf(w.get<std::string>()), true);
+          }
+        }
+      }
       if (sources_->project.contains("tags")) {
         if (!sources_->project["tags"].is_array()) throw LoadError(file + ": \"tags\" must be a list");
         for (auto& t : sources_->project["tags"]) tags_.push_back(t.get<std::string>());

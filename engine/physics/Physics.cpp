@@ -6,7 +6,9 @@
 
 namespace sw {
 
-Physics::Physics(World& w) : Subsystem(w) {}
+Physics::Physics(World& w) : Subsystem(w) {
+  for (int l = 0; l < 32; ++l) scene_.setLayerMeets(l, w.layers().meets(l));
+}
 
 Physics::~Physics() {
   for (Collider* c : byProxy_)

@@ -24,6 +24,10 @@ class PhysicsScene {
   // an object made of a solid collider and a trigger volume is found once, by its solid part.
   bool queriesHitTriggers = false;
 
+  // Project setting: the layers whose colliders can be in contact with those of `layer` (all by
+  // default). Set it both ways, before the proxies it concerns are added.
+  void setLayerMeets(int layer, LayerMask layers);
+
   uint32_t add(const ColliderProxy& p);
   // Ends the proxy's contacts silently: no leave is reported.
   void remove(uint32_t id);
@@ -174,6 +178,13 @@ class PhysicsScene {
   std::vector<std::pair<float, size_t>> entryScratch_;
   std::vector<size_t> slotScratch_;
   std::vector<TriggerEvent> blockScratch_;
+  // By layer: the broadphase kinds (see kindOf) its proxies can be in contact with.
+  std::array<uint64_t, 33> meetKinds_ = filledKinds();
+  static std::array<uint64_t, 33> filledKinds() {
+    std::array<uint64_t, 33> k;
+    k.fill(SpatialHash::kAllKinds);
+    return k;
+  }
 };
 
 }  // namespace sw

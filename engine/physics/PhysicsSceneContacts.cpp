@@ -105,8 +105,11 @@ void PhysicsScene::findNewPairs(int bits) {
     const Record& p = records_[id];
     if (!p.live || !p.proxy.enabled) continue;
     const uint64_t pr = p.rank;
-    // A solid proxy needs a trigger on the other side: odd kinds are triggers.
-    const uint64_t kinds = p.proxy.isTrigger ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull;
+    // A solid proxy needs a trigger on the other side (odd kinds are triggers), and the layers
+    // must meet.
+    const int layer = p.proxy.layer;
+    const uint64_t kinds = (p.proxy.isTrigger ? SpatialHash::kAllKinds : 0xAAAAAAAAAAAAAAAAull) &
+                           meetKinds_[layer >= 0 && layer < 32 ? static_cast<size_t>(layer) : 32u];
     grid_.visitNear(id, kinds, [&](uint32_t other) {
       const Record& q = records_[other];
       const uint64_t qr = q.rank;

@@ -8,6 +8,14 @@
 
 namespace sw {
 
+void PhysicsScene::setLayerMeets(int layer, LayerMask layers) {
+  if (layer < 0 || layer >= 32) return;
+  uint64_t kinds = 0;
+  for (int l = 0; l < 32; ++l)
+    if (layers.contains(l)) kinds |= uint64_t(3) << (2 * l);
+  meetKinds_[static_cast<size_t>(layer)] = kinds;
+}
+
 uint64_t PhysicsScene::queryKinds(LayerMask layers) const {
   // Layer n's solid kind is bit 2n, its trigger kind bit 2n + 1.
   uint64_t solid = 0;

@@ -4,6 +4,7 @@ namespace sw {
 
 // Only the engine's own layers; a project names its others in its project file.
 LayerTable::LayerTable() {
+  meets_.fill(~0u);
   names_[0] = "Default";
   names_[2] = "Ignore Raycast";
   names_[5] = "UI";
@@ -29,6 +30,21 @@ LayerMask LayerTable::mask(const std::vector<std::string>& names) const {
   LayerMask m;
   for (auto& n : names) m = m | LayerMask::of(layer(n));
   return m;
+}
+
+void LayerTable::setMeet(int a, int b, bool meet) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+  if (meet) {
+    meets_[a] |= 1u << b;
+    meets_[b] |= 1u << a;
+  } else {
+    meets_[a] &= ~(1u << b);
+    meets_[b] &= ~(1u << a);
+  }
+}
+
+LayerMask LayerTable::meets(int layer) const {
+  return layer >= 0 && layer < 32 ? LayerMask(meets_[layer]) : LayerMask::all();
 }
 
 LayerMask LayerTable::defaultRayLayers() const {

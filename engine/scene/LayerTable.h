@@ -20,9 +20,13 @@ class LayerTable {
   LayerMask mask(const std::vector<std::string>& names) const;
   // Every layer but "Ignore Raycast": what ray casts test unless told otherwise.
   LayerMask defaultRayLayers() const;
+  // Whether colliders of two layers can be in contact (triggers); every pair can unless told.
+  void setMeet(int a, int b, bool meet);
+  LayerMask meets(int layer) const;
 
  private:
   std::array<std::string, 32> names_;
+  std::array<uint32_t, 32> meets_;
 };
 
 }  // namespace sw

@@ -11,6 +11,8 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Key.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UIControl.h"
+#include "engine/ui/UIHitTest.h"
 #include "engine/ui/UIRect.h"
 
 namespace sw {
@@ -62,7 +64,7 @@ InputScript InputScript::parse(const std::string& text) {
       if (!(words >> c.value.x >> c.value.y)) fail("joystick takes two numbers");
       if (c.value.x < -1 || c.value.x > 1 || c.value.y < -1 || c.value.y > 1)
         fail("joystick values go from -1 to 1");
-    } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press") {
+    } else if (c.verb == "hold" || c.verb == "release" || c.verb == "press" || c.verb == "await") {
       if (!(words >> c.target)) fail(c.verb + " needs an object path");
     } else if (c.verb == "slider") {
       if (!(words >> c.target >> c.value.x)) fail("slider needs an object path and a value");
@@ -138,6 +140,30 @@ void InputScript::joystick(World& world, Vec2 v, int line) {
   input.pointerMove(kStickPointer, stickOrigin_ + v * range);
 }
 
+void InputScript::tap(World& world, Vec2 at) {
+  int id = nextPointer_++;
+  world.system<Input>().pointerDown(id, at);
+  pendingUps_.push_back({id, at});
+}
+
+void InputScript::tapAwaited(World& world) {
+  for (auto w = awaiting_.begin(); w != awaiting_.end(); ++w) {
+    GameObject* g = findPath(world, w->target);
+    UIRect* r = g && g->activeInHierarchy() ? g->getComponent<UIRect>() : nullptr;
+    if (!r) continue;
+    Vec2 at = r->screenRect().center();
+    UIRect* hit = UIHitTest::topmost(world, at);
+    UIControl* control = hit ? hit->getComponentInParent<UIControl>() : nullptr;
+    if (!control) continue;
+    uint64_t id = control->gameObject().id();
+    if (std::find(awaitTapped_.begin(), awaitTapped_.end(), id) != awaitTapped_.end()) continue;
+    awaitTapped_.push_back(id);
+    tap(world, at);
+    awaiting_.erase(w);
+    return;
+  }
+}
+
 void InputScript::slider(World& world, const Command& c) {
   GameObject* g = findPath(world, c.target);
   Slider* s = g ? g->getComponent<Slider>() : nullptr;
@@ -151,9 +177,7 @@ void InputScript::slider(World& world, const Command& c) {
   float n = span > 0 ? std::clamp((c.value.x - s->minValue()) / span, 0.0f, 1.0f) : 0;
   Rect rect = r->screenRect();
   Vec2 at{rect.x + n * rect.w, rect.y + rect.h * 0.5f};
-  int id = nextPointer_++;
-  world.system<Input>().pointerDown(id, at);
-  pendingUps_.push_back({id, at});
+  tap(world, at);
 }
 
 void InputScript::swipe(World& world, const Command& c) {
@@ -177,6 +201,8 @@ void InputScript::swipe(World& world, const Command& c) {
 
 void InputScript::feed(World& world, double elapsed) {
   Input& input = world.system<Input>();
+  // A tap still under way (down last frame) holds the awaits back: its click may change what shows.
+  bool tapping = !pendingUps_.empty();
   for (auto& u : pendingUps_) input.pointerUp(u.pointer, u.at);
   pendingUps_.clear();
   while (next_ < commands_.size() && commands_[next_].time <= elapsed + 1e-9) {
@@ -184,11 +210,9 @@ void InputScript::feed(World& world, double elapsed) {
     if (c.verb == "joystick") {
       joystick(world, c.value, c.line);
     } else if (c.verb == "press") {
-      if (auto at = centreOf(world, c.target, c.line)) {
-        int id = nextPointer_++;
-        input.pointerDown(id, *at);
-        pendingUps_.push_back({id, *at});
-      }
+      if (auto at = centreOf(world, c.target, c.line)) tap(world, *at);
+    } else if (c.verb == "await") {
+      awaiting_.push_back(c);
     } else if (c.verb == "hold") {
       if (auto at = centreOf(world, c.target, c.line)) {
         int id = nextPointer_++;
@@ -219,6 +243,7 @@ void InputScript::feed(World& world, double elapsed) {
         input.keyUp(k);
     }
   }
+  if (!tapping) tapAwaited(world);
 }
 
 }  // namespace sw

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ class World;
 //   1    hold FireButton      press and keep holding the control on the object at that path
 //   9    release FireButton
 //   12   press Canvas/Buy     tap: down now, up on the next frame
+//   12   await Canvas/Menu/A  from then on, wait until a control that no await has tapped yet shows
+//                             at the middle of that object (active), and tap it there; the lines
+//                             after it go on meanwhile
 //   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter 1-5
 //   L)
 //   15   slider Canvas/Music 0.5   drag the slider at that path to the value, as a finger would
@@ -29,7 +33,7 @@ class InputScript {
  public:
   struct Command {
     double time = 0;
-    std::string verb;  // joystick, hold, release, press, keydown, keyup, slider, swipe, clock
+    std::string verb;  // joystick, hold, release, press, await, keydown, keyup, slider, swipe, clock
     std::string target;
     Vec2 value;
     int line = 0;
@@ -43,7 +47,7 @@ class InputScript {
   void feed(World& world, double elapsed);
   // Who moves the wall clock for "clock" lines; without one they are reported and skipped.
   void setClockJump(std::function<void(double seconds)> jump) { clockJump_ = std::move(jump); }
-  bool finished() const { return next_ >= commands_.size() && pendingUps_.empty(); }
+  bool finished() const { return next_ >= commands_.size() && pendingUps_.empty() && awaiting_.empty(); }
   const std::vector<Command>& commands() const { return commands_; }
 
  private:
@@ -52,6 +56,9 @@ class InputScript {
     Vec2 at;
   };
   std::optional<Vec2> centreOf(World& world, const std::string& path, int line);
+  void tap(World& world, Vec2 at);
+  // Taps the first awaited control that has shown up, if any.
+  void tapAwaited(World& world);
   void joystick(World& world, Vec2 v, int line);
   void slider(World& world, const Command& c);
   void swipe(World& world, const Command& c);
@@ -59,6 +66,8 @@ class InputScript {
   std::vector<Command> commands_;
   size_t next_ = 0;
   std::vector<PendingUp> pendingUps_;
+  std::vector<Command> awaiting_;
+  std::vector<uint64_t> awaitTapped_;  // objects the awaits have tapped
   struct Held {
     std::string target;
     int pointer;

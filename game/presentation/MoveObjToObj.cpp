@@ -15,6 +15,9 @@ namespace sw {
 void MoveObjToObj::onEnable() {
   uiObject = world().findWithTag("UICurrency");
   if (!uiObject) OnceWarnings::warn(world(), "MoveObjToObj: no \"UICurrency\" to fly to; souls stay where they are");
+  // Found as the icon is: looking the camera up by its tag each frame walks every object, and a
+  // crowd's drops fly at once.
+  camera_ = Camera::main(world());
   shouldObjMove = false;
   startRoutine(WaitBeforeMoving());
 }
@@ -27,7 +30,7 @@ Routine MoveObjToObj::WaitBeforeMoving() {
 bool MoveObjToObj::iconPoint(Vec3& out) {
   GameObject* icon = uiObject.get();
   if (!icon) return false;
-  Camera* cam = Camera::main(world());
+  Camera* cam = camera_.get();
   if (!cam) {
     OnceWarnings::warn(world(), "MoveObjToObj: no \"MainCamera\" to find the currency icon with");
     return false;

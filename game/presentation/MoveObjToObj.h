@@ -4,6 +4,7 @@
 
 namespace sw {
 
+class Camera;
 class GameEvent;
 
 // A collected soul: waits 1.5 seconds, then flies to the on-screen currency icon and, on arrival,
@@ -24,6 +25,8 @@ class MoveObjToObj : public Behaviour {
   Routine WaitBeforeMoving();
   // Where the icon is: the point 5 units in front of the main camera under it.
   bool iconPoint(Vec3& out);
+
+  Ref<Camera> camera_;  // the main camera, found when enabled
 };
 
 }  // namespace sw

@@ -1,6 +1,7 @@
 #include "platform/controls/KeyboardControls.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/scene/World.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRect.h"
 #include "game/level/PauseManager.h"
+#include "game/upgrades/RandomUpgradeSelect.h"
 
 namespace sw {
 
@@ -31,6 +33,29 @@ int directionSlot(Key k) {
   }
 }
 
+int choicePlace(Key k) {
+  switch (k) {
+    case Key::Digit1:
+      return 0;
+    case Key::Digit2:
+      return 1;
+    case Key::Digit3:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+// The middle of the place on the screen, if an upgrade choice is open and has it.
+std::optional<Vec2> choicePlaceAt(World& w, int place) {
+  RandomUpgradeSelect* choice = w.findFirst<RandomUpgradeSelect>();
+  if (!choice || place >= static_cast<int>(choice->buttonsPos.size())) return std::nullopt;
+  GameObject* marker = choice->buttonsPos[static_cast<size_t>(place)];
+  UIRect* r = marker && marker->activeInHierarchy() ? marker->getComponent<UIRect>() : nullptr;
+  if (!r) return std::nullopt;
+  return r->screenRect().center();
+}
+
 HoldButton* fireButton(World& w) {
   GameObject* g = w.findByName("FireButton");
   return g && g->activeInHierarchy() ? g->getComponent<HoldButton>() : nullptr;
@@ -49,6 +74,14 @@ void KeyboardControls::keyDown(World& w, Key k) {
   input.keyDown(k);
   if (int s = directionSlot(k); s >= 0) held_[s] = true;
   if (k == Key::Escape) togglePause(w);
+  if (int place = choicePlace(k); place >= 0 && choiceKey_ < 0) {
+    // A finger on the place: whatever control lies on top there takes it, as a touch would.
+    if (auto at = choicePlaceAt(w, place)) {
+      choiceAt_ = *at;
+      input.pointerDown(kChoicePointer, choiceAt_);
+      choiceKey_ = static_cast<int>(k);
+    }
+  }
   if (k == Key::Space && !fireDown_) {
     if (HoldButton* b = fireButton(w)) {
       if (UIRect* r = b->rect()) {
@@ -78,6 +111,10 @@ void KeyboardControls::keyUp(World& w, Key k) {
     input.pointerUp(kFirePointer, fireAt_);
     fireDown_ = false;
   }
+  if (static_cast<int>(k) == choiceKey_) {
+    input.pointerUp(kChoicePointer, choiceAt_);
+    choiceKey_ = -1;
+  }
 }
 
 void KeyboardControls::releaseAll(World& w) {
@@ -86,6 +123,8 @@ void KeyboardControls::releaseAll(World& w) {
   for (int i = 0; i < kKeyCount; ++i) input.keyUp(static_cast<Key>(i));
   if (fireDown_) input.pointerUp(kFirePointer, fireAt_);
   fireDown_ = false;
+  if (choiceKey_ >= 0) input.pointerCancel(kChoicePointer);
+  choiceKey_ = -1;
   for (bool& h : held_) h = false;
   update(w);
 }

@@ -18,6 +18,7 @@ const char* DesktopOptions::usage() {
          "                [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--width W] [--height H]\n"
          "                [--font FILE.ttf] [--hidden] [--stats]\n"
          "keys: WASD or arrows move, Space fires, 1-5 buy towers, L opens the tower loadout, Escape pauses,\n"
+         "Enter presses a page's main button, 1 2 3 take the left, middle and right upgrade of a level-up,\n"
          "F3 shows frame statistics; the mouse is a finger\n";
 }
 

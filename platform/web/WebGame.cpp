@@ -18,8 +18,12 @@
 #include "engine/ui/PageScroller.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIControl.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
+#include "game/core/FloatVariable.h"
 #include "game/meta/MenuManager.h"
+#include "game/upgrades/RandomUpgradeSelect.h"
+#include "game/upgrades/StatBoost.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/audio-openal/OpenAlBackend.h"
 #include "platform/web/WebInput.h"
@@ -181,6 +185,46 @@ std::string WebGame::controlRect(std::string_view name) const {
   return j.dump();
 }
 
+std::string WebGame::choice() const {
+  auto* select = world_->findFirst<RandomUpgradeSelect>(true);
+  if (!select) return R"({"found":false})";
+  nlohmann::json places = nlohmann::json::array();
+  Button* cards[] = {select->button1.get(), select->button2.get(), select->button3.get()};
+  double sx = screen_.scaleX(), sy = screen_.scaleY();
+  for (size_t i = 0; i < select->buttonsPos.size() && i < 3; ++i) {
+    GameObject* marker = select->buttonsPos[i];
+    UIRect* r = marker ? marker->getComponent<UIRect>() : nullptr;
+    if (!r) continue;
+    Rect px = r->screenRect();
+    nlohmann::json p = {{"cx", (px.x + px.w / 2) / sx}, {"cy", (screen_.height() - px.y - px.h / 2) / sy}};
+    StatBoost* boost = cards[i] ? cards[i]->getComponent<StatBoost>() : nullptr;
+    if (boost && boost->target) {
+      p["card"] = cards[i]->gameObject().name();
+      p["stat"] = boost->target->name();
+      p["value"] = boost->target->RuntimeValue;
+    }
+    places.push_back(p);
+  }
+  return nlohmann::json({{"found", true},
+                         {"open", select->gameObject().activeInHierarchy()},
+                         {"timeScale", world_->timeScale()},
+                         {"offers", select->PowerUpButtons.size()},
+                         {"places", places}})
+      .dump();
+}
+
+bool WebGame::setNumber(const std::string& name, float value) {
+  FloatVariable* v = world_ ? content_->asset<FloatVariable>(name) : nullptr;
+  if (!v) return false;
+  v->RuntimeValue = value;
+  return true;
+}
+
+float WebGame::number(const std::string& name) const {
+  FloatVariable* v = world_ ? content_->asset<FloatVariable>(name) : nullptr;
+  return v ? v->RuntimeValue : std::nanf("");
+}
+
 std::string WebGame::query(std::string_view what) const {
   if (!world_) return R"({"error":"not started"})";
   if (what == "hero") {
@@ -240,6 +284,7 @@ std::string WebGame::query(std::string_view what) const {
     return nlohmann::json({{"count", all.size()}}).dump();
   }
   if (what == "joystick") return controlRect("joystick");
+  if (what == "choice") return choice();
   return R"({"error":"unknown query"})";
 }
 

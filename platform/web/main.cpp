@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +25,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* soulward_query(const char* what) {
   static std::string answer;
   answer = sw::WebGame::instance() ? sw::WebGame::instance()->query(what) : R"({"error":"not started"})";
   return answer.c_str();
+}
+
+// For tests: sets the working value of a number asset; 1 when there is one of that name.
+extern "C" EMSCRIPTEN_KEEPALIVE int soulward_set_number(const char* name, float value) {
+  return sw::WebGame::instance() && sw::WebGame::instance()->setNumber(name, value) ? 1 : 0;
+}
+
+// For tests: the working value of a number asset, not a number when there is none of that name.
+extern "C" EMSCRIPTEN_KEEPALIVE float soulward_number(const char* name) {
+  return sw::WebGame::instance() ? sw::WebGame::instance()->number(name) : std::nanf("");
 }
 
 // Arguments come from the page's address: ?scene=NAME&seed=K.

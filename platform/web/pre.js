@@ -167,7 +167,7 @@
     return 'none';
   };
 
-  // Module.soulwardQuery('hero' | 'stats' | 'fire' | 'joystick') -> an object.
+  // Module.soulwardQuery('hero' | 'stats' | 'fire' | 'joystick' | 'choice') -> an object.
   Module['soulwardQuery'] = function (what) {
     return JSON.parse(Module['ccall']('soulward_query', 'string', ['string'], [what]));
   };

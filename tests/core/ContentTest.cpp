@@ -179,6 +179,10 @@ TEST(ContentTest, BadAssetsAndTemplatesFailTheWholeLoad) {
       {"assets/x.json", R"({"name": "X", "kind": )", nullptr},
       {"templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})",
        "content/templates/Loop.json: template \"Loop\" contains itself"},
+      {"project.json", R"({"layers": {"10": "Enemy"}, "layerCollisions": {"Enemy": ["Ghost"]}})",
+       "content/project.json: layerCollisions: no layer named \"Ghost\""},
+      {"project.json", R"({"layers": {"10": "Enemy"}, "layerCollisions": {"Enemy": "Default"}})",
+       "content/project.json: layerCollisions: \"Enemy\" takes a list of layer names"},
   };
   for (auto& cs : cases) {
     auto files = baseFiles();
@@ -193,6 +197,18 @@ TEST(ContentTest, BadAssetsAndTemplatesFailTheWholeLoad) {
         EXPECT_NE(std::string(e.what()).find("content/assets/x.json: not valid JSON"), std::string::npos);
     }
   }
+}
+
+TEST(ContentTest, LayerCollisionsLimitWhichLayersMeetBothWays) {
+  auto files = baseFiles();
+  files["project.json"] = R"({"layers": {"9": "Player", "10": "Enemy", "14": "Pickup"},
+                              "layerCollisions": {"Pickup": ["Player"]}})";
+  auto c = Content::fromFiles(files);
+  const LayerTable& l = c->layers();
+  EXPECT_EQ(l.meets(14), LayerMask::of(9));
+  EXPECT_FALSE(l.meets(10).contains(14));
+  EXPECT_TRUE(l.meets(9).contains(14));
+  EXPECT_EQ(l.meets(10), ~LayerMask::of(14));
 }
 
 TEST(ContentTest, AssetFieldsGoToJsonAndBack) {

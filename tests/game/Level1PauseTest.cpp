@@ -44,9 +44,10 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   std::string out = runPauseScript();
   EXPECT_NE(inOrder(out, {"] time scale 0\n", "] Canvas/PauseScreen shown\n",
                           "] time scale 1 after 3.000 s stopped\n", "] Canvas/PauseScreen hidden\n",
-                          "Canvas/SoulsCounter/SoulsTxt: \"10\"",
-                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":10.0}", "sound TowerSpawn",
-                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":12.0}"}),
+                          // A kill's soul, then the first wave's ten and the next tower bought.
+                          "PlayerInGameCurrency = {\"Value\":10.0,\"RuntimeValue\":1.0}",
+                          "Canvas/SoulsCounter/SoulsTxt: \"11\"", "] event WaveCompletedEvent\n",
+                          "sound TowerSpawn"}),
             std::string::npos)
       << out;
   auto end = out.find_last_not_of('\n');
@@ -54,8 +55,9 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
-  // The reset, three towers and two waves' income: the last wave pays nothing.
-  EXPECT_EQ(rep["events"]["UpdateCurrency"], 6);
+  // The reset, three towers, two waves' income (the last wave pays nothing) and a soul for each of
+  // the 17 kills.
+  EXPECT_EQ(rep["events"]["UpdateCurrency"], 6 + 17);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }

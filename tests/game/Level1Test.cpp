@@ -188,24 +188,26 @@ TEST(ShippedContent, TheBuildScriptBuysWithTheSoulsInHandAndIsRefusedOnATakenSqu
   std::ostringstream out;
   SimRunner r(*c, o, out);
   ASSERT_EQ(r.run(), 0);
+  // The builds and refusals, each build with the souls it left; souls of kills and the waves'
+  // income come in between.
   std::vector<std::string> builds;
   std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) {
-    for (const char* what :
-         {"sound TowerSpawn", "sound TowerCannotBuild", "PlayerInGameCurrency = ", "event UpdateCurrency"})
-      if (auto at = line.find(what); at != std::string::npos && builds.size() < 9)
-        builds.push_back(line.substr(at));
+  bool built = false;
+  for (std::string line; std::getline(lines, line) && builds.size() < 5;) {
+    const bool spawn = line.find("sound TowerSpawn") != std::string::npos;
+    if (spawn || line.find("sound TowerCannotBuild") != std::string::npos)
+      builds.push_back(line.substr(line.find("sound ")));
+    else if (built && line.find("PlayerInGameCurrency = ") != std::string::npos)
+      builds.push_back(line.substr(line.find("PlayerInGameCurrency = ")));
+    built = spawn;
   }
   std::vector<std::string> expected = {
-      "event UpdateCurrency",  // the level's reset
       "sound TowerSpawn",
-      R"(PlayerInGameCurrency = {"Value":10.0,"RuntimeValue":0.0})",
-      "event UpdateCurrency",
-      R"(PlayerInGameCurrency = {"Value":10.0,"RuntimeValue":10.0})",  // the first wave's income
-      "event UpdateCurrency",
-      "sound TowerCannotBuild",  // nothing taken: the next line is the second tower's price
+      R"(PlayerInGameCurrency = {"Value":10.0,"RuntimeValue":0.0})",  // all ten opening souls
+      "sound TowerCannotBuild",  // the taken square: nothing is spent
       "sound TowerSpawn",
-      R"(PlayerInGameCurrency = {"Value":10.0,"RuntimeValue":0.0})",
+      // three souls of kills and the first wave's income of ten, less the second tower's price
+      R"(PlayerInGameCurrency = {"Value":10.0,"RuntimeValue":3.0})",
   };
   EXPECT_EQ(builds, expected);
   auto rep = lastLine(out.str());

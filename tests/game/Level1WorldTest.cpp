@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "engine/content/Content.h"
 #include "platform/headless/SimRunner.h"
@@ -35,12 +36,18 @@ std::string lineWith(const std::string& text, const std::string& part, size_t fr
 
 TEST(Level1World, ShrinesFogKnightAndBirdsShowInTheScriptedRunAndEveryWaveIsCleared) {
   const std::string out = runWorldScript();
-  // Each fog area clears after its wave, and the next enemy out comes from the point it hid.
-  for (auto [fog, point] : {std::pair{"FogNorthEast clears before wave 2", "(12.0, 12.5)"},
-                            std::pair{"FogNorthWest clears before wave 3", "(-12.0, 12.5)"}}) {
+  // Each fog area clears after its wave, and an enemy comes out of the point it hid: the first
+  // wave's the very next one; the second's may be drawn a little later, as level-up choices draw
+  // from the same random numbers as the spawner.
+  for (auto [fog, point, next] : {std::tuple{"FogNorthEast clears before wave 2", "(12.0, 12.5)", true},
+                                  std::tuple{"FogNorthWest clears before wave 3", "(-12.0, 12.5)", false}}) {
     size_t at = out.find(fog);
     ASSERT_NE(at, std::string::npos) << fog << "\n" << out;
-    EXPECT_NE(lineWith(out, "out of the pool", at).find(point), std::string::npos) << fog;
+    if (next) {
+      EXPECT_NE(lineWith(out, "out of the pool", at).find(point), std::string::npos) << fog;
+    } else {
+      EXPECT_NE(out.find(std::string("out of the pool at ") + point, at), std::string::npos) << fog;
+    }
     EXPECT_NE(out.find("sound FogClear", at), std::string::npos) << fog;
   }
   EXPECT_NE(out.find("AmbushKnight wakes", out.find("FogNorthWest clears")), std::string::npos);
@@ -55,10 +62,14 @@ TEST(Level1World, ShrinesFogKnightAndBirdsShowInTheScriptedRunAndEveryWaveIsClea
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
   EXPECT_EQ(rep["assets"]["ActiveEnemies"]["RuntimeValue"], 0.0);
   EXPECT_EQ(rep["events"]["PlayerDeath"], 0);
-  EXPECT_FLOAT_EQ(rep["assets"]["BulletDamage"]["RuntimeValue"].get<float>(),
-                  rep["assets"]["BulletDamage"]["Value"].get<float>() * 1.5f);
-  EXPECT_FLOAT_EQ(rep["assets"]["PlayerFireRate"]["RuntimeValue"].get<float>(),
-                  rep["assets"]["PlayerFireRate"]["Value"].get<float>() * 0.7f);
+  // Each power-up multiplies its number as it is taken (upgrades chosen later add to it).
+  for (auto [take, change] :
+       {std::pair{"ShrineWest: the hero takes PowerupDamage", "BulletDamage = {\"Value\":14.0,\"RuntimeValue\":21.0}"},
+        std::pair{"ShrineWest: the hero takes PowerupFireRate", "PlayerFireRate = {\"Value\":0.25,\"RuntimeValue\":0.175}"}}) {
+    size_t at = out.find(take);
+    ASSERT_NE(at, std::string::npos) << take;
+    EXPECT_NE(lineWith(out, "] ", out.find('\n', at)).find(change), std::string::npos) << take;
+  }
   EXPECT_EQ(out, runWorldScript());
 }
 

@@ -300,6 +300,21 @@ TEST_F(TriggerTracking, PairsReportOnceAndNotWithinAGroup) {
   EXPECT_EQ(step(), (V{"enter 3-4", "stay 3-4", "enter 4-5", "stay 4-5"}));
 }
 
+TEST_F(TriggerTracking, LayersThatDoNotMeetNeverPair) {
+  // Layer 14 meets only layer 9, both ways: a trigger of either sees only the other's colliders.
+  for (int l = 0; l < 32; ++l) {
+    scene.setLayerMeets(l, l == 14 ? LayerMask::of(9) : ~LayerMask::of(14));
+  }
+  scene.setLayerMeets(9, LayerMask::all());
+  scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 1, 14, true));                // still trigger, layer 14
+  scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 2, 3, true));                 // still trigger, layer 3
+  scene.add(proxyOf(Sphere{{0.2f, 0, 0}, 0.5f}, 3, 9, false, true));    // moving solid, layer 9
+  scene.add(proxyOf(Sphere{{-0.2f, 0, 0}, 0.5f}, 4, 10, false, true));  // moving solid, layer 10
+  scene.add(proxyOf(Sphere{{0, 0.2f, 0}, 0.5f}, 5, 14, true, true));    // moving trigger, layer 14
+  EXPECT_EQ(step(), (V{"enter 1-3", "stay 1-3", "enter 2-3", "stay 2-3", "enter 2-4", "stay 2-4",
+                       "enter 3-5", "stay 3-5"}));
+}
+
 TEST_F(TriggerTracking, DisablingOrRemovingEndsContactsSilently) {
   uint32_t t1 = scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 1, 0, true));
   uint32_t t2 = scene.add(proxyOf(Sphere{{0, 0, 0}, 1}, 2, 0, true));

@@ -78,4 +78,44 @@ TEST(InputScript, DrivesTheJoystickAndHeldControlsThroughInput) {
   EXPECT_TRUE(script.finished());
 }
 
+TEST(InputScript, AnAwaitTapsTheFirstControlItHasNotTappedOnceItShows) {
+  // Two buttons at one place, the later drawn on top; each hides itself when clicked.
+  auto button = [](const char* name) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "UIRect", "sizeDelta": [200, 100]},
+      {"type": "Image"}, {"type": "Button", "onClick": [{"target": "Canvas/Panel/)" + name +
+           R"(", "call": "GameObject.SetActive", "arg": false}]}]})";
+  };
+  auto content = Content::fromFiles({{"scenes/Ui.json", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
+      {"name": "Panel", "active": false, "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
+        "sizeDelta": [0, 0]}], "children": [
+        {"name": "Spot", "components": [{"type": "UIRect", "sizeDelta": [10, 10]}]}, )" +
+                                                   button("Low") + "," + button("High") + R"(]}]}]})"}});
+  World w(content.get());
+  ASSERT_TRUE(w.loadSceneNow("Ui"));
+  w.system<Input>().setScreenSize({1280, 720});
+  auto script = InputScript::parse("0 await Canvas/Panel/Spot\n0 await Canvas/Panel/Spot\n0 await Canvas/Panel/Spot\n");
+  double t = 0;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      script.feed(w, t);
+      w.step(0.1f);
+      t += 0.1;
+    }
+  };
+  auto shown = [&](const char* name) {
+    return w.findByName("Canvas")->transform().find(std::string("Panel/") + name)->gameObject().activeSelf();
+  };
+  frames(5);  // nothing shows yet
+  EXPECT_TRUE(w.system<Input>().pointers().empty());
+  w.findByName("Canvas")->transform().find("Panel")->gameObject().setActive(true);
+  frames(2);
+  EXPECT_FALSE(shown("High"));
+  EXPECT_TRUE(shown("Low"));
+  frames(2);
+  EXPECT_FALSE(shown("Low"));
+  frames(5);  // the third waits on: no control shows there now
+  EXPECT_FALSE(script.finished());
+}
+
 }  // namespace

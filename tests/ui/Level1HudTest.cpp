@@ -16,8 +16,11 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIHitTest.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/Button.h"
 #include "game/core/BoolVariable.h"
 #include "game/core/FloatVariable.h"
+#include "game/upgrades/RandomUpgradeSelect.h"
+#include "game/upgrades/StatBoost.h"
 #include "platform/controls/KeyboardControls.h"
 
 using namespace sw;
@@ -193,6 +196,55 @@ TEST_F(Level1Hud, KeysSteerFireAndPause) {
   keys.keyDown(world, Key::Escape);
   step(1);
   EXPECT_EQ(world.timeScale(), 1.0f);
+}
+
+TEST_F(Level1Hud, NumberKeysTouchThePlacesOfTheUpgradeChoice) {
+  input.setScreenSize({2532, 1170});
+  KeyboardControls keys;
+  auto step = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      keys.update(world);
+      world.step(1.0f / 60);
+    }
+  };
+  auto* select = world.findFirst<RandomUpgradeSelect>(true);
+  ASSERT_NE(select, nullptr);
+  GameObject& panel = select->gameObject();
+  step(2);
+  // Without an open choice the number keys touch nothing.
+  keys.keyDown(world, Key::Digit2);
+  step(1);
+  EXPECT_EQ(input.pointer(KeyboardControls::kChoicePointer), nullptr);
+  keys.keyUp(world, Key::Digit2);
+
+  content->asset<FloatVariable>("PlayerCurrentExp")->RuntimeValue = 10;
+  step(2);
+  ASSERT_TRUE(panel.activeSelf());
+  ASSERT_EQ(world.timeScale(), 0.0f);
+  ASSERT_NE(select->button2.get(), nullptr);
+  FloatVariable* second = select->button2->getComponent<StatBoost>()->target;
+  std::vector<float> before;
+  for (Button* b : {select->button1.get(), select->button3.get()})
+    before.push_back(b->getComponent<StatBoost>()->target->RuntimeValue);
+  float secondBefore = second->RuntimeValue;
+
+  keys.keyDown(world, Key::Digit2);
+  step(1);
+  EXPECT_TRUE(panel.activeSelf());  // a touch chooses as it lifts
+  keys.keyUp(world, Key::Digit2);
+  step(1);
+  EXPECT_NE(second->RuntimeValue, secondBefore);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(world.timeScale(), 1.0f);
+  EXPECT_EQ(select->PowerUpButtons.size(), 5u);
+  int i = 0;
+  for (Button* b : {select->button1.get(), select->button3.get()}) {
+    FloatVariable* other = b->getComponent<StatBoost>()->target;
+    if (other != second) {
+      EXPECT_EQ(other->RuntimeValue, before[static_cast<size_t>(i)]);
+    }
+    ++i;
+  }
 }
 
 // The number keys buy the panel's kinds on the square under the hero and L opens and closes the

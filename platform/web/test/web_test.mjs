@@ -3,8 +3,10 @@
 // loading screen shows progress, the page loads
 // cleanly, a drag on the joystick area moves the hero, holding the fire control (with the stick
 // still held) makes bullets, the keys steer and fire, a tap on a buy button builds a tower for its
-// souls, saved data survives a reload, and on a dense phone screen the drawing buffer keeps to its
-// budget while touches at the very edges still land on the right controls. Exits 0 when all pass, 1 on a failure, 77 when it cannot run here.
+// souls, a level-up stops the game on its choice of upgrades until a tap on a card takes that one,
+// saved data survives a reload, and on a dense phone screen the drawing buffer keeps to its budget
+// while touches at the very edges still land on the right controls. Exits 0 when all pass, 1 on a
+// failure, 77 when it cannot run here.
 //
 //   node web_test.mjs [SITE_DIR] [SCREENSHOT]
 import fs from 'node:fs';
@@ -303,6 +305,38 @@ try {
   fs.mkdirSync(path.dirname(shot), { recursive: true });
   await page.screenshot({ path: shot });
   console.log(`screenshots: ${shot} and ${shotOf('*')}`);
+
+  // Enough experience for a level: the game stops on the choice of three cards, and a tap on the
+  // middle one changes that card's number (only that one) and resumes.
+  const choice0 = await query('choice');
+  if (check(`${sceneName} has an upgrade choice`, choice0.found)) {
+    const number = (n) => page.evaluate((name) => Module.ccall('soulward_number', 'number', ['string'], [name]), n);
+    const threshold = await number('PlayerMaxExp');
+    const setExp = await page.evaluate((v) => Module.ccall('soulward_set_number', 'number', ['string', 'number'],
+                                                           ['PlayerCurrentExp', v]), threshold);
+    check('the experience can be set to the threshold', setExp === 1 && threshold > 0, `${threshold}`);
+    await page.waitForFunction(() => Module.soulwardQuery('choice').open, null, { timeout: 10000 }).catch(() => {});
+    const open = await query('choice');
+    const card = open.places[1] || {};
+    check('a level-up stops the game on three cards', open.open && open.timeScale === 0 &&
+          open.places.every((p) => p.stat), JSON.stringify(open));
+    await page.screenshot({ path: shotOf('upgrade') });
+    const f0 = (await query('stats')).frames;
+    await page.waitForFunction((n) => Module.soulwardQuery('stats').frames > n + 2, f0, { timeout: 10000 }).catch(() => {});
+    check('the game stays stopped while the cards show', (await query('choice')).timeScale === 0);
+    await touch('touchStart', [{ x: card.cx, y: card.cy, id: 7 }]);
+    await g.frameWait();
+    await touch('touchEnd', []);
+    await page.waitForFunction(() => !Module.soulwardQuery('choice').open, null, { timeout: 10000 }).catch(() => {});
+    const after = await query('choice');
+    check('a tap on a card takes that upgrade and resumes', !after.open && after.offers === open.offers - 1 &&
+          after.timeScale === 1, `${open.offers} -> ${after.offers} offers, time scale ${after.timeScale}`);
+    const values = [];
+    for (const p of open.places) values.push(await number(p.stat));
+    check(`the tapped card changes ${card.stat}`, values[1] !== card.value, `${card.value} -> ${values[1]}`);
+    check('the other cards change nothing', open.places.every((p, i) => i === 1 || p.stat === card.stat || values[i] === p.value),
+          JSON.stringify(values));
+  }
 
   // Saved data outlives a reload: a file the game's file helper writes is written back by itself.
   const stamp = `probe ${Date.now()}`;
