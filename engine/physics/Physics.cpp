@@ -167,12 +167,13 @@ void Physics::listReceivers(uint32_t id) {
   Receivers& r = receivers_[id];
   r.count = 0;
   r.rest.clear();
-  for (const auto& b : byProxy_[id]->gameObject().components()) {
+  for (const auto& c : byProxy_[id]->gameObject().components()) {
+    Behaviour* b = c.behaviour;
     if (!b->wantsContacts()) continue;
     if (r.count < kInline)
-      r.first[r.count] = b.get();
+      r.first[r.count] = b;
     else
-      r.rest.push_back(b.get());
+      r.rest.push_back(b);
     ++r.count;
   }
 }

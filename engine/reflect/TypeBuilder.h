@@ -44,6 +44,16 @@ struct ReflectFamily<C> {
 template <class C>
 using ReflectBase = typename ReflectFamily<C>::Base;
 
+// Makes an object of class C for level data, through its family's own maker where the family has
+// one (`template <class C> static Base* reflectNew()`).
+template <class C>
+ReflectBase<C>* reflectNew() {
+  if constexpr (requires { ReflectBase<C>::template reflectNew<C>(); })
+    return ReflectBase<C>::template reflectNew<C>();
+  else
+    return new C();
+}
+
 template <class C>
 C* reflectCast(void* p) {
   return static_cast<C*>(static_cast<ReflectBase<C>*>(p));
@@ -147,10 +157,10 @@ class TypeBuilder {
   static TypeInfo& define(const char* name, const TypeInfo* base, void (*reflect)(TypeBuilder&)) {
     auto* t = new TypeInfo();  // lives for the whole run, like the registry
     t->name = name;
-    t->base = base;
+    t->setBase(base);
     t->kind = ReflectFamily<C>::kind;
     if constexpr (ReflectFamily<C>::made && std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
-      t->create = []() -> void* { return static_cast<ReflectBase<C>*>(new C()); };
+      t->create = []() -> void* { return reflectNew<C>(); };
     TypeBuilder b(*t);
     reflect(b);
     TypeRegistry::add(t);

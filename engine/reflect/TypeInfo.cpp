@@ -1,8 +1,17 @@
 #include "engine/reflect/TypeInfo.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace sw {
+
+void TypeInfo::setBase(const TypeInfo* b) {
+  base = b;
+  depth = b ? b->depth + 1 : 0;
+  if (depth >= kMaxDepth) throw std::logic_error("reflected type " + name + " has too many bases");
+  for (int i = 0; i < depth; ++i) lineage[i] = b->lineage[i];
+  lineage[depth] = this;
+}
 
 const FieldInfo* TypeInfo::findField(std::string_view n) const {
   for (auto* t = this; t; t = t->base)

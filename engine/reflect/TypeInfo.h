@@ -49,11 +49,17 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;  // own fields; base fields are found through `base`
   std::vector<MethodInfo> methods;
 
-  bool isA(const TypeInfo& other) const {
-    for (auto* t = this; t; t = t->base)
-      if (t == &other) return true;
-    return false;
-  }
+  // The type's line from its root down to itself, so that asking whether it is of a kind is one
+  // look at that kind's depth. Set the base through setBase.
+  static constexpr int kMaxDepth = 8;
+  TypeInfo() = default;
+  TypeInfo(const TypeInfo&) = delete;
+  TypeInfo& operator=(const TypeInfo&) = delete;
+  const TypeInfo* lineage[kMaxDepth] = {this};
+  int depth = 0;
+  void setBase(const TypeInfo* b);
+
+  bool isA(const TypeInfo& other) const { return other.depth <= depth && lineage[other.depth] == &other; }
   // Walks the base chain; derived fields hide base fields of the same name.
   const FieldInfo* findField(std::string_view n) const;
   // Every method of this name on the type and its bases, most derived first.

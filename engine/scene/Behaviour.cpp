@@ -1,5 +1,6 @@
 #include "engine/scene/Behaviour.h"
 
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 
@@ -14,22 +15,66 @@ TypeInfo& Behaviour::staticType() {
 }
 [[maybe_unused]] static const TypeInfo& swRegisteredBehaviour = Behaviour::staticType();
 
-void Behaviour::setEnabled(bool e) { object_->world().setEnabled(*this, e); }
+void Behaviour::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (!object_->activeInHierarchy()) return;
+  if (e && !live_) {
+    goLive();
+  } else if (!e && live_) {
+    live_ = false;
+    onDisable();
+  }
+}
+
+bool Behaviour::wake() {
+  if (!created_) {
+    created_ = true;
+    onCreate();
+    if (!object_->activeInHierarchy()) return false;
+  }
+  if (enabled_ && !live_) goLive();
+  return true;
+}
+
+void Behaviour::goLive() {
+  live_ = true;
+  world().behaviourLists().becameLive(*this);
+  onEnable();
+}
+
+void Behaviour::sleep() {
+  if (live_) {
+    live_ = false;
+    if (usesMoment(kDisable)) onDisable();
+  }
+  stopAllRoutines();
+}
+
+void Behaviour::destroyStep() {
+  if (created_) onDestroy();
+  stopAllRoutines();
+  cancelInvoke();
+}
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {
-  return world().startRoutine(*this, std::move(routine));
+  if (!routine.valid()) return {};
+  if (!object_->activeInHierarchy()) {
+    Log::warning("routine not started: " + object_->name() + " is inactive");
+    return {};
+  }
+  return world().routines().start(routines_, std::move(routine));
 }
-void Behaviour::stopRoutine(RoutineHandle handle) { world().stopRoutine(*this, handle); }
-void Behaviour::stopAllRoutines() { world().stopRoutines(*this); }
+void Behaviour::stopRoutine(RoutineHandle handle) { world().routines().stop(routines_, handle); }
+void Behaviour::stopAllRoutines() { world().routines().stopAll(routines_); }
 
 void Behaviour::invoke(std::string_view method, float delay) {
-  world().invoke(*this, method, delay, 0, false);
+  world().namedCalls().schedule(*this, calls_, method, delay, 0, false);
 }
 void Behaviour::invokeRepeating(std::string_view method, float delay, float rate) {
-  world().invoke(*this, method, delay, rate, true);
+  world().namedCalls().schedule(*this, calls_, method, delay, rate, true);
 }
-void Behaviour::cancelInvoke() { world().cancelInvokes(*this); }
-bool Behaviour::isInvoking() const { return world().isInvoking(*this); }
+void Behaviour::cancelInvoke() { world().namedCalls().cancelAll(calls_); }
 
 std::weak_ptr<const bool> lifeTokenOf(const Behaviour& b) { return b.gameObject().lifeToken(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 namespace sw {
@@ -21,8 +22,27 @@ class Clock {
   uint64_t frameCount() const { return frame_; }
   bool inPhysicsStep() const { return inPhysics_; }
 
+  // Starts a frame that took rawDeltaTime seconds of real time.
+  void beginFrame(float rawDeltaTime) {
+    if (rawDeltaTime < 0) rawDeltaTime = 0;
+    frame_++;
+    unscaledDelta_ = std::min(rawDeltaTime, kMaxDeltaTime);
+    unscaledTime_ += rawDeltaTime;
+    delta_ = unscaledDelta_ * timeScale_;
+    time_ += delta_;
+    physicsAccumulator_ += delta_;
+  }
+  // Whether another fixed physics step is due this frame; if so, it begins. Frame time reads as
+  // the fixed step until endPhysicsStep.
+  bool beginPhysicsStep() {
+    if (!(physicsAccumulator_ >= kFixedDeltaTime && delta_ > 0)) return false;
+    physicsAccumulator_ -= kFixedDeltaTime;
+    inPhysics_ = true;
+    return true;
+  }
+  void endPhysicsStep() { inPhysics_ = false; }
+
  private:
-  friend class World;
   double time_ = 0;
   double unscaledTime_ = 0;
   double physicsAccumulator_ = 0;

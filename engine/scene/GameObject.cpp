@@ -1,76 +1,43 @@
 #include "engine/scene/GameObject.h"
 
-#include <algorithm>
-
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 
 namespace sw {
 
-GameObject::GameObject(World& world, std::string name)
-    : world_(&world), transform_(*this), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name, uint64_t id, size_t behaviourCount)
+    : world_(&world), id_(id), transform_(*this), name_(std::move(name)) {
+  components_.reserve(behaviourCount);
+}
 
 GameObject::~GameObject() {
-  if (observer_) observer_(observerContext_, observerKey_, Activity::Gone);
+  dropComponents();
+  notify(Activity::Gone);
+}
+
+void GameObject::dropComponents() {
+  for (const Component& c : components_) delete c.behaviour;
+  components_.clear();
 }
 
 void GameObject::setTag(std::string t) {
   if (t == tag_) return;
   tag_ = std::move(t);
-  if (observer_) observer_(observerContext_, observerKey_, Activity::Retagged);
+  notify(Activity::Retagged);
 }
 
-void GameObject::setActive(bool active) { world_->setActive(*this, active); }
-
-namespace {
-// The first two lines of a behaviour: its flags and first fields.
-void prefetchBehaviour(const Behaviour* b) {
-  __builtin_prefetch(b);
-  __builtin_prefetch(reinterpret_cast<const char*>(b) + 95);
-}
-}  // namespace
-
-const GameObject& GameObject::ownerOf(const Transform* t) const {
-  // Every transform sits at the same place in its object: the address is found without reading
-  // the child, which is what the prefetch is for.
-  auto at = reinterpret_cast<uintptr_t>(&transform_) - reinterpret_cast<uintptr_t>(this);
-  return *reinterpret_cast<const GameObject*>(reinterpret_cast<uintptr_t>(t) - at);
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActivity();
 }
 
-void GameObject::prefetchParts() const {
-  size_t nb = std::min(components_.size(), kFirstBehaviours);
-  for (size_t i = 0; i < nb; ++i) prefetchBehaviour(firstBehaviours_[i]);
-  const ChildList& kids = transform_.children_;
-  size_t nk = std::min<size_t>(kids.size(), 2);
-  for (size_t i = 0; i < nk; ++i) ownerOf(kids[i]).prefetchSelf();
-}
-
-void GameObject::prefetchChildParts() const {
-  const ChildList& kids = transform_.children_;
-  size_t nk = std::min<size_t>(kids.size(), 2);
-  for (size_t i = 0; i < nk; ++i) {
-    const GameObject& g = *kids[i]->owner_;
-    size_t nb = std::min(g.components_.size(), kFirstBehaviours);
-    for (size_t k = 0; k < nb; ++k) prefetchBehaviour(g.firstBehaviours_[k]);
-  }
-}
+// ---------------------------------------------------------------- behaviours
 
 Behaviour* GameObject::getComponent(const TypeInfo& t) const {
-  size_t n = components_.size();
-  if (lastLookup_ == &t) {
-    if (!(lastAnswer_ & kMissing) && lastAnswer_ < n) return behaviourAt(lastAnswer_);
-    if (lastAnswer_ == (kMissing | n)) return nullptr;
-  }
-  size_t quick = n < kQuickTypes ? n : kQuickTypes;
-  size_t i = 0;
-  for (; i < quick; ++i)
-    if (quickTypes_[i]->isA(t)) break;
-  if (i == quick)
-    for (; i < n; ++i)
-      if (components_[i]->type().isA(t)) break;
-  lastLookup_ = &t;
-  lastAnswer_ = static_cast<uint32_t>(i == n ? (kMissing | n) : i);
-  return i == n ? nullptr : behaviourAt(i);
+  for (const Component& c : components_)
+    if (c.type->isA(t)) return c.behaviour;
+  return nullptr;
 }
 
 Behaviour* GameObject::getComponentInChildren(const TypeInfo& t, bool includeInactive) const {
@@ -89,11 +56,91 @@ Behaviour* GameObject::getComponentInParent(const TypeInfo& t) const {
 
 Behaviour& GameObject::addComponent(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
-  if (components_.size() < kQuickTypes) quickTypes_[components_.size()] = &ref.type();
-  if (components_.size() < kFirstBehaviours) firstBehaviours_[components_.size()] = &ref;
-  components_.push_back(std::move(b));
-  world_->attachComponent(*this, ref);
+  components_.push_back({&ref.type(), &ref});
+  b.release();
+  ref.attach(*this, world_->behaviourLists().adopt(ref));
+  if (activeInHierarchy_) ref.wake();
   return ref;
+}
+
+// ---------------------------------------------------------------- activity
+
+void GameObject::markBorn() {
+  born_ = true;
+  for (auto* c : transform_.children()) c->gameObject().markBorn();
+}
+
+void GameObject::refreshActivity() {
+  if (!born_) return;
+  const Transform* p = transform_.parent();
+  bool should = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+  if (should && !activeInHierarchy_)
+    activate();
+  else if (!should && activeInHierarchy_)
+    deactivate();
+}
+
+template <class F>
+void GameObject::forChildren(F visit) {
+  // Steps may re-parent the children: each is visited only while it is still one.
+  SmallVector<Transform*, 8> kids(transform_.children().begin(), transform_.children().end());
+  for (Transform* t : kids)
+    if (t->parent() == &transform_ && !visit(t->gameObject())) return;
+}
+
+void GameObject::activate() {
+  activeInHierarchy_ = true;
+  notify(Activity::Active);
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    if (!activeInHierarchy_) return;  // a step deactivated the object again
+    if (!components_[i].behaviour->wake()) return;
+  }
+  forChildren([&](GameObject& g) {
+    if (!activeInHierarchy_) return false;
+    if (g.activeSelf_ && !g.activeInHierarchy_) g.activate();
+    return true;
+  });
+}
+
+void GameObject::deactivate() {
+  activeInHierarchy_ = false;
+  notify(Activity::Inactive);
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) components_[i].behaviour->sleep();
+  forChildren([&](GameObject& g) {
+    if (g.activeInHierarchy_) g.deactivate();
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------- destruction
+
+void GameObject::markForDestruction() {
+  destroyMarked_ = true;
+  for (auto* c : transform_.children()) c->gameObject().markForDestruction();
+}
+
+void GameObject::destroyTree(std::vector<GameObject*>& dead) {
+  if (activeInHierarchy_) deactivate();
+  size_t first = dead.size();
+  auto collect = [&](auto& self, GameObject& g) -> void {
+    for (auto* c : g.transform_.children()) self(self, c->gameObject());
+    dead.push_back(&g);
+  };
+  collect(collect, *this);
+  size_t end = dead.size();
+  for (size_t i = first; i < end; ++i) {
+    GameObject* g = dead[i];
+    g->destroyMarked_ = true;
+    for (size_t k = 0; k < g->components_.size(); ++k) g->components_[k].behaviour->destroyStep();
+  }
+  transform_.detach();
+  for (size_t i = first; i < end; ++i) {
+    GameObject* g = dead[i];
+    for (const Component& c : g->components_) c.behaviour->bury();
+    g->life_.reset();
+  }
 }
 
 // Scene objects are reflected too, so that level data can call SetActive on them.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockCache.h"
+#include "engine/core/SmallVector.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Transform.h"
 
@@ -17,10 +19,13 @@ class World;
 // owned by the World; create them with World::createObject or World::instantiate.
 class GameObject {
  public:
-  GameObject(World& world, std::string name);
+  GameObject(World& world, std::string name, uint64_t id = 0, size_t behaviourCount = 0);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+  // Copies of templates come and go all the time: objects live in the block cache's blocks.
+  static void* operator new(std::size_t size) { return BlockCache::take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BlockCache::give(block, size); }
 
   static TypeInfo& staticType();
 
@@ -37,30 +42,20 @@ class GameObject {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Its first activation pass has run or is under way.
+  bool born() const { return born_; }
   // Runs the enabling or disabling steps of every behaviour below whose activity changes.
   void setActive(bool active);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  // Start bringing into cache, without waiting, what activating or deactivating the object reads,
-  // one link of the chain at a time: its own fields (only their addresses are used); its first
-  // behaviours and children (reads the object); its children's first behaviours (reads the
-  // children). Callers walking many objects run the steps a few objects apart.
-  void prefetchSelf() const {
-    auto* p = reinterpret_cast<const char*>(this);
-    constexpr size_t kHot = 176;  // up to the transform's rotation
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
-    __builtin_prefetch(p + kHot - 1);
-  }
-  void prefetchParts() const;
-  void prefetchChildParts() const;
-
   // True once destroyed or marked for destruction at the end of the frame.
   bool destroyed() const { return destroyMarked_; }
   const std::shared_ptr<const bool>& lifeToken() const { return life_; }
+  // The object's whole tree stays when another scene is loaded.
+  void keepAcrossLoads() { transform_.root()->gameObject().keptAcrossLoads_ = true; }
+  bool keptAcrossLoads() const { return keptAcrossLoads_; }
 
   Behaviour* getComponent(const TypeInfo& t) const;
   template <class T>
@@ -68,14 +63,21 @@ class GameObject {
     return static_cast<T*>(getComponent(T::staticType()));
   }
   template <class T>
-  void getComponents(std::vector<T*>& out) const;
+  void getComponents(std::vector<T*>& out) const {
+    for (const Component& c : components_)
+      if (c.type->isA(T::staticType())) out.push_back(static_cast<T*>(c.behaviour));
+  }
   Behaviour* getComponentInChildren(const TypeInfo& t, bool includeInactive = false) const;
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {
     return static_cast<T*>(getComponentInChildren(T::staticType(), includeInactive));
   }
   template <class T>
-  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_ && born_) return;
+    getComponents(out);
+    for (auto* ch : transform_.children()) ch->gameObject().getComponentsInChildren(out, includeInactive);
+  }
   Behaviour* getComponentInParent(const TypeInfo& t) const;
   template <class T>
   T* getComponentInParent() const {
@@ -85,10 +87,16 @@ class GameObject {
   // Adds a behaviour; on an active object its creation and enabling steps run before this returns.
   Behaviour& addComponent(std::unique_ptr<Behaviour> b);
   template <class T, class... A>
-  T& addComponent(A&&... args) {
-    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
-  }
-  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+  T& addComponent(A&&... args);  // defined with Behaviour
+
+  // The behaviours in the order they were added, each with its kind, so that lookups read only
+  // this list. The object owns them.
+  struct Component {
+    const TypeInfo* type;
+    Behaviour* behaviour;
+  };
+  using Components = SmallVector<Component, 4>;
+  const Components& components() const { return components_; }
 
   // Told at once how the object stands (active or inactive in the hierarchy), then each time that
   // changes, each time its tag changes, and once more when the object itself is deleted:
@@ -106,65 +114,50 @@ class GameObject {
   }
 
  private:
+  // The steps the world, its list of objects and the transform take the object through.
   friend class World;
-  // The object whose transform t is, found from t's address alone.
-  const GameObject& ownerOf(const Transform* t) const;
-  // The behaviour at position i, which must exist.
-  Behaviour* behaviourAt(size_t i) const {
-    return i < kFirstBehaviours ? firstBehaviours_[i] : components_[i].get();
+  friend class SceneObjects;
+  friend class Transform;
+  // Before its first activation pass, the object and its tree only keep their flags.
+  void markBorn();
+  // Brings the activity in line with the object's own flag and its parent's, running the steps of
+  // the behaviours below whose activity changes.
+  void refreshActivity();
+  void activate();
+  void deactivate();
+  // Visits the children as they were when the walk reached them, while they still are children;
+  // stops when visit says so.
+  template <class F>
+  void forChildren(F visit);
+  // The object and its tree are marked, to go at the end of the frame.
+  void markForDestruction();
+  // The object and its tree go now: disabling and destruction steps, children first, and the
+  // object leaves its parent. They join `dead` in that order.
+  void destroyTree(std::vector<GameObject*>& dead);
+  // Deletes the behaviours, first to last.
+  void dropComponents();
+  void notify(Activity what) {
+    if (observer_) observer_(observerContext_, observerKey_, what);
   }
 
-  // What activation walks, lookups and placing touch comes first and together, so that they read
-  // few cache lines: activity, behaviours, observer, lookup cache, then the transform.
   World* world_;
-  uint32_t observerKey_ = 0;
+  uint64_t id_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the World brings the object to life
   bool destroyMarked_ = false;
   bool keptAcrossLoads_ = false;
   bool born_ = false;  // the World has run its first activation pass
-  std::vector<std::unique_ptr<Behaviour>> components_;
-  // The first behaviours again, so that small objects are walked without reading their list.
-  static constexpr size_t kFirstBehaviours = 2;
-  Behaviour* firstBehaviours_[kFirstBehaviours] = {};
+  int layer_ = 0;
+  Components components_;
   ActivityObserver observer_ = nullptr;
   void* observerContext_ = nullptr;
-  // The last type looked up and the answer: where it was found, or kMissing with the count of
-  // behaviours then. Behaviours only ever join at the end, so a first match stays first, and a
-  // type missing stays missing until one joins.
-  mutable const TypeInfo* lastLookup_ = nullptr;
-  mutable uint32_t lastAnswer_ = 0;
-  static constexpr uint32_t kMissing = 0x80000000u;
-  int layer_ = 0;
+  uint32_t observerKey_ = 0;
   Transform transform_;
-  // The types of the first few behaviours, kept here so that lookups need not visit each one.
-  static constexpr size_t kQuickTypes = 6;
-  const TypeInfo* quickTypes_[kQuickTypes] = {};
-  uint64_t id_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 inline std::weak_ptr<const bool> lifeTokenOf(const GameObject& g) { return g.lifeToken(); }
-
-}  // namespace sw
-
-#include "engine/scene/Behaviour.h"
-
-namespace sw {
-
-template <class T>
-void GameObject::getComponents(std::vector<T*>& out) const {
-  for (auto& c : components_)
-    if (c->type().isA(T::staticType())) out.push_back(static_cast<T*>(c.get()));
-}
-
-template <class T>
-void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_ && born_) return;
-  getComponents(out);
-  for (auto* ch : transform_.children()) ch->gameObject().getComponentsInChildren(out, includeInactive);
-}
 
 }  // namespace sw

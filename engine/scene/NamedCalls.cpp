@@ -1,10 +1,12 @@
 #include "engine/scene/NamedCalls.h"
 
 #include <algorithm>
-#include <bit>
+#include <string>
 
 #include "engine/core/FloatBits.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Clock.h"
 
 namespace sw {
 
@@ -16,8 +18,14 @@ constexpr uint64_t kRepeatLane = uint64_t{1} << 32;
 constexpr auto kHeapOrder = [](const auto& a, const auto& b) { return b < a; };
 }  // namespace
 
-void NamedCalls::schedule(Behaviour& owner, const MethodInfo& method, double now, float delay, float rate,
-                          bool repeat) {
+void NamedCalls::schedule(Behaviour& behaviour, Owner& owner, std::string_view method, float delay,
+                          float rate, bool repeat) {
+  const TypeInfo& type = behaviour.type();
+  const MethodInfo* m = type.findMethod(method, ArgKind::None);
+  if (!m) {
+    Log::warning("named call " + std::string(method) + " is not an operation of " + type.name);
+    return;
+  }
   if (!(delay > 0)) delay = 0;
   uint32_t slot;
   if (!freeSlots_.empty()) {
@@ -29,36 +37,39 @@ void NamedCalls::schedule(Behaviour& owner, const MethodInfo& method, double now
   }
   Call& c = calls_[slot];
   c.id = nextId_++;
+  c.behaviour = &behaviour;
   c.owner = &owner;
-  c.method = &method;
-  c.due = now + delay;
+  c.method = m;
+  c.due = clock_.time() + delay;
   c.rate = rate;
   c.repeat = repeat;
   c.queued = true;
   c.prev = kNone;
-  c.next = owner.firstCall_;
+  c.next = owner.first_;
   if (c.next != kNone) calls_[c.next].prev = slot;
-  owner.firstCall_ = slot;
+  owner.first_ = slot;
   push({c.due, c.id, slot}, floatBits(delay));
 }
 
 void NamedCalls::free(uint32_t slot) {
   Call& c = calls_[slot];
   c.id = 0;
+  c.behaviour = nullptr;
   c.owner = nullptr;
   c.queued = false;
   c.prev = c.next = kNone;
   freeSlots_.push_back(slot);
 }
 
-void NamedCalls::cancelAll(Behaviour& owner) {
-  for (uint32_t s = owner.firstCall_; s != kNone;) {
+void NamedCalls::cancelAll(Owner& owner) {
+  if (!owner.any()) return;
+  for (uint32_t s = owner.first_; s != kNone;) {
     uint32_t next = calls_[s].next;
     if (calls_[s].queued) ++stale_;
     free(s);
     s = next;
   }
-  owner.firstCall_ = kNone;
+  owner.first_ = kNone;
   if (stale_ > 64 && stale_ * 2 > queued_) sweep();
 }
 
@@ -67,7 +78,7 @@ void NamedCalls::release(uint32_t slot) {
   if (c.prev != kNone)
     calls_[c.prev].next = c.next;
   else
-    c.owner->firstCall_ = c.next;
+    c.owner->first_ = c.next;
   if (c.next != kNone) calls_[c.next].prev = c.prev;
   free(slot);
 }
@@ -81,23 +92,18 @@ void NamedCalls::requeue(uint32_t slot) {
 void NamedCalls::push(const Entry& e, uint64_t key) {
   ++queued_;
   Lane* lane = nullptr;
-  if (lastLane_ < lanes_.size() && lanes_[lastLane_].key == key) {
-    lane = &lanes_[lastLane_];
-  } else {
-    for (size_t i = 0; i < lanes_.size() && !lane; ++i)
-      if (lanes_[i].key == key) lane = &lanes_[i];
-    if (!lane && lanes_.size() < kMaxLanes) {
-      lanes_.emplace_back();
-      lane = &lanes_.back();
+  for (size_t i = 0; i < lanes_.size() && !lane; ++i)
+    if (lanes_[i].key == key) lane = &lanes_[i];
+  if (!lane && lanes_.size() < kMaxLanes) {
+    lanes_.emplace_back();
+    lane = &lanes_.back();
+    lane->key = key;
+  }
+  for (size_t i = 0; i < lanes_.size() && !lane; ++i)
+    if (lanes_[i].empty()) {
+      lane = &lanes_[i];
       lane->key = key;
     }
-    for (size_t i = 0; i < lanes_.size() && !lane; ++i)
-      if (lanes_[i].empty()) {
-        lane = &lanes_[i];
-        lane->key = key;
-      }
-    if (lane) lastLane_ = static_cast<size_t>(lane - lanes_.data());
-  }
   if (lane && (lane->empty() || !(e < lane->items.back()))) {
     lane->items.push_back(e);
     return;
@@ -106,59 +112,59 @@ void NamedCalls::push(const Entry& e, uint64_t key) {
   std::push_heap(heap_.begin(), heap_.end(), kHeapOrder);
 }
 
+void NamedCalls::runDue() {
+  if (!(clock_.frameDeltaTime() > 0)) return;
+  // Take every call due this frame first, so that calls scheduled by them wait for a later frame.
+  std::vector<Ticket> due = std::move(due_);
+  due.clear();
+  takeDue(clock_.time(), firstOfFrame_, due);
+  static const CallArg kNoArg{};
+  for (const Ticket& t : due) {
+    Call* c = find(t);
+    if (!c) continue;  // cancelled by an earlier call
+    Behaviour* behaviour = c->behaviour;
+    const MethodInfo* method = c->method;
+    if (c->repeat)
+      c->due = c->rate > 0 ? c->due + c->rate : clock_.time();
+    else
+      release(t.slot);
+    method->call(static_cast<void*>(behaviour), kNoArg);
+  }
+  for (const Ticket& t : due)
+    if (Call* c = find(t); c && !c->queued) requeue(t.slot);
+  due_ = std::move(due);
+}
+
 void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& out) {
   size_t first = out.size();
   // A call made this frame is due at the earliest now, after every older call due by now.
   auto ready = [&](const Entry& e) { return e.id < madeBefore && e.due <= now; };
   for (;;) {
-    // The earliest head, and the earliest of the others: the chosen lane's calls come first up to
-    // that one, so a run of them is taken without choosing again.
+    // The earliest entry of the lanes' heads and the heap's top, and the earliest of the others.
     const Entry* best = nullptr;
     const Entry* next = nullptr;
     size_t where = 0;
-    for (size_t i = 0; i < lanes_.size(); ++i) {
-      const Lane& l = lanes_[i];
-      if (l.empty()) continue;
-      const Entry& e = l.items[l.head];
+    auto consider = [&](const Entry& e, size_t from) {
       if (!best || e < *best) {
         next = best;
         best = &e;
-        where = i;
+        where = from;
       } else if (!next || e < *next) {
         next = &e;
       }
-    }
-    if (!heap_.empty()) {
-      const Entry& top = heap_.front();
-      if (!best || top < *best) {
-        next = best;
-        best = &top;
-        where = lanes_.size();
-      } else if (!next || top < *next) {
-        next = &top;
-      }
-    }
+    };
+    for (size_t i = 0; i < lanes_.size(); ++i)
+      if (!lanes_[i].empty()) consider(lanes_[i].items[lanes_[i].head], i);
+    if (!heap_.empty()) consider(heap_.front(), lanes_.size());
     if (!best || !ready(*best)) break;
-    if (where == lanes_.size()) {
-      out.push_back({best->slot, best->id});
-      std::pop_heap(heap_.begin(), heap_.end(), kHeapOrder);
-      heap_.pop_back();
-      --queued_;
+    if (where < lanes_.size()) {
+      takeRun(lanes_[where], next, ready, out);
       continue;
     }
-    Lane& l = lanes_[where];
-    size_t end = l.head + 1;
-    while (end < l.items.size() && (!next || l.items[end] < *next) && ready(l.items[end])) ++end;
-    for (size_t i = l.head; i < end; ++i) out.push_back({l.items[i].slot, l.items[i].id});
-    queued_ -= end - l.head;
-    l.head = end;
-    if (l.head == l.items.size()) {
-      l.items.clear();
-      l.head = 0;
-    } else if (l.head >= 1024 && l.head * 2 >= l.items.size()) {
-      l.items.erase(l.items.begin(), l.items.begin() + static_cast<std::ptrdiff_t>(l.head));
-      l.head = 0;
-    }
+    out.push_back({best->slot, best->id});
+    std::pop_heap(heap_.begin(), heap_.end(), kHeapOrder);
+    heap_.pop_back();
+    --queued_;
   }
   // Cancelled calls are dropped only now: looking at the records one by one while choosing would
   // wait on each in turn.
@@ -173,6 +179,22 @@ void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& o
     out[kept++] = out[i];
   }
   out.resize(kept);
+}
+
+template <class Ready>
+void NamedCalls::takeRun(Lane& lane, const Entry* next, Ready ready, std::vector<Ticket>& out) {
+  size_t end = lane.head + 1;
+  while (end < lane.items.size() && (!next || lane.items[end] < *next) && ready(lane.items[end])) ++end;
+  for (size_t i = lane.head; i < end; ++i) out.push_back({lane.items[i].slot, lane.items[i].id});
+  queued_ -= end - lane.head;
+  lane.head = end;
+  if (lane.head == lane.items.size()) {
+    lane.items.clear();
+    lane.head = 0;
+  } else if (lane.head >= 1024 && lane.head * 2 >= lane.items.size()) {
+    lane.items.erase(lane.items.begin(), lane.items.begin() + static_cast<std::ptrdiff_t>(lane.head));
+    lane.head = 0;
+  }
 }
 
 void NamedCalls::sweep() {

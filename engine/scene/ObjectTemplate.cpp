@@ -35,7 +35,7 @@ void ObjectTemplate::build(World& world, InstanceContext& ic) const {
     const auto& comps = made[i]->components();
     for (size_t k = 0; k < objects_[i].components.size(); ++k)
       for (auto& [field, apply] : objects_[i].components[k].fields)
-        apply(field->address(static_cast<void*>(comps[k].get())), ic);
+        apply(field->address(static_cast<void*>(comps[k].behaviour)), ic);
   }
 }
 

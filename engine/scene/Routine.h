@@ -24,8 +24,7 @@ class Routine {
     void return_void() {}
     void unhandled_exception();
 
-    // Routines are short and started all the time: their frames come from a cache of this thread's
-    // freed frames, by size.
+    // Routines are short and started all the time: their frames come from the block cache.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
   };

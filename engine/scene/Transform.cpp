@@ -1,7 +1,9 @@
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace sw {
 
@@ -74,7 +76,40 @@ void Transform::lookAt(Vec3 worldPoint, Vec3 up) {
 
 void Transform::setParent(Transform* p, bool keepWorld) {
   ++stamp_;
-  owner_->world().reparent(*this, p, keepWorld);
+  reparent(p, keepWorld);
+}
+
+void Transform::reparent(Transform* parent, bool keepWorld) {
+  if (parent_ == parent) return;
+  if (parent && parent->isChildOf(*this)) {
+    Log::warning("cannot make " + owner_->name() + " a child of its own descendant");
+    return;
+  }
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  detach();
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  if (keepWorld) {
+    setPosition(wp);
+    setRotation(wr);
+    if (parent) {
+      Vec3 ps = parent->lossyScale();
+      auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+      localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    } else {
+      localScale_ = ws;
+    }
+  }
+  owner_->refreshActivity();
+}
+
+void Transform::detach() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
 }
 
 Transform* Transform::find(std::string_view name) const {

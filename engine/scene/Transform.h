@@ -4,7 +4,7 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "engine/scene/ChildList.h"
+#include "engine/core/SmallVector.h"
 
 namespace sw {
 
@@ -13,6 +13,8 @@ class GameObject;
 // Position, rotation and scale of a scene object, relative to its parent.
 class Transform {
  public:
+  using Children = SmallVector<Transform*, 4>;
+
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -81,7 +83,7 @@ class Transform {
   void setParent(Transform* p, bool keepWorld = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* child(int i) const { return (i >= 0 && i < childCount()) ? children_[i] : nullptr; }
-  const ChildList& children() const { return children_; }
+  const Children& children() const { return children_; }
   // Direct child by name; a path "a/b" walks down.
   Transform* find(std::string_view name) const;
   Transform* root();
@@ -90,13 +92,17 @@ class Transform {
  private:
   friend class World;
   friend class GameObject;
+  // Re-parents without counting as a change of the local placement, then brings the object's
+  // activity in line with its new parent's.
+  void reparent(Transform* parent, bool keepWorld);
+  // Leaves the parent and nothing else, as the object is destroyed.
+  void detach();
   // q.normalized(), without the root and divisions when q is exactly of length one (as the identity
   // is): those would give back q unchanged, bit for bit.
   static Quat unit(Quat q) { return Quat::dot(q, q) == 1.0f ? q : q.normalized(); }
   void setRotationUnder(Quat q);
 
-  // What activation walks and placing read comes first.
-  ChildList children_;
+  Children children_;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   Vec3 localPosition_;

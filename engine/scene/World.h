@@ -6,17 +6,20 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/BlockCache.h"
 #include "engine/core/Random.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/BehaviourLists.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/NamedCalls.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneObjects.h"
 #include "engine/scene/Subsystem.h"
+#include "engine/scene/Subsystems.h"
 
 namespace sw {
 
@@ -44,7 +47,8 @@ class SceneSource;
 //  11. subsystems' endFrame
 //
 // Each phase walks the behaviours that existed when it began, in creation order: behaviours made
-// during a frame start, and take their frame steps, from the next frame on.
+// during a frame start, and take their frame steps, from the next frame on. Subsystems made during a
+// phase take part from the next phase on.
 class World {
  public:
   explicit World(SceneSource* content, uint64_t seed = 1);
@@ -85,13 +89,13 @@ class World {
   }
   template <class T>
   void findAll(std::vector<T*>& out, bool includeInactive = false) const;
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_.all(); }
 
   // Scenes. loadScene takes effect at the end of the current frame (or at once with loadSceneNow).
   void loadScene(std::string name);
   bool loadSceneNow(const std::string& name);
-  const std::string& activeSceneName() const { return sceneName_; }
-  bool sceneLoadPending() const { return !pendingScene_.empty(); }
+  const std::string& activeSceneName() const { return scenes_.active(); }
+  bool sceneLoadPending() const { return scenes_.pending(); }
 
   // Subsystems, made on first use.
   template <class T>
@@ -99,21 +103,13 @@ class World {
   template <class T>
   T* findSystem() const;
 
-  // Routines and named calls (used through Behaviour).
-  RoutineHandle startRoutine(Behaviour& owner, Routine r);
-  void stopRoutine(Behaviour& owner, RoutineHandle h);
-  void stopRoutines(Behaviour& owner);
-  void invoke(Behaviour& owner, std::string_view method, float delay, float rate, bool repeat);
-  void cancelInvokes(Behaviour& owner);
-  bool isInvoking(const Behaviour& owner) const;
+  // The world's parts that behaviours and objects reach for their own steps.
+  BehaviourLists& behaviourLists() { return lists_; }
+  RoutineScheduler& routines() { return routines_; }
+  NamedCalls& namedCalls() { return calls_; }
 
-  // Activity transitions (used through GameObject and Behaviour).
-  void setActive(GameObject& obj, bool active);
-  void setEnabled(Behaviour& b, bool enabled);
-  void attachComponent(GameObject& obj, Behaviour& b);
+  // Re-parents without counting as a change of t's local placement.
   void reparent(Transform& t, Transform* parent, bool keepWorld);
-  // Brings freshly built objects to life: runs creation and enabling steps of active ones.
-  void awaken(const std::vector<GameObject*>& roots);
 
   // Called by the loader: the objects of a new scene tree are made but not yet alive. The count
   // of behaviours the object will get, when known, saves growing its list. A parent, itself not
@@ -121,95 +117,25 @@ class World {
   GameObject& makeObject(std::string name, size_t behaviourCount = 0, Transform* parent = nullptr);
 
  private:
-  // A started routine. Slots are kept by value and found by index: a routine that starts another
-  // while it runs may move them.
-  struct RoutineSlot {
-    uint64_t id = 0;
-    Behaviour* owner = nullptr;
-    Routine::Handle h;
-    double resumeAt = 0;
-    uint64_t frame = 0;
-    WaitKind wait = WaitKind::None;
-    bool running = false;
-    bool stopRequested = false;
-    bool done = false;
-  };
-
-  static void markBorn(GameObject& g);
-  bool findable(const GameObject& o) const;
   void awakenRoot(GameObject& root);
-  void runStarts();
-  void markRunning(Behaviour& b);
-  // The started, live behaviours that one frame moment visits, in creation order. Entries of
-  // behaviours that stopped being live, or showed they leave the moment unused, drop out at the
-  // end of the frame.
-  struct Phase {
-    explicit Phase(uint8_t m) : moment(m) {}
-    uint8_t moment;
-    std::vector<Behaviour*> list;
-    bool unsorted = false;  // entries appended since the last walk are out of order
-    size_t sorted = 0;      // the entries before this one are in creation order
-  };
-  template <class F>
-  void forRunning(Phase& phase, F f);
-  void compactRunning();
-  void runRoutines(WaitKind phase);
-  void runInvokes();
-  void runDestruction();
-  void collectDead();
+  friend class SceneLoader;
+  // Brings a loaded scene's objects to life, running the creation and enabling steps of the active
+  // ones; tag lookups meanwhile also find those it holds active whose turn has not come.
+  void awakenScene(const std::vector<GameObject*>& roots);
+  // The objects not kept across loads go at once, and the subsystems are told.
   void unloadScene();
-  void resumeRoutine(size_t index);
-  void endRoutine(size_t index);
-  template <class F>
-  void forChildren(GameObject& o, F visit);
-  void activate(GameObject& obj);
-  void deactivate(GameObject& obj);
-  void addSystem(std::unique_ptr<Subsystem> s, const void* key);
-  void destroyNow(GameObject& obj);
-  void releaseObject(GameObject* g);
 
   SceneSource* content_;
   Clock clock_;
   Random random_;
   LayerTable layers_;
-  uint64_t nextObjectId_ = 1;
-  uint64_t nextSerial_ = 1;
-  uint64_t nextRoutineId_ = 1;
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order
-  Phase physicsPhase_{Behaviour::kPhysicsStep};
-  Phase updatePhase_{Behaviour::kUpdate};
-  Phase latePhase_{Behaviour::kLateUpdate};
-  std::vector<Behaviour*> mergeScratch_;
-  std::vector<Behaviour*> pendingStart_;
-  std::vector<Behaviour*> startScratch_;
-  std::vector<Transform*> walkStack_;  // children being visited by activation walks
-  std::vector<RoutineSlot> routines_;  // in the order they were started
-  bool routinesEnded_ = false;         // some slots are done and wait to be closed up
-  NamedCalls calls_;
-  const TypeInfo* lastCallType_ = nullptr;  // the last named call's kind and operation, found by name
-  std::string lastCallName_;
-  const MethodInfo* lastCallMethod_ = nullptr;
-  uint64_t firstCallOfFrame_ = 1;  // calls from this id on were made during the current frame
-  std::vector<NamedCalls::Ticket> dueCalls_;
-  std::vector<GameObject*> toDestroy_;
-  std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
-  std::vector<GameObject*> destroyScratch_;
-  std::vector<size_t> positionScratch_;
-  std::vector<Behaviour*> deadBehaviourScratch_;
-  // The storage of collected objects and of their behaviour lists, for the next objects
-  // made: one-off copies of templates come and go all the time.
-  BlockCache objectBlocks_{sizeof(GameObject), 1024};
-  std::vector<std::vector<std::unique_ptr<Behaviour>>> spareBehaviourLists_;
+  BehaviourLists lists_;
+  SceneObjects objects_{lists_};
+  RoutineScheduler routines_{clock_};
+  NamedCalls calls_{clock_};
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
-  std::string sceneName_;
-  std::string pendingScene_;
-  bool awakeningScene_ = false;  // a loaded scene's objects are being brought to life
-  struct SystemEntry {
-    const void* key;
-    std::unique_ptr<Subsystem> system;
-  };
-  std::vector<SystemEntry> systems_;
+  SceneLoader scenes_{*this};
+  Subsystems systems_;
 };
 
 template <class T>
@@ -223,21 +149,19 @@ T& World::system() {
   if (auto* s = findSystem<T>()) return *s;
   auto owned = std::make_unique<T>(*this);
   T& ref = *owned;
-  addSystem(std::move(owned), systemKey<T>());
+  systems_.add(std::move(owned), systemKey<T>());
   return ref;
 }
 
 template <class T>
 T* World::findSystem() const {
-  for (auto& e : systems_)
-    if (e.key == systemKey<T>()) return static_cast<T*>(e.system.get());
-  return nullptr;
+  return static_cast<T*>(systems_.find(systemKey<T>()));
 }
 
 template <class T>
 void World::findAll(std::vector<T*>& out, bool includeInactive) const {
-  for (auto* b : behaviours_)
-    if (b && !b->dead() && b->type().isA(T::staticType()) &&
+  for (auto* b : lists_.all())
+    if (!b->dead() && b->type().isA(T::staticType()) &&
         (includeInactive || b->gameObject().activeInHierarchy()))
       out.push_back(static_cast<T*>(b));
 }

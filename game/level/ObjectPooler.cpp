@@ -14,7 +14,6 @@ void ObjectPooler::onStart() {
   _pooledObjects.clear();
   copies_.clear();
   tags_.clear();
-  lastTag_ = nullptr;
   for (auto& item : _itemsToPool) {
     if (!item._objectToPool) {
       Log::error("ObjectPooler on " + gameObject().name() + ": an entry has no template");
@@ -68,13 +67,8 @@ void ObjectPooler::file(uint32_t index) {
 }
 
 ObjectPooler::Tag* ObjectPooler::tagOf(std::string_view tag) {
-  // Callers mostly ask for the same tag many times over.
-  if (lastTag_ && tag == lastTagName_) return lastTag_;
   auto it = tags_.find(tag);
-  if (it == tags_.end()) return nullptr;
-  lastTagName_ = it->first;
-  lastTag_ = &it->second;
-  return lastTag_;
+  return it == tags_.end() ? nullptr : &it->second;
 }
 
 GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {

@@ -64,8 +64,6 @@ class ObjectPooler : public Behaviour {
   // needs no visit to its life token.
   std::vector<GameObject*> copies_;
   std::map<std::string, Tag, std::less<>> tags_;
-  std::string lastTagName_;  // the tag last asked for
-  Tag* lastTag_ = nullptr;
   bool filled_ = false;
 };
 

@@ -20,7 +20,7 @@ void FloatingTextLimit::onDisable() {
 }
 
 void FloatingTextLimit::giveWay() {
-  for (auto& b : gameObject().components()) b->cancelInvoke();
+  for (auto& c : gameObject().components()) c.behaviour->cancelInvoke();
   gameObject().setActive(false);
 }
 

@@ -25,9 +25,9 @@ bool activeInData(const GameObject& g) {
 }
 
 const Collider* solidCollider(const GameObject& g) {
-  for (const auto& b : g.components()) {
-    if (!b->type().isA(Collider::staticType())) continue;
-    const auto& c = static_cast<const Collider&>(*b);
+  for (const auto& e : g.components()) {
+    if (!e.type->isA(Collider::staticType())) continue;
+    const auto& c = static_cast<const Collider&>(*e.behaviour);
     if (c.enabled() && !c.isTrigger) return &c;
   }
   return nullptr;
@@ -74,9 +74,9 @@ std::vector<std::string> SquareClearanceCheck::warnings(Content& content) {
       for (const GameObject* other : objects) {
         if (!activeInData(*other) || other->compareTag("Ground") || isWithin(*other, *square)) continue;
         if (other->getComponentInParent<PhysicsBody>()) continue;
-        for (const auto& b : other->components()) {
-          if (!b->type().isA(Collider::staticType())) continue;
-          const auto& c = static_cast<const Collider&>(*b);
+        for (const auto& e : other->components()) {
+          if (!e.type->isA(Collider::staticType())) continue;
+          const auto& c = static_cast<const Collider&>(*e.behaviour);
           if (!c.enabled() || c.isTrigger || !overlaps(space, c.worldShape())) continue;
           out.push_back(where + ", object " + BuiltTrees::path(*square) + ": a tower built here would stand in " +
                         BuiltTrees::path(*other) +

@@ -40,9 +40,9 @@ void check(const GameObject& g, const std::string& where, std::vector<std::strin
   if (!tower) return;
   // Trigger reports reach the behaviours of the volume's own object only.
   const Vec3 at = g.transform().position();
-  for (const auto& b : g.components()) {
-    if (!b->type().isA(Collider::staticType())) continue;
-    const auto& c = static_cast<const Collider&>(*b);
+  for (const auto& e : g.components()) {
+    if (!e.type->isA(Collider::staticType())) continue;
+    const auto& c = static_cast<const Collider&>(*e.behaviour);
     if (!c.isTrigger || !c.enabled()) continue;
     const float reach = reachFrom(at, c.worldShape());
     if (reach > tower->TowerRadius * 1.0001f + 1e-4f)

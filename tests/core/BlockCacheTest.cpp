@@ -8,26 +8,31 @@ using namespace sw;
 
 namespace {
 
-TEST(BlockCacheTest, HandsBackTheLastFreedBlockAndKeepsNoMoreThanAsked) {
-  BlockCache cache(40, 2);
-  void* a = cache.take();
-  void* b = cache.take();
-  void* c = cache.take();
+TEST(BlockCacheTest, HandsBackTheLastFreedBlockOfASizeClassAndKeepsNoMoreThanItsShare) {
+  size_t before = BlockCache::kept(40);
+  void* a = BlockCache::take(40);
+  void* b = BlockCache::take(40);
   EXPECT_NE(a, b);
-  cache.give(a);
-  cache.give(b);
-  cache.give(c);  // beyond the two kept: freed
-  EXPECT_EQ(cache.kept(), 2u);
-  EXPECT_EQ(cache.take(), b);
-  EXPECT_EQ(cache.take(), a);
-  EXPECT_EQ(cache.kept(), 0u);
-  void* fresh = cache.take();  // nothing kept: a new block, usable in full
-  static_cast<char*>(fresh)[39] = 1;
-  cache.give(fresh);
-  cache.give(a);
-  cache.clear();
-  EXPECT_EQ(cache.kept(), 0u);
-  ::operator delete(b, 40);  // a block may leave the cache for good
+  BlockCache::give(a, 40);
+  BlockCache::give(b, 40);
+  EXPECT_EQ(BlockCache::kept(40), before + 2);
+  EXPECT_EQ(BlockCache::take(33), b);  // 33 to 48 bytes share a class
+  EXPECT_EQ(BlockCache::kept(48), before + 1);
+  static_cast<char*>(b)[47] = 1;  // usable to the end of its class
+  EXPECT_EQ(BlockCache::take(48), a);
+  BlockCache::give(a, 48);
+  BlockCache::give(b, 33);
+
+  // A class keeps at most its share; the rest go back at once.
+  std::vector<void*> many;
+  for (size_t i = 0; i < BlockCache::kKeep + 3; ++i) many.push_back(BlockCache::take(200));
+  for (void* m : many) BlockCache::give(m, 200);
+  EXPECT_EQ(BlockCache::kept(200), BlockCache::kKeep);
+
+  // Larger blocks are not kept.
+  void* big = BlockCache::take(BlockCache::kMaxSize + 1);
+  BlockCache::give(big, BlockCache::kMaxSize + 1);
+  EXPECT_EQ(BlockCache::kept(BlockCache::kMaxSize + 1), 0u);
 }
 
 }  // namespace

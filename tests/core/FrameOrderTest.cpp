@@ -101,4 +101,41 @@ TEST(FrameOrder, EachMomentVisitsItsUsersInCreationOrderAcrossReactivation) {
   }
 }
 
+// Which moments a kind uses is known from its class before it runs: a kind whose frame step goes to
+// the base's now and then keeps getting it, and contact reports go only to kinds that take them.
+class Sometimes : public Behaviour {
+  SW_TYPE(Sometimes)
+ public:
+  int calls = 0;
+
+ protected:
+  void onUpdate() override {
+    if (++calls == 1) return Behaviour::onUpdate();
+    journal().push_back("update " + std::to_string(calls));
+  }
+  void onTriggerLeave(Collider&) override {}
+};
+SW_REGISTER(Sometimes, Behaviour) {}
+
+class Quiet : public Behaviour {
+  SW_TYPE(Quiet)
+};
+SW_REGISTER(Quiet, Behaviour) {}
+
+TEST(FrameOrder, TheMomentsAKindUsesAreKnownFromItsClass) {
+  World w(nullptr);
+  auto& g = w.createObject("S");
+  auto& s = g.addComponent<Sometimes>();
+  auto& q = g.addComponent<Quiet>();
+  auto& loaded = g.addComponent(std::unique_ptr<Behaviour>(static_cast<Behaviour*>(Quiet::staticType().create())));
+  auto& plain = g.addComponent(std::make_unique<Quiet>());  // made without its kind: takes every moment
+  EXPECT_TRUE(s.wantsContacts());
+  EXPECT_FALSE(q.wantsContacts());
+  EXPECT_FALSE(loaded.wantsContacts());
+  EXPECT_TRUE(plain.wantsContacts());
+  journal().clear();
+  for (int i = 0; i < 3; ++i) w.step(0.01f);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"update 2", "update 3"}));
+}
+
 }  // namespace

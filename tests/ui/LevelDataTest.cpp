@@ -65,6 +65,21 @@ TEST(UiLevelDataTest, EveryUiKindLoadsWithItsFields) {
   EXPECT_EQ(sign->worldSize, Vec2(3, 1));
 }
 
+TEST(UiLevelDataTest, AMisspeltOperationIsALoadErrorWhereTheDataNamesIt) {
+  try {
+    Content::fromFiles({{"scenes/Hud.json", R"({"objects": [
+      {"name": "Firing", "components": [{"type": "Recorder"}]},
+      {"name": "Fire", "components": [{"type": "UIRect"}, {"type": "HoldButton",
+        "onPress": [{"target": "Firing", "call": "Recorder.Count"}, {"target": "Firing", "call": "Recorder.Cuont"}]}]}]})"}})
+        ->checkScenes();
+    ADD_FAILURE() << "loaded a call of an operation that does not exist";
+  } catch (const LoadError& e) {
+    std::string m = e.what();
+    for (const char* part : {"Hud.json", "\"Fire\"", "onPress[1]", "Recorder has no operation \"Cuont\""})
+      EXPECT_NE(m.find(part), std::string::npos) << part << " missing from: " << m;
+  }
+}
+
 TEST(UiLevelDataTest, SpritesAreNamedShapes) {
   // A name the renderer cannot draw is a load error naming the file, the object and the field.
   try {
