@@ -23,6 +23,8 @@ class App : public Subsystem {
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // For front-ends that cannot end (a browser page) and carry on instead.
+  void cancelQuit() { quitRequested_ = false; }
 
   // Hands a web link to the platform hook, or logs it when there is none. Only http and https
   // links without spaces or control characters are accepted; others are refused with a warning.

@@ -105,6 +105,10 @@ void Preferences::save() {
   IoResult r = fileio::createDirectories(loadedFolder_);
   if (r && !keepCorruptFileAside()) return;
   if (r) r = fileio::writeAtomic(file_, text);
+  if (r) {
+    ++writes_;
+    lastSize_ = text.size();
+  }
   if (!r) Log::error("preferences: " + r.error() + "; the change is kept in memory only");
 }
 
@@ -139,10 +143,13 @@ void Preferences::set(std::string_view key, Value v) {
   }
   loadIfNeeded();
   auto it = values_.find(key);
-  if (it == values_.end())
+  if (it == values_.end()) {
     values_.emplace(std::string(key), std::move(v));
-  else
+  } else {
+    // Settings are set every frame by some callers; the disk hears of changes only.
+    if (it->second == v) return;
     it->second = std::move(v);
+  }
   save();
 }
 

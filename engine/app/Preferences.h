@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ class Preferences : public Subsystem {
   void deleteKey(std::string_view key);
   void deleteAll();
 
+  // Files written so far and the size of the last one: a value set to what it already holds
+  // writes nothing.
+  int writes() const { return writes_; }
+  std::uintmax_t lastWrittenSize() const { return lastSize_; }
+
   // The file in use; empty in memory-only mode.
   const std::filesystem::path& filePath();
 
@@ -51,6 +57,8 @@ class Preferences : public Subsystem {
   bool corrupt_ = false;  // the file on disk was not taken whole
   std::filesystem::path loadedFolder_;
   std::filesystem::path file_;
+  int writes_ = 0;
+  std::uintmax_t lastSize_ = 0;
 };
 
 }  // namespace sw

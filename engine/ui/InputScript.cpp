@@ -15,6 +15,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Key.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIControl.h"
 #include "engine/ui/UIHitTest.h"
 #include "engine/ui/UIRect.h"
@@ -120,6 +121,20 @@ InputScript InputScript::parse(const std::string& text) {
       args = 1;
       if (words.size() < 3) fail(c.verb + " needs an object path");
       c.target = std::string(words[2]);
+    } else if (c.verb == "slider") {
+      args = 2;
+      if (words.size() < 4 || !wholeNumber(words[3], c.value.x)) fail("slider needs an object path and a value");
+      c.target = std::string(words[2]);
+    } else if (c.verb == "swipe") {
+      args = 2;
+      if (words.size() < 4 || (words[3] != "left" && words[3] != "right")) fail("expected swipe PATH left or right");
+      c.target = std::string(words[2]);
+      c.value.x = words[3] == "left" ? 1 : -1;
+    } else if (c.verb == "clock") {
+      args = 1;
+      if (words.size() < 3 || words[2].size() < 2 || words[2][0] != '+' || words[2][1] == '-' ||
+          !wholeNumber(words[2].substr(1), c.value.x) || !(c.value.x >= 0))
+        fail("expected clock +SECONDS");
     } else if (c.verb == "key") {
       args = 2;
       if (words.size() < 4 || (words[2] != "down" && words[2] != "up"))
@@ -216,6 +231,41 @@ void InputScript::tapAwaited(World& world) {
   }
 }
 
+void InputScript::slider(World& world, const Command& c) {
+  GameObject* g = findPath(world, c.target);
+  Slider* s = g ? g->getComponent<Slider>() : nullptr;
+  UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
+  if (!s || !r || !g->activeInHierarchy()) {
+    Log::warning("input script line " + std::to_string(c.line) + ": no shown slider at " + c.target);
+    return;
+  }
+  // A press at the point along the bar that stands for the value.
+  float span = s->maxValue() - s->minValue();
+  float n = span > 0 ? std::clamp((c.value.x - s->minValue()) / span, 0.0f, 1.0f) : 0;
+  Rect rect = r->screenRect();
+  Vec2 at{rect.x + n * rect.w, rect.y + rect.h * 0.5f};
+  tap(world, at);
+}
+
+void InputScript::swipe(World& world, const Command& c) {
+  GameObject* g = findPath(world, c.target);
+  UIRect* r = g ? g->getComponent<UIRect>() : nullptr;
+  if (!r || !g->activeInHierarchy()) {
+    Log::warning("input script line " + std::to_string(c.line) + ": nothing shown to swipe at " + c.target);
+    return;
+  }
+  // Most of a page across, finger up on the next frame.
+  Rect rect = r->screenRect();
+  Vec2 from = rect.center();
+  Vec2 to{from.x - c.value.x * rect.w * 0.6f, from.y};
+  Input& input = world.system<Input>();
+  int id = nextPointer_++;
+  input.pointerDown(id, from);
+  input.pointerMove(id, {(from.x + to.x) * 0.5f, from.y});
+  input.pointerMove(id, to);
+  pendingUps_.push_back({id, to});
+}
+
 void InputScript::feed(World& world, double elapsed) {
   Input& input = world.system<Input>();
   // A tap still under way (down last frame) holds the awaits back: its click may change what shows.
@@ -243,6 +293,15 @@ void InputScript::feed(World& world, double elapsed) {
           held_.erase(it);
           break;
         }
+    } else if (c.verb == "slider") {
+      slider(world, c);
+    } else if (c.verb == "swipe") {
+      swipe(world, c);
+    } else if (c.verb == "clock") {
+      if (clockJump_)
+        clockJump_(c.value.x);
+      else
+        Log::warning("input script line " + std::to_string(c.line) + ": nothing here moves the wall clock");
     } else if (c.verb == "keydown" || c.verb == "keyup") {
       Key k = *keyNamed(c.target);
       if (c.verb == "keydown")

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class World;
 //                             after it go on meanwhile
 //   14   key down Space       (key up NAME likewise; keys: Up Down Left Right W A S D Space Escape Enter 1-5
 //   L)
+//   15   slider Canvas/Music 0.5   drag the slider at that path to the value, as a finger would
+//   16   swipe Canvas/Levels left  swipe the page scroller there one page on (left) or back (right)
+//   17   clock +86400         the wall clock jumps ahead that many seconds (the game left closed)
 //
 // Blank lines and text after '#' are ignored. Lines are at most kMaxLineLength bytes and a
 // script at most kMaxBytes.
@@ -34,7 +38,7 @@ class InputScript {
 
   struct Command {
     double time = 0;
-    std::string verb;  // joystick, hold, release, press, await, keydown, keyup
+    std::string verb;  // joystick, hold, release, press, await, keydown, keyup, slider, swipe, clock
     std::string target;
     Vec2 value;
     int line = 0;
@@ -48,6 +52,8 @@ class InputScript {
 
   // Feeds every command due at `elapsed` seconds; call once before each frame.
   void feed(World& world, double elapsed);
+  // Who moves the wall clock for "clock" lines; without one they are reported and skipped.
+  void setClockJump(std::function<void(double seconds)> jump) { clockJump_ = std::move(jump); }
   bool finished() const { return next_ >= commands_.size() && pendingUps_.empty() && awaiting_.empty(); }
   const std::vector<Command>& commands() const { return commands_; }
 
@@ -61,6 +67,8 @@ class InputScript {
   // Taps the first awaited control that has shown up, if any.
   void tapAwaited(World& world);
   void joystick(World& world, Vec2 v, int line);
+  void slider(World& world, const Command& c);
+  void swipe(World& world, const Command& c);
 
   std::vector<Command> commands_;
   size_t next_ = 0;
@@ -76,6 +84,7 @@ class InputScript {
   bool stickDown_ = false;
   Vec2 stickOrigin_;
   int nextPointer_ = 10;
+  std::function<void(double)> clockJump_;
 };
 
 }  // namespace sw

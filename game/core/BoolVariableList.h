@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace sw {
 

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
+#include "game/core/BoolVariableList.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/core/IntVariable.h"
@@ -118,6 +119,8 @@ void WaveSpawner::WaveCompleted() {
   if (!nextWaveNum) return;
   if (!waveAt(nextWaveNum->RuntimeValue + 1)) {
     allWavesComplete_ = true;
+    ReportLevelComplete();
+    EndLevel();
     return;
   }
   nextWaveNum->RuntimeValue += 1;
@@ -143,7 +146,22 @@ SW_REGISTER(WaveSpawner, Behaviour) {
   t.field("currentWaveTxt", &WaveSpawner::currentWaveTxt);
   t.field("buildPromptTxt", &WaveSpawner::buildPromptTxt);
   t.field("UIManager", &WaveSpawner::UIManager);
+  t.field("AllWavesCompleted", &WaveSpawner::AllWavesCompleted);
+  t.field("unlockedLevels", &WaveSpawner::unlockedLevels);
+  t.field("currentLevel", &WaveSpawner::currentLevel).range(0, 1000);
+  t.field("isThereACutscene", &WaveSpawner::isThereACutscene);
+  t.field("isThereACutscene1Img", &WaveSpawner::isThereACutscene1Img);
+  t.field("isThereACutscene2Img", &WaveSpawner::isThereACutscene2Img);
+  t.field("isThereACutscene3Img", &WaveSpawner::isThereACutscene3Img);
+  t.field("cutsceneImg1", &WaveSpawner::cutsceneImg1);
+  t.field("cutsceneImg2", &WaveSpawner::cutsceneImg2);
+  t.field("cutsceneImg3", &WaveSpawner::cutsceneImg3);
+  t.field("lengthOfCutscene1", &WaveSpawner::lengthOfCutscene1).range(0, 600);
+  t.field("lengthOfCutscene2", &WaveSpawner::lengthOfCutscene2).range(0, 600);
+  t.field("lengthOfCutscene3", &WaveSpawner::lengthOfCutscene3).range(0, 600);
   t.method("ShowBuildPromptText", &WaveSpawner::ShowBuildPromptText);
+  t.method("EndLevel", &WaveSpawner::EndLevel);
+  t.method("CallAllWavesComplete", &WaveSpawner::CallAllWavesComplete);
 }
 
 }  // namespace sw

@@ -13,6 +13,7 @@ class FloatVariable;
 class GameEvent;
 class TextLabel;
 class Animator;
+class BoolVariableList;
 
 // Drives a level: counts down to each wave, spawns its enemies from the pool at random spawn
 // points, waits for the active-enemy counter to reach zero, and moves on to the next wave.
@@ -40,12 +41,29 @@ class WaveSpawner : public Behaviour {
   GameObject* buildPromptTxt = nullptr;
   GameObject* UIManager = nullptr;
 
+  // The level end.
+  GameEvent* AllWavesCompleted = nullptr;
+  BoolVariableList* unlockedLevels = nullptr;
+  int currentLevel = 0;
+  bool isThereACutscene = false;
+  bool isThereACutscene1Img = false;
+  bool isThereACutscene2Img = false;
+  bool isThereACutscene3Img = false;
+  GameObject* cutsceneImg1 = nullptr;
+  GameObject* cutsceneImg2 = nullptr;
+  GameObject* cutsceneImg3 = nullptr;
+  float lengthOfCutscene1 = 0;
+  float lengthOfCutscene2 = 0;
+  float lengthOfCutscene3 = 0;
+
   SpawnState State() const { return state_; }
   float waveCountdown() const { return waveCountdown_; }
   bool allWavesComplete() const { return allWavesComplete_; }
   float timeTakenToCompleteLevel() const { return timeTakenToCompleteLevel_; }
 
   void ShowBuildPromptText();
+  void EndLevel();
+  void CallAllWavesComplete();
 
  protected:
   void onStart() override;
@@ -56,6 +74,9 @@ class WaveSpawner : public Behaviour {
   Routine SpawnWave(Wave wave);
   void SpawnEnemy(const ObjectTemplate& enemy);
   void WaveCompleted();
+  void ReportLevelComplete();
+  Routine Cutscene();
+  void Fade();
   void setText(TextLabel* label, const std::string& text);
   const Wave* waveAt(int index) const;
   const Wave* currentWave() const;
@@ -66,6 +87,7 @@ class WaveSpawner : public Behaviour {
   float timeTakenToCompleteLevel_ = 0;
   Animator* waveCounterAnim_ = nullptr;
   Animator* cutsceneAnim_ = nullptr;
+  RoutineHandle cutsceneCo_{};
 };
 
 SW_ENUM(WaveSpawner::SpawnState, "SPAWNING", "WAITING", "COUNTING")

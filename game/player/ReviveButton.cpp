@@ -11,11 +11,16 @@
 #include "game/core/GameEvent.h"
 #include "game/core/IntVariable.h"
 #include "game/level/GameStateManager.h"
+#include "game/meta/HeartStore.h"
 #include "game/player/PlayerHealthManager.h"
 
 namespace sw {
 
-void ReviveButton::onStart() { FindHero(); }
+void ReviveButton::onStart() {
+  // The hearts left at the end of the last run, not the designer's count.
+  if (hearts) HeartStore::load(world(), *hearts);
+  FindHero();
+}
 
 void ReviveButton::FindHero() {
   player = world().findWithTag("Player");
@@ -33,6 +38,7 @@ void ReviveButton::RevivePlayer() {
   playerDead->Value = false;
   if (healthManager) healthManager->Revive();
   hearts->Value -= 1;
+  HeartStore::save(world(), *hearts);
   Log::info("hearts remaining = " + std::to_string(hearts->Value));
   if (playerInvincibleEvent) playerInvincibleEvent->Raise();
   if (defeatScreen) defeatScreen->setActive(false);

@@ -12,6 +12,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "platform/desktop/LinkOpener.h"
 #include "engine/ui/Input.h"
 #include "game/presentation/Fps.h"
 #include "platform/audio-openal/OpenAlBackend.h"
@@ -143,6 +144,7 @@ int DesktopGame::run() {
   }
   world_->system<App>().setDataFolder(folder);
   world_->system<App>().setNumberText(NumberText::forLocale(options_.locale));
+  world_->system<App>().setOpenUrlHook([](const std::string& url) { LinkOpener::open(url); });
   // Silence, not a failure, when no sound device opens.
   world_->system<Audio>().setBackend(std::make_unique<OpenAlBackend>());
   window_->framebufferSize(fbWidth_, fbHeight_);
@@ -153,7 +155,8 @@ int DesktopGame::run() {
   using clock = std::chrono::steady_clock;
   auto start = clock::now(), last = start;
   double titleAt = 0;
-  while (!window_->shouldClose() && (!options_.frames || frames_ < *options_.frames)) {
+  const App& app = world_->system<App>();
+  while (!window_->shouldClose() && !app.quitRequested() && (!options_.frames || frames_ < *options_.frames)) {
     DesktopWindow::poll();
     auto now = clock::now();
     float real = std::chrono::duration<float>(now - last).count();

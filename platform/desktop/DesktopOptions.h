@@ -9,7 +9,7 @@ namespace sw {
 
 // Command-line options of the desktop game.
 struct DesktopOptions {
-  std::string scene = "Level1";
+  std::string scene = "MainMenu";
   std::string contentDir = "content";
   std::string dataDir;  // empty: the player's own data folder
   uint64_t seed = 1;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/scene/World.h"
@@ -124,7 +125,9 @@ void GlRenderer::render(World& w, int width, int height) {
 
     WorldOverlay::Basis basis = WorldOverlay::basisOf(*cam, height);
     effects_.clear();
-    WorldOverlay::buildEffects(w, basis, effects_);
+    // The cheapest quality level leaves out particles and trails, the costliest overdraw.
+    const App* app = w.findSystem<App>();
+    if (!app || app->qualityLevel() > 0) WorldOverlay::buildEffects(w, basis, effects_);
     drawQuads(effects_, viewProj);
 
     glDisable(GL_DEPTH_TEST);

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PageScroller.h"
 #include "game/audio/MusicAudioManager.h"
 #include "game/audio/SFXAudioManager.h"
 
@@ -56,7 +57,22 @@ void PlayWatch::trace(World& world, std::ostream& out, const std::string& stamp)
       if (!first_ && (!added || shown)) out << stamp << path << (shown ? " shown" : " hidden") << "\n";
     }
   }
+  std::vector<PageScroller*> scrollers;
+  world.findAll(scrollers);
+  for (PageScroller* sc : scrollers) {
+    std::string path = pathOf(sc->gameObject());
+    auto [it, added] = scrollerPages_.try_emplace(path, -1);
+    if (it->second == sc->currentPage() && !added) continue;
+    it->second = sc->currentPage();
+    out << stamp << path << " on page " << sc->currentPage() << "\n";
+  }
   first_ = false;
+}
+
+std::string PlayWatch::pathOf(const GameObject& g) {
+  std::string p = g.name();
+  for (const Transform* t = g.transform().parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+  return p;
 }
 
 void PlayWatch::sounds(SoundLibrary* library, const char* kind, std::ostream& out, const std::string& stamp) {

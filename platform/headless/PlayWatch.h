@@ -23,6 +23,7 @@ class PlayWatch {
   void trace(World& world, std::ostream& out, const std::string& stamp);
   // The analytics events raised so far, oldest first.
   static nlohmann::ordered_json analytics(World& world);
+  static std::string pathOf(const GameObject& g);
 
  private:
   void sounds(SoundLibrary* library, const char* kind, std::ostream& out, const std::string& stamp);
@@ -37,6 +38,7 @@ class PlayWatch {
   };
   std::map<const AudioSource*, Heard> plays_;
   std::map<std::string, bool> pages_;      // by path
+  std::map<std::string, int> scrollerPages_;  // by path
 };
 
 }  // namespace sw

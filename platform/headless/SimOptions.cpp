@@ -34,6 +34,11 @@ std::string fmt(double d) {
 
 }  // namespace
 
+std::optional<LocalDateTime> SimOptions::parseClock(std::string text) {
+  if (text.size() == 19 && text[10] == 'T') text[10] = ' ';
+  return LocalDateTime::parse(text);
+}
+
 long SimOptions::frameCount() const {
   if (frames) return *frames;
   return static_cast<long>(std::llround(seconds.value_or(kDefaultSeconds) / static_cast<double>(dt)));
@@ -63,7 +68,8 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
       continue;
     }
     static const std::set<std::string> withValue = {"--seconds", "--frames",   "--dt",    "--seed",
-                                                    "--content", "--data-dir", "--input", "--locale"};
+                                                    "--content", "--data-dir", "--input", "--locale",
+                                                    "--clock"};
     if (!withValue.count(a)) return fail("unknown option " + quotedExcerpt(a));
     if (!seen.insert(a).second) return fail(a + " is given twice");
     if (i + 1 >= args.size()) return fail(a + " needs a value");
@@ -90,6 +96,9 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
     } else if (a == "--seed") {
       if (!wholeUnsigned(v, o.seed))
         return fail("--seed needs a whole number from 0 to 18446744073709551615" + got);
+    } else if (a == "--clock") {
+      if (!parseClock(v)) return fail("--clock needs a local time YYYY-MM-DDTHH:MM:SS" + got);
+      o.clock = v;
     } else {
       (a == "--content"    ? o.contentDir
        : a == "--data-dir" ? o.dataDir

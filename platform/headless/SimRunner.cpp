@@ -6,7 +6,11 @@
 #include <optional>
 
 #include "engine/app/App.h"
+#include "engine/app/DataFiles.h"
 #include "engine/app/DataFolder.h"
+#include "engine/app/FrameClockSource.h"
+#include "engine/app/Preferences.h"
+#include "engine/app/WallClock.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -15,7 +19,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PageScroller.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIRect.h"
 #include "game/core/GameEvent.h"
 #include "game/level/ObjectPooler.h"
 #include "game/level/WaveSpawner.h"
@@ -86,6 +94,25 @@ int SimRunner::run() {
     }
     world.system<App>().setDataFolder(folder);
   }
+  // A simulation repeats: its wall clock follows the frames from a given (or fixed) start. A
+  // play-through keeps the machine's clock unless it is given one.
+  FrameClockSource* frameClock = nullptr;
+  if (!options_.clock.empty() || options_.command != "play") {
+    LocalDateTime start = options_.clock.empty() ? *LocalDateTime::fromFields(2026, 1, 1, 12)
+                                                 : *SimOptions::parseClock(options_.clock);
+    auto source = std::make_unique<FrameClockSource>(start, world.clock());
+    frameClock = source.get();
+    world.system<WallClock>().setSource(std::move(source));
+  }
+  if (script)
+    script->setClockJump([&world, frameClock](double seconds) {
+      if (!frameClock) {
+        Log::warning("input script: the wall clock is the machine's and cannot jump; give --clock");
+        return;
+      }
+      frameClock->jump(static_cast<std::int64_t>(std::llround(seconds)));
+      Log::info("wall clock jumps to " + world.system<WallClock>().now().toString());
+    });
   // Reports read the same everywhere: the player's locale only when asked for.
   if (!options_.locale.empty()) world.system<App>().setNumberText(NumberText::forLocale(options_.locale));
   world_ = &world;
@@ -112,6 +139,11 @@ int SimRunner::run() {
     if (script) script->feed(world, frames_ * static_cast<double>(options_.dt));
     world.step(options_.dt);
     if (options_.trace) traceChanges();
+    if (world.system<App>().quitRequested()) {
+      ++frames_;
+      out_ << stamp(world.time()) << "quit: the run ends\n";
+      break;
+    }
   }
   Log::removeSink(sink);
   out_ << dumpLine(report()) << "\n";
@@ -174,6 +206,28 @@ void SimRunner::traceChanges() {
   }
 }
 
+// Pages are the full-screen objects right under a canvas, and the page each shown scroller is on.
+nlohmann::ordered_json SimRunner::shownPages() const {
+  auto out = nlohmann::ordered_json::array();
+  if (!world_) return out;
+  std::vector<Canvas*> canvases;
+  world_->findAll(canvases);
+  for (Canvas* c : canvases)
+    for (Transform* t : c->gameObject().transform().children()) {
+      GameObject& g = t->gameObject();
+      auto* r = g.getComponent<UIRect>();
+      auto* image = g.getComponent<Image>();
+      bool overlay = image && !image->raycastTarget;  // a fade or tint that fingers pass through
+      if (g.activeInHierarchy() && r && !overlay && r->anchorMin == Vec2{0, 0} && r->anchorMax == Vec2{1, 1})
+        out.push_back(c->gameObject().name() + "/" + g.name());
+    }
+  std::vector<PageScroller*> scrollers;
+  world_->findAll(scrollers);
+  for (PageScroller* sc : scrollers)
+    out.push_back(PlayWatch::pathOf(sc->gameObject()) + " page " + std::to_string(sc->currentPage()));
+  return out;
+}
+
 nlohmann::ordered_json SimRunner::report() const {
   nlohmann::ordered_json r;
   r["scene"] = options_.scene;
@@ -182,6 +236,15 @@ nlohmann::ordered_json SimRunner::report() const {
   r["gameTime"] = world_ ? std::round(world_->time() * 1e6) / 1e6 : 0.0;
   r["timeScale"] = world_ ? world_->timeScale() : 1.0f;
   r["activeScene"] = world_ ? world_->activeSceneName() : std::string();
+  r["quit"] = world_ && world_->system<App>().quitRequested();
+  r["quality"] = world_ ? world_->system<App>().qualityLevelName() : std::string();
+  auto files = nlohmann::ordered_json::array();
+  if (auto* df = world_ ? world_->findSystem<DataFiles>() : nullptr)
+    for (auto& w : df->written()) files.push_back({{"name", w.name}, {"size", w.size}});
+  if (auto* prefs = world_ ? world_->findSystem<Preferences>() : nullptr; prefs && prefs->writes() > 0)
+    files.push_back({{"name", Preferences::kFileName}, {"size", prefs->lastWrittenSize()}});
+  r["dataFilesWritten"] = files;
+  r["pagesShown"] = shownPages();
   nlohmann::ordered_json assets = nlohmann::ordered_json::object();
   nlohmann::ordered_json events = nlohmann::ordered_json::object();
   for (auto& a : content_.assets()) {

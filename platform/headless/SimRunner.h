@@ -31,6 +31,7 @@ class SimRunner {
 
  private:
   void traceChanges();
+  nlohmann::ordered_json shownPages() const;
 
   Content& content_;
   SimOptions options_;

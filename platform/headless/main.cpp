@@ -6,6 +6,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Printable.h"
 #include "platform/headless/BuildCheck.h"
+#include "platform/headless/ProgressCheck.h"
 #include "platform/headless/RangedShotCheck.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
   if (!opts) {
     std::cerr
         << "soulward: " << error << "\n"
-        << "usage: soulward_headless sim SCENE [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
+        << "usage: soulward_headless sim [SCENE] [--seconds S | --frames N] [--dt SECONDS] [--seed K]\n"
         << "                         [--input SCRIPT] [--content DIR] [--data-dir DIR] [--locale NAME]\n"
+        << "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
         << "                         [--quiet]\n"
         << "       soulward_headless play | check\n";
     return 2;
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
       for (const auto& w : sw::BuildCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       for (const auto& w : sw::SquareClearanceCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& w : sw::ProgressCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       const auto errors = sw::SpawnCheck::errors(*content);
       for (const auto& e : errors) std::cerr << "error: " << sw::printable(e) << "\n";

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
+#include "engine/app/Preferences.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -14,11 +15,13 @@
 #include "engine/scene/World.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/PageScroller.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIControl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/FloatVariable.h"
+#include "game/meta/MenuManager.h"
 #include "game/upgrades/RandomUpgradeSelect.h"
 #include "game/upgrades/StatBoost.h"
 #include "platform/gl/GlRenderer.h"
@@ -43,6 +46,17 @@ void consoleLine(LogLevel level, std::string_view line) {
     EM_ASM({ console.warn(UTF8ToString($0)); }, text.c_str());
   else
     EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+}
+
+GameObject* findPath(World& world, const std::string& path) {
+  auto slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (auto& o : world.objects()) {
+    if (o->transform().parent() || o->name() != head || o->destroyed() || !o->activeInHierarchy()) continue;
+    if (slash == std::string::npos) return o.get();
+    if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
 }
 
 void openLink(const std::string& url) {
@@ -121,6 +135,13 @@ void WebGame::frame() {
   }
   input_->update();
   world_->step(dt);
+  App& app = world_->system<App>();
+  if (app.quitRequested()) {
+    // A page cannot close itself: the game goes back to its first screen.
+    app.cancelQuit();
+    Log::info("quit: the browser keeps the page open; back to the main menu");
+    world_->loadScene(kFirstScene);
+  }
   if (renderer_) {
     renderer_->render(*world_, screen_.width(), screen_.height());
   } else {
@@ -145,6 +166,8 @@ std::string WebGame::controlRect(std::string_view name) const {
   if (name == "joystick") {
     auto* stick = world_->findFirst<FloatingJoystick>();
     g = stick ? &stick->gameObject() : nullptr;
+  } else if (name.find('/') != std::string_view::npos) {
+    g = findPath(*world_, std::string(name));
   } else {
     g = world_->findByName(name);
   }
@@ -228,6 +251,23 @@ std::string WebGame::query(std::string_view what) const {
                         {"webgl", gl_.valid()}};
     return j.dump();
   }
+  if (what == "menu") {
+    // The first screen as the page's tests see it: the level page shown, which covers are up,
+    // and the stored volumes.
+    nlohmann::json j = {{"scene", world_->activeSceneName()}};
+    auto* scroller = world_->findFirst<PageScroller>();
+    j["page"] = scroller ? scroller->currentPage() : -1;
+    nlohmann::json covers = nlohmann::json::array();
+    if (auto* menu = world_->findFirst<MenuManager>())
+      for (GameObject* c : menu->lockedLevelOverlay) covers.push_back(c && c->activeSelf());
+    j["covers"] = covers;
+    auto& prefs = world_->system<Preferences>();
+    j["music"] = prefs.getFloat("MusicVolume", -1);
+    j["effects"] = prefs.getFloat("SFXVolume", -1);
+    return j.dump();
+  }
+  // "control PATH": where the control at that object path is.
+  if (what.starts_with("control ")) return controlRect(what.substr(8));
   if (what == "fire") return controlRect("FireButton");
   // Any control, label or tag of the scene, by object name or tag: what the browser test taps and
   // reads as a player would see it.

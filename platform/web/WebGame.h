@@ -24,6 +24,8 @@ class WebGame {
   WebGame(const WebGame&) = delete;
   WebGame& operator=(const WebGame&) = delete;
 
+  static constexpr const char* kFirstScene = "MainMenu";
+
   static WebGame* instance() { return instance_; }
 
   // False (with the reason logged) when the content or the scene cannot be loaded.
@@ -34,8 +36,10 @@ class WebGame {
 
   // A JSON answer: "hero" (the player's position), "stats" (frames, bullets, draw calls, frame
   // times), "fire" and "joystick" (where those controls are, in CSS pixels from the top-left, and
-  // whether they are held), "choice" (whether an upgrade choice is open, the time scale, and for
-  // each place the card on top there, its number and that number's value).
+  // whether they are held), "control PATH" (the same for the control at that object path),
+  // "menu" (the scene, the level page shown, the covers up and the stored volumes) and "choice"
+  // (whether an upgrade choice is open, the time scale, and for each place the card on top there,
+  // its number and that number's value).
   std::string query(std::string_view what) const;
   // For tests: sets the working value of a number asset; false if there is none of that name.
   bool setNumber(const std::string& name, float value);

@@ -39,7 +39,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE float soulward_number(const char* name) {
 
 // Arguments come from the page's address: ?scene=NAME&seed=K.
 int main(int argc, char** argv) {
-  std::string scene = "Level1";
+  std::string scene = sw::WebGame::kFirstScene;
   uint64_t seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string key = argv[i];

@@ -242,3 +242,24 @@ TEST_F(PreferencesTest, AFailedSaveIsReportedAndTheValueKeptInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreferencesTest, SettingAValueItAlreadyHoldsWritesNothing) {
+  auto w = session();
+  auto& p = w->system<Preferences>();
+  p.setFloat("volume", 0.5f);
+  p.setString("when", "noon");
+  ASSERT_EQ(p.writes(), 2);
+  std::filesystem::remove(file);  // a write would bring it back
+  p.setFloat("volume", 0.5f);
+  p.setString("when", "noon");
+  EXPECT_EQ(p.writes(), 2);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // Another kind under the same key is a change.
+  p.setInt("volume", 0);
+  EXPECT_EQ(p.writes(), 3);
+  EXPECT_NE(readAll(file).find("\"volume\": 0"), std::string::npos);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The shipped level data: it loads, and the first level's waves run to their end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -165,7 +167,6 @@ TEST(ShippedContent, TheHeroByTheTowersHeBuildsClearsEveryWaveOfLevel1ByKills) {
   const int lastWave = 4;  // Level1 has five waves, archers and cannoneers in the last two
   EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], lastWave);
   EXPECT_EQ(rep["assets"]["ActiveEnemies"]["RuntimeValue"], 0.0);
-  EXPECT_EQ(rep["assets"]["Shooting"], true);
   EXPECT_EQ(rep["events"]["WaveCompletedEvent"], lastWave);
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
   for (const char* kind : {"Barbarian", "Archer", "DwarfCannoneer"}) EXPECT_EQ(rep["pools"][kind]["active"], 0) << kind;
@@ -173,6 +174,10 @@ TEST(ShippedContent, TheHeroByTheTowersHeBuildsClearsEveryWaveOfLevel1ByKills) {
   for (const char* line : {"] ArcherProjectile out of the pool at", "] DwarfCannoneerProjectile out of the pool at",
                            "] made CannonBlast at", "] sound ArcherAttack", "] sound CanoneerAttack"})
     EXPECT_NE(out.str().find(line), std::string::npos) << line;
+  // The victory page takes over from the controls: the held fire control goes with them.
+  EXPECT_EQ(rep["events"]["AllWavesCompleted"], 1);
+  EXPECT_EQ(rep["assets"]["Shooting"], false);
+  EXPECT_NE(std::find(rep["pagesShown"].begin(), rep["pagesShown"].end(), "Canvas/VictoryPage"), rep["pagesShown"].end());
   EXPECT_GT(rep["pools"]["PlayerBullet"]["held"], 0);
 }
 

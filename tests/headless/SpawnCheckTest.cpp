@@ -108,7 +108,7 @@ TEST(SpawnCheck, WhatWouldFailAtRunTimeIsAnError) {
       {"a bullet's floating number without its label",
        [](auto& f) { unlabel(f, "templates/BulletNumber.json"); },
        "its floating number BulletNumber has no text label on its first child"},
-      {"no scene", [](auto& f) { f.erase("scenes/Level1.json"); }, "the content folder holds no scene (scenes/NAME.json)"},
+      {"no scene", [](auto& f) { std::erase_if(f, [](auto& e) { return e.first.rfind("scenes/", 0) == 0; }); }, "the content folder holds no scene (scenes/NAME.json)"},
   };
   for (auto& c : cases) {
     auto errors = errorsAfter(c.edit);

@@ -45,6 +45,11 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
       {"1 hold A\n" + std::string(513, ' '), "input script line 2: longer than 512 characters"},
       {"# " + std::string(600, '#'), "input script line 1: longer than 512 characters"},
       {std::string(InputScript::kMaxBytes + 1, '\n'), "input script is larger than 1048576 bytes"},
+      {"1 slider Music", "input script line 1: slider needs an object path and a value"},
+      {"1 swipe Levels up", "input script line 1: expected swipe PATH left or right"},
+      {"1 clock 3600", "input script line 1: expected clock +SECONDS"},
+      {"1 clock +1h", "input script line 1: expected clock +SECONDS"},
+      {"1 clock +", "input script line 1: expected clock +SECONDS"},
   };
   for (auto& c : cases) {
     try {

@@ -1,4 +1,6 @@
-// Plays the browser build in headless Chromium: the loading screen shows progress, the page loads
+// Plays the browser build in headless Chromium: the game opens on its main menu, where taps set a
+// volume and enter level 1, and after a reload the unlocks and the volume are still there; the
+// loading screen shows progress, the page loads
 // cleanly, a drag on the joystick area moves the hero, holding the fire control (with the stick
 // still held) makes bullets, the keys steer and fire, a tap on a buy button builds a tower for its
 // souls, a level-up stops the game on its choice of upgrades until a tap on a card takes that one,
@@ -33,7 +35,7 @@ function check(name, ok, detail = '') {
 const near = (a, b, eps = 1.5) => Math.abs(a - b) <= eps;
 
 // A page of the game on a phone of the given size; resolves once the game has started.
-async function openGame(viewport, deviceScaleFactor, beforeLoad) {
+async function openGame(viewport, deviceScaleFactor, beforeLoad, at = url) {
   const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch: true });
   const page = await context.newPage();
   const errors = [];
@@ -50,10 +52,38 @@ async function openGame(viewport, deviceScaleFactor, beforeLoad) {
     started: () => page.evaluate(() => !!(window.Module && Module.soulwardReady)),
   };
   const during = beforeLoad ? await beforeLoad(g) : null;
-  await page.goto(url);
+  await page.goto(at);
   await g.ready();
   g.loading = during ? await during() : null;
   return g;
+}
+
+// Waits for a few frames of the game to pass.
+async function frames(g, n) {
+  const f = (await g.query('stats')).frames;
+  await g.page.waitForFunction((m) => Module.soulwardQuery('stats').frames >= m, f + n, { timeout: 20000 }).catch(() => {});
+}
+
+// A finger tap on the control at an object path, `along` of its width from the left.
+async function tap(g, objectPath, along = 0.5) {
+  const r = await g.query('control ' + objectPath);
+  if (!r.found) return false;
+  const at = { x: r.x + r.width * along, y: r.cy, id: 7 };
+  await g.touch('touchStart', [at]);
+  await frames(g, 2);
+  await g.touch('touchEnd', []);
+  await frames(g, 3);
+  return true;
+}
+
+// The save file a won first level leaves: the unlock list with levels 1 and 2 open.
+function saveWithTwoLevels() {
+  const text = '{"boolList":[{"levelName":"Level1","locked":false},{"levelName":"Level2","locked":false},' +
+               '{"levelName":"Level3","locked":true}]}';
+  const head = [0, 1, 0, 0, 0, 255, 255, 255, 255, 1, 0, 0, 0, 0, 0, 0, 0, 6, 1, 0, 0, 0];
+  const body = Buffer.from(text, 'utf8');
+  const length = body.length < 128 ? [body.length] : [(body.length & 0x7f) | 0x80, body.length >> 7];
+  return [...head, ...length, ...body, 0x0b];
 }
 
 // Drags a finger from `from` by `dx` CSS pixels, frame by frame, and keeps it down.
@@ -96,6 +126,47 @@ const moved = (m) => `moved (${m.dx.toFixed(2)}, ${m.dz.toFixed(2)})`;
 let status = 1;
 const pages = [];
 try {
+  // The main menu, the game's first screen: the first run shows level 1 alone open.
+  const m = await openGame({ width: 1280, height: 720 }, 1, null, `${server.url}index.html`);
+  pages.push(m);
+  if (!(await m.started())) throw new Error('not started: ' + m.errors.join(' | '));
+  const menu0 = await m.query('menu');
+  check('the game opens on the main menu', menu0.scene === 'MainMenu', menu0.scene);
+  check('the first run shows level 1 open and the rest covered',
+        menu0.page === 0 && JSON.stringify(menu0.covers) === '[false,true,true]', JSON.stringify(menu0));
+  // Settings by touch: the music slider tapped at its middle.
+  const tapped = await tap(m, 'MenuCanvas/MainMenuScreen/SettingsButton') &&
+                 await tap(m, 'MenuCanvas/SettingsScreen/AudioButton') &&
+                 await tap(m, 'MenuCanvas/AudioSettingsScreen/MusicSlider', 0.5);
+  const menu1 = await m.query('menu');
+  check('a tap sets the music volume', tapped && Math.abs(menu1.music - 0.5) < 0.02, JSON.stringify(menu1));
+  await m.page.screenshot({ path: shotOf('menu-audio') });
+  await tap(m, 'MenuCanvas/AudioSettingsScreen/BackButton');
+  await tap(m, 'MenuCanvas/SettingsScreen/BackButton');
+  await m.page.screenshot({ path: shotOf('menu') });
+  await tap(m, 'MenuCanvas/MainMenuScreen/LevelScroller/Level1Page/PlayButton');
+  await frames(m, 3);
+  const inLevel = await m.query('stats');
+  check('a tap on Play enters level 1', inLevel.scene === 'Level1', inLevel.scene);
+  // A won level saves its unlock; the file and the settings outlive a reload.
+  const saved = await m.page.evaluate((bytes) => {
+    try { FS.mkdir('/persistent/game_save'); } catch {}
+    FS.writeFile('/persistent/game_save/unlockedLevels.txt', new Uint8Array(bytes));
+    Module.ccall('soulward_mark_dirty', null, [], []);
+    return true;
+  }, saveWithTwoLevels());
+  await m.page.waitForFunction(() => !Module.soulwardStorage.dirty && !Module.soulwardStorage.syncing, null,
+                               { timeout: 10000 }).catch(() => {});
+  await m.page.reload();
+  await m.ready();
+  await frames(m, 3);
+  const menu2 = await m.query('menu');
+  check('after a reload the menu opens on the unlocked level 2',
+        saved && menu2.scene === 'MainMenu' && menu2.page === 1 && JSON.stringify(menu2.covers) === '[false,false,true]',
+        JSON.stringify(menu2));
+  check('after a reload the music volume is kept', Math.abs(menu2.music - 0.5) < 0.02, JSON.stringify(menu2));
+  await m.context.close();
+
   // A phone-sized landscape page at twice the pixel density, on a slow line so that the loading
   // screen can be watched: the game draws at 1280x720.
   const g = await openGame({ width: 640, height: 360 }, 2, async (g) => {
@@ -130,6 +201,9 @@ try {
   pages.push(g);
   const { page, query, touch } = g;
   check('the game starts', await g.started());
+  if (!(await g.started())) throw new Error('not started: ' + g.errors.join(' | '));
+
+
   if (!(await g.started())) throw new Error('not started: ' + g.errors.join(' | '));
 
   const midway = g.loading.filter((s) => s.value > 0 && s.value < 100);
