@@ -77,6 +77,7 @@ GameObject& buildRoot(World& world, const ObjectTemplate& t, std::vector<GameObj
 GameObject& World::instantiate(const ObjectTemplate& t) {
   GameObject& root = buildRoot(*this, t, buildScratch_);
   awakenRoot(root);
+  if (instantiateWatcher_) instantiateWatcher_(t, root);
   return root;
 }
 
@@ -86,6 +87,7 @@ GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rota
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
   awakenRoot(root);
+  if (instantiateWatcher_) instantiateWatcher_(t, root);
   return root;
 }
 

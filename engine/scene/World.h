@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ class World {
   GameObject& createObject(std::string name, Transform* parent = nullptr);
   GameObject& instantiate(const ObjectTemplate& t);
   GameObject& instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // Told of every copy that instantiate makes, once it has come to life (for traces).
+  using InstantiateWatcher = std::function<void(const ObjectTemplate&, GameObject&)>;
+  void setInstantiateWatcher(InstantiateWatcher w) { instantiateWatcher_ = std::move(w); }
   // Marks the object and everything below it for destruction at the end of the frame.
   void destroy(GameObject& obj);
   void keepAcrossLoads(GameObject& obj);
@@ -134,6 +138,7 @@ class World {
   RoutineScheduler routines_{clock_};
   NamedCalls calls_{clock_};
   std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
+  InstantiateWatcher instantiateWatcher_;
   SceneLoader scenes_{*this};
   Subsystems systems_;
 };

@@ -6,6 +6,10 @@
 
 namespace sw {
 
+void BarbarianDamageWhileColliding::onEnable() {
+  if (anim) anim->setBool("isWalking", true);
+}
+
 void BarbarianDamageWhileColliding::onTriggerLeave(Collider& other) {
   DamagePlayerWhileColliding::onTriggerLeave(other);
   if (anim) anim->setBool("isWalking", true);

@@ -12,6 +12,8 @@ class BarbarianDamageWhileColliding : public DamagePlayerWhileColliding {
   Animator* anim = nullptr;
 
  protected:
+  // Walks from the start of every life: a copy back from the pool may have died mid-strike.
+  void onEnable() override;
   void onTriggerLeave(Collider& other) override;
   void AttackAnimation() override;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Printable.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
@@ -32,6 +33,12 @@ std::string pathOf(const GameObject& g) {
 template <class Json>
 std::string dumpLine(const Json& j) {
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string placed(const std::string& what, Vec3 p) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, " at (%.1f, %.1f)\n", p.x, p.z);
+  return what + buf;
 }
 
 std::string stamp(double t) {
@@ -94,7 +101,12 @@ int SimRunner::run() {
     world_ = nullptr;
     return 1;
   }
-  if (options_.trace) traceChanges();
+  if (options_.trace) {
+    world.setInstantiateWatcher([this](const ObjectTemplate& t, GameObject& g) {
+      made_.push_back({t.name(), &g, g.transform().position()});
+    });
+    traceChanges();
+  }
   long total = options_.frameCount();
   for (frames_ = 0; frames_ < total; ++frames_) {
     if (script) script->feed(world, frames_ * static_cast<double>(options_.dt));
@@ -121,21 +133,22 @@ void SimRunner::traceChanges() {
     }
   }
   if (ObjectPooler* pool = ObjectPooler::SharedInstance.get()) {
-    int enemyLayer = world_->layers().layer("Enemy");
     for (auto& ref : pool->pooledObjects()) {
       GameObject* g = ref.get();
       if (!g) continue;
       bool active = g->activeInHierarchy();
       bool& was = pooledActive_[g];
-      if (active && !was && g->layer() == enemyLayer) {
-        Vec3 p = g->transform().position();
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%s out of the pool at (%.1f, %.1f)", g->tag().c_str(), p.x, p.z);
-        out_ << stamp(world_->time()) << buf << "\n";
-      }
+      if (active && !was) out_ << stamp(world_->time()) << placed(g->tag() + " out of the pool", g->transform().position());
       was = active;
     }
   }
+  // Pool copies are told of as they are taken out.
+  for (const Made& m : made_) {
+    GameObject* g = m.object.get();
+    if (g && pooledActive_.count(g)) continue;
+    out_ << stamp(world_->time()) << placed("made " + m.from, g ? g->transform().position() : m.at);
+  }
+  made_.clear();
   watch_.trace(*world_, out_, stamp(world_->time()));
   for (auto& a : content_.assets()) {
     if (a->type().isA(GameEvent::staticType())) {

@@ -4,6 +4,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/scene/Ref.h"
 
 #include "platform/headless/PlayWatch.h"
 #include "platform/headless/SimOptions.h"
@@ -37,6 +41,13 @@ class SimRunner {
   std::map<std::string, std::string> lastValues_;
   std::map<std::string, std::string> lastTexts_;
   std::map<const GameObject*, bool> pooledActive_;
+  // Copies of templates made since the last trace, pool copies among them.
+  struct Made {
+    std::string from;
+    Ref<GameObject> object;
+    Vec3 at;  // where it was when made, should it be gone by the trace
+  };
+  std::vector<Made> made_;
   std::map<std::string, int> lastRaises_;
   PlayWatch watch_;
 };

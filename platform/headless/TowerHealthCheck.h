@@ -6,8 +6,9 @@ namespace sw {
 
 class Content;
 
-// Finds what melee hits and arrows would have to skip: objects tagged "DamageableTower" without
-// a TowerHealth, and tower health said to show a bar it has not got. Every template and scene is
+// Finds what melee hits, arrows and cannon blasts would have to skip: objects tagged
+// "DamageableTower" or on the layer "Tower" without a TowerHealth, and tower health said to show
+// a bar it has not got. Every template and scene is
 // looked at as built, before anything runs.
 class TowerHealthCheck {
  public:

@@ -6,6 +6,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Printable.h"
 #include "platform/headless/BuildCheck.h"
+#include "platform/headless/RangedShotCheck.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
 #include "platform/headless/SpawnCheck.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
       for (const auto& w : sw::TowerVolumeCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       for (const auto& w : sw::TowerHealthCheck::warnings(*content))
+        std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& w : sw::RangedShotCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";
       for (const auto& w : sw::BuildCheck::warnings(*content))
         std::cerr << "warning: " << sw::printable(w) << "\n";

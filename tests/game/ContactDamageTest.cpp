@@ -137,6 +137,19 @@ TEST(ContactDamage, LeavingRefillsTheTimerAndAnyLeaverSetsTheWalkerWalking) {
   EXPECT_EQ(l.health(), 90);  // the hero stayed, the interval has not passed again
 }
 
+// A walker shows its walk from the moment it comes out, and again when it comes back from the
+// pool after dying mid-strike.
+TEST(ContactDamage, AWalkerWalksFromItsFirstFrameAndAfterEveryReactivation) {
+  Level l;
+  EXPECT_TRUE(l.walking());
+  l.put("Hero", {0.8f, 0, 0});
+  l.step();
+  ASSERT_FALSE(l.walking());
+  l.object("Walker").setActive(false);
+  l.object("Walker").setActive(true);
+  EXPECT_TRUE(l.walking());
+}
+
 TEST(ContactDamage, TheHeroAndATowerShareOneTimer) {
   Level l;
   l.put("Hero", {0.8f, 0, 0});

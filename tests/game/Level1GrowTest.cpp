@@ -70,7 +70,8 @@ TEST(Level1Grow, GatheringLevelsTheHeroUpAndEachChoiceStopsTheGameUntilAnOfferIs
   for (const char* s : kStats) changed += rep["assets"][s]["RuntimeValue"] != rep["assets"][s]["Value"];
   EXPECT_EQ(changed, levels);  // one upgrade per level-up, none twice
   EXPECT_EQ(rep["timeScale"], 1.0);
-  EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
+  // The three waves before the archers' are cleared; those are Level1-defend's.
+  EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], 3);
   EXPECT_EQ(out, runGrowScript());
 }
 

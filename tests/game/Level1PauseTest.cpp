@@ -21,7 +21,7 @@ std::string runPauseScript() {
   SimOptions o;
   o.command = "sim";
   o.scene = "Level1";
-  o.seconds = 70;
+  o.seconds = 55;
   o.seed = 7;
   o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-pause.txt";
   std::ostringstream out;
@@ -54,10 +54,10 @@ TEST(Level1Pause, TheButtonPausesShowsThePageAndResumeCarriesOnWithIncomeEachWav
   auto rep = nlohmann::json::parse(out.substr(out.rfind('\n', end) + 1));
   EXPECT_EQ(rep["timeScale"], 1.0);
   EXPECT_EQ(rep["activeScene"], "Level1");
-  EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
-  // The reset, three towers, two waves' income (the last wave pays nothing) and a soul for each of
-  // the 17 kills.
-  EXPECT_EQ(rep["events"]["UpdateCurrency"], 6 + 17);
+  // The walkers' three waves are over, before the archers' come: the reset, three towers, three
+  // waves' income and a soul for each of the 17 kills.
+  EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], 3);
+  EXPECT_EQ(rep["events"]["UpdateCurrency"], 7 + 17);
   EXPECT_TRUE(rep["analytics"].is_array());
   EXPECT_EQ(out, runPauseScript());
 }

@@ -155,20 +155,24 @@ TEST(ShippedContent, TheHeroByTheTowersHeBuildsClearsEveryWaveOfLevel1ByKills) {
   SimOptions o;
   o.command = "sim";
   o.scene = "Level1";
-  o.seconds = 90;
+  o.seconds = 200;
   o.seed = 4;
   o.inputFile = std::string(SW_SOURCE_DIR) + "/content/input/Level1-defend.txt";
   std::ostringstream out;
   SimRunner r(*c, o, out);
   ASSERT_EQ(r.run(), 0);
   auto rep = lastLine(out.str());
-  const int lastWave = 2;  // Level1 has three waves
+  const int lastWave = 4;  // Level1 has five waves, archers and cannoneers in the last two
   EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], lastWave);
   EXPECT_EQ(rep["assets"]["ActiveEnemies"]["RuntimeValue"], 0.0);
   EXPECT_EQ(rep["assets"]["Shooting"], true);
   EXPECT_EQ(rep["events"]["WaveCompletedEvent"], lastWave);
   EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
-  EXPECT_EQ(rep["pools"]["Barbarian"]["active"], 0);
+  for (const char* kind : {"Barbarian", "Archer", "DwarfCannoneer"}) EXPECT_EQ(rep["pools"][kind]["active"], 0) << kind;
+  // They fought back: arrows and balls flew, and balls blew up.
+  for (const char* line : {"] ArcherProjectile out of the pool at", "] DwarfCannoneerProjectile out of the pool at",
+                           "] made CannonBlast at", "] sound ArcherAttack", "] sound CanoneerAttack"})
+    EXPECT_NE(out.str().find(line), std::string::npos) << line;
   EXPECT_GT(rep["pools"]["PlayerBullet"]["held"], 0);
 }
 
@@ -206,9 +210,9 @@ TEST(ShippedContent, TheBuildScriptBuysWithTheSoulsInHandAndIsRefusedOnATakenSqu
   };
   EXPECT_EQ(builds, expected);
   auto rep = lastLine(out.str());
-  EXPECT_EQ(rep["waves"]["allWavesComplete"], true);
+  // The three waves before the archers' are cleared; those are Level1-defend's.
+  EXPECT_EQ(rep["assets"]["NextWave"]["RuntimeValue"], 3);
   EXPECT_EQ(rep["events"]["PlayerDeath"], 0);
-  EXPECT_EQ(rep["assets"]["ActiveEnemies"]["RuntimeValue"], 0.0);
 }
 
 // The loadout script swaps the ranged tower out for the slow one, and the panel then sells it.
