@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "engine/anim/KeySampling.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER_RECORD(AnimationState, AnimationState, "AnimationState") {
   t.field("name", &AnimationState::name).required();
-  t.field("length", &AnimationState::length);
+  t.field("length", &AnimationState::length).range(0, ranges::kDuration);
   t.field("loop", &AnimationState::loop);
-  t.field("speed", &AnimationState::speed);
+  t.field("speed", &AnimationState::speed).range(-ranges::kSpeed, ranges::kSpeed);
   t.field("position", &AnimationState::position);
   t.field("scale", &AnimationState::scale);
   t.field("rotation", &AnimationState::rotation);

@@ -9,12 +9,13 @@
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(Animator, Behaviour) {
   t.field("controller", &Animator::controller);
-  t.field("speed", &Animator::speed);
+  t.field("speed", &Animator::speed).range(-ranges::kSpeed, ranges::kSpeed);
   t.method("Play", &Animator::Play);
   t.method("SetTrue", &Animator::SetTrue);
   t.method("SetFalse", &Animator::SetFalse);

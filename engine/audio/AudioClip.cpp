@@ -27,7 +27,7 @@ SW_REGISTER_RECORD(SynthLayer, SynthLayer, "SynthLayer") {
   t.field("sweep", &SynthLayer::sweep);
   t.field("envelope", &SynthLayer::envelope);
   t.field("gain", &SynthLayer::gain).range(0, 10);
-  t.field("lowPass", &SynthLayer::lowPass);
+  t.field("lowPass", &SynthLayer::lowPass).range(0, 100000);
   t.field("offset", &SynthLayer::offset).range(0, 60);
   t.field("length", &SynthLayer::length).range(0, 60);
 }

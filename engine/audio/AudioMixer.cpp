@@ -10,7 +10,7 @@ namespace sw {
 SW_REGISTER_RECORD(MixerGroup, MixerGroup, "MixerGroup") {
   t.field("name", &MixerGroup::name).required();
   t.field("parent", &MixerGroup::parent);
-  t.field("volume", &MixerGroup::volume);
+  t.field("volume", &MixerGroup::volume).range(kSilentDb, 20);
 }
 
 SW_REGISTER_RECORD(MixerParameter, MixerParameter, "MixerParameter") {

@@ -16,7 +16,7 @@ SW_REGISTER(Camera, Behaviour) {
   t.field("orthographic", &Camera::orthographic);
   t.field("orthographicSize", &Camera::orthographicSize).range(0, ranges::kExtent);
   t.field("backgroundColor", &Camera::backgroundColor);
-  t.field("depth", &Camera::depth);
+  t.field("depth", &Camera::depth).range(-ranges::kCount, ranges::kCount);
   t.field("fitCenter", &Camera::fitCenter).range(-ranges::kExtent, ranges::kExtent);
   t.field("fitSize", &Camera::fitSize).range(-ranges::kExtent, ranges::kExtent);
 }

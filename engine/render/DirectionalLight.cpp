@@ -1,12 +1,13 @@
 #include "engine/render/DirectionalLight.h"
 
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(DirectionalLight, Behaviour) {
   t.field("color", &DirectionalLight::color);
-  t.field("intensity", &DirectionalLight::intensity);
+  t.field("intensity", &DirectionalLight::intensity).range(0, ranges::kScale);
   t.field("ambientColor", &DirectionalLight::ambientColor);
 }
 

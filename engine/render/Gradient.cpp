@@ -5,7 +5,7 @@
 namespace sw {
 
 SW_REGISTER_RECORD(GradientKey, GradientKey, "GradientKey") {
-  t.field("time", &GradientKey::time);
+  t.field("time", &GradientKey::time).range(0, 1);
   t.field("color", &GradientKey::color);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -10,8 +11,8 @@ SW_REGISTER(Material, Asset) {
   t.field("keywords", &Material::keywords);
   t.field("pattern", &Material::pattern);
   t.field("patternColor", &Material::patternColor);
-  t.field("patternScale", &Material::patternScale);
-  t.field("textureOffset", &Material::textureOffset);
+  t.field("patternScale", &Material::patternScale).range(0, ranges::kScale);
+  t.field("textureOffset", &Material::textureOffset).range(-ranges::kExtent, ranges::kExtent);
 }
 
 void Material::enableKeyword(std::string_view k) {

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER_RECORD(MeshPart, MeshPart, "MeshPart") {
   t.field("shape", &MeshPart::shape);
-  t.field("position", &MeshPart::position);
+  t.field("position", &MeshPart::position).range(-ranges::kExtent, ranges::kExtent);
   t.field("rotation", &MeshPart::rotation);
-  t.field("scale", &MeshPart::scale);
+  t.field("scale", &MeshPart::scale).range(-ranges::kScale, ranges::kScale);
   t.field("color", &MeshPart::color);
 }
 

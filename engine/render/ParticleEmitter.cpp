@@ -13,7 +13,7 @@ SW_REGISTER(ParticleEmitter, Behaviour) {
   t.field("playOnEnable", &ParticleEmitter::playOnEnable);
   t.field("looping", &ParticleEmitter::looping);
   t.field("duration", &ParticleEmitter::duration).range(0, ranges::kDuration);
-  t.field("rate", &ParticleEmitter::rate);
+  t.field("rate", &ParticleEmitter::rate).range(0, ranges::kRate);
   t.field("burst", &ParticleEmitter::burst).range(0, ranges::kCount);
   t.field("lifetime", &ParticleEmitter::lifetime).range(0, ranges::kDuration);
   t.field("speedMin", &ParticleEmitter::speedMin).range(0, ranges::kSpeed);

@@ -7,8 +7,8 @@ namespace sw {
 
 SW_REGISTER(Trail, Behaviour) {
   t.field("lifetime", &Trail::lifetime).range(0, ranges::kDuration);
-  t.field("maxPoints", &Trail::maxPoints);
-  t.field("minDistance", &Trail::minDistance);
+  t.field("maxPoints", &Trail::maxPoints).range(0, ranges::kCount);
+  t.field("minDistance", &Trail::minDistance).range(0, ranges::kExtent);
   t.field("width", &Trail::width).range(0, ranges::kExtent);
   t.field("color", &Trail::color);
 }

@@ -8,13 +8,14 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRect.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(Canvas, Behaviour) {
-  t.field("referenceResolution", &Canvas::referenceResolution);
-  t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-  t.field("sortOrder", &Canvas::sortOrder);
+  t.field("referenceResolution", &Canvas::referenceResolution).range(1, ranges::kExtent);
+  t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).range(0, 1);
+  t.field("sortOrder", &Canvas::sortOrder).range(-ranges::kCount, ranges::kCount);
 }
 
 float Canvas::scaleFactorFor(Vec2 screen, Vec2 reference, float match) {

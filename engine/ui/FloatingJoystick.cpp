@@ -3,12 +3,13 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/UIRect.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(FloatingJoystick, UIControl) {
-  t.field("handleRange", &FloatingJoystick::handleRange);
-  t.field("deadZone", &FloatingJoystick::deadZone);
+  t.field("handleRange", &FloatingJoystick::handleRange).range(0, ranges::kExtent);
+  t.field("deadZone", &FloatingJoystick::deadZone).range(0, 1);
   t.field("background", &FloatingJoystick::background);
   t.field("handle", &FloatingJoystick::handle);
 }

@@ -14,7 +14,7 @@ SW_REGISTER(Image, Behaviour) {
   t.field("color", &Image::color);
   t.field("sprite", &Image::sprite);
   t.field("fill", &Image::fill);
-  t.field("fillAmount", &Image::fillAmount);
+  t.field("fillAmount", &Image::fillAmount).range(0, 1);
   t.field("raycastTarget", &Image::raycastTarget);
   t.field("tintFrom", &Image::tintFrom);
   t.method("SetFillAmount", &Image::setFillAmount);

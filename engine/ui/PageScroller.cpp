@@ -7,13 +7,14 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRect.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(PageScroller, UIControl) {
-  t.field("startingPage", &PageScroller::startingPage);
-  t.field("swipeThreshold", &PageScroller::swipeThreshold);
-  t.field("snapSpeed", &PageScroller::snapSpeed);
+  t.field("startingPage", &PageScroller::startingPage).range(0, ranges::kCount);
+  t.field("swipeThreshold", &PageScroller::swipeThreshold).range(0, ranges::kExtent);
+  t.field("snapSpeed", &PageScroller::snapSpeed).range(0, ranges::kSpeed);
   t.field("onPageChanged", &PageScroller::onPageChanged);
   t.method("SetPage", &PageScroller::setPage);
   t.method("ScrollToPage", &PageScroller::scrollToPage);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/content/ResponseList.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/ui/UIControl.h"
 
 namespace sw {
@@ -49,10 +50,10 @@ class Slider : public UIControl {
 
   template <class B>
   static void reflectSlider(B& t) {
-    t.field("minValue", &Slider::min_);
-    t.field("maxValue", &Slider::max_);
+    t.field("minValue", &Slider::min_).range(-ranges::kAmount, ranges::kAmount);
+    t.field("maxValue", &Slider::max_).range(-ranges::kAmount, ranges::kAmount);
     t.field("wholeNumbers", &Slider::whole_);
-    t.field("value", &Slider::value_);
+    t.field("value", &Slider::value_).range(-ranges::kAmount, ranges::kAmount);
     t.field("onValueChanged", &Slider::onValueChanged);
     t.field("fillRect", &Slider::fillRect);
     t.field("handleRect", &Slider::handleRect);

@@ -4,19 +4,20 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(TextLabel, Behaviour) {
   t.field("text", &TextLabel::text);
   t.field("color", &TextLabel::color);
-  t.field("fontSize", &TextLabel::fontSize);
+  t.field("fontSize", &TextLabel::fontSize).range(0, ranges::kExtent);
   t.field("alignment", &TextLabel::alignment);
   t.field("worldSpace", &TextLabel::worldSpace);
-  t.field("worldSize", &TextLabel::worldSize);
-  t.field("drift", &TextLabel::drift);
-  t.field("fadeAfter", &TextLabel::fadeAfter);
-  t.field("fadeTime", &TextLabel::fadeTime);
+  t.field("worldSize", &TextLabel::worldSize).range(0, ranges::kExtent);
+  t.field("drift", &TextLabel::drift).range(-ranges::kSpeed, ranges::kSpeed);
+  t.field("fadeAfter", &TextLabel::fadeAfter).range(0, ranges::kDuration);
+  t.field("fadeTime", &TextLabel::fadeTime).range(0, ranges::kDuration);
   t.method("SetText", &TextLabel::setText);
 }
 

@@ -4,15 +4,16 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
 SW_REGISTER(UIRect, Behaviour) {
-  t.field("anchorMin", &UIRect::anchorMin);
-  t.field("anchorMax", &UIRect::anchorMax);
-  t.field("pivot", &UIRect::pivot);
-  t.field("anchoredPosition", &UIRect::anchoredPosition);
-  t.field("sizeDelta", &UIRect::sizeDelta);
+  t.field("anchorMin", &UIRect::anchorMin).range(0, 1);
+  t.field("anchorMax", &UIRect::anchorMax).range(0, 1);
+  t.field("pivot", &UIRect::pivot).range(-ranges::kScale, ranges::kScale);
+  t.field("anchoredPosition", &UIRect::anchoredPosition).range(-ranges::kExtent, ranges::kExtent);
+  t.field("sizeDelta", &UIRect::sizeDelta).range(-ranges::kExtent, ranges::kExtent);
   t.field("clipChildren", &UIRect::clipChildren);
 }
 

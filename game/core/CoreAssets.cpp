@@ -20,6 +20,7 @@
 #include "game/core/ListOfTransforms.h"
 #include "game/core/ReferenceChain.h"
 #include "game/core/StringVariable.h"
+#include "engine/reflect/FieldRanges.h"
 
 namespace sw {
 
@@ -27,16 +28,16 @@ nlohmann::ordered_json FloatVariable::report() const {
   return {{"Value", reportNumber(Value)}, {"RuntimeValue", reportNumber(RuntimeValue)}};
 }
 SW_REGISTER(FloatVariable, Asset) {
-  t.field("Value", &FloatVariable::Value);
-  t.field("RuntimeValue", &FloatVariable::RuntimeValue);
+  t.field("Value", &FloatVariable::Value).range(-ranges::kAmount, ranges::kAmount);
+  t.field("RuntimeValue", &FloatVariable::RuntimeValue).range(-ranges::kAmount, ranges::kAmount);
 }
 
 nlohmann::ordered_json IntVariable::report() const {
   return {{"Value", Value}, {"RuntimeValue", RuntimeValue}};
 }
 SW_REGISTER(IntVariable, Asset) {
-  t.field("Value", &IntVariable::Value);
-  t.field("RuntimeValue", &IntVariable::RuntimeValue);
+  t.field("Value", &IntVariable::Value).range(-ranges::kAmount, ranges::kAmount);
+  t.field("RuntimeValue", &IntVariable::RuntimeValue).range(-ranges::kAmount, ranges::kAmount);
 }
 
 nlohmann::ordered_json BoolVariable::report() const { return Value; }
@@ -68,7 +69,7 @@ SW_REGISTER(StringVariable, Asset) {
 }
 
 nlohmann::ordered_json IntVariableNoRuntime::report() const { return Value; }
-SW_REGISTER(IntVariableNoRuntime, Asset) { t.field("Value", &IntVariableNoRuntime::Value); }
+SW_REGISTER(IntVariableNoRuntime, Asset) { t.field("Value", &IntVariableNoRuntime::Value).range(-ranges::kAmount, ranges::kAmount); }
 nlohmann::ordered_json BoolVariableNoRuntime::report() const { return Value; }
 SW_REGISTER(BoolVariableNoRuntime, Asset) { t.field("Value", &BoolVariableNoRuntime::Value); }
 nlohmann::ordered_json LayerMaskVariable::report() const { return Value.bits; }
@@ -97,7 +98,7 @@ SW_REGISTER(ListOfTransforms, Asset) { t.field("List", &ListOfTransforms::List);
 int IntReference::Value() const { return followReferenceChain(*this).value_or(0); }
 SW_REGISTER_RECORD(IntReference, IntReference, "IntReference") {
   t.field("UseConstant", &IntReference::UseConstant);
-  t.field("ConstantValue", &IntReference::ConstantValue);
+  t.field("ConstantValue", &IntReference::ConstantValue).range(-ranges::kAmount, ranges::kAmount);
   t.field("Variable", &IntReference::Variable);
 }
 

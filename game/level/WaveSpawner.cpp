@@ -131,7 +131,7 @@ void WaveSpawner::WaveCompleted() {
 SW_REGISTER_RECORD(WaveSpawner::Wave, WaveSpawner_Wave, "WaveSpawner.Wave") {
   t.field("name", &WaveSpawner::Wave::name);
   t.field("enemy", &WaveSpawner::Wave::enemy);
-  t.field("rate", &WaveSpawner::Wave::rate);
+  t.field("rate", &WaveSpawner::Wave::rate).range(0, ranges::kDuration);
 }
 
 SW_REGISTER(WaveSpawner, Behaviour) {

@@ -24,7 +24,7 @@ void Fps::onUpdate() {
 
 SW_REGISTER(Fps, Behaviour) {
   t.field("fpsText", &Fps::fpsText).required();
-  t.field("targetFrameRate", &Fps::targetFrameRate);
+  t.field("targetFrameRate", &Fps::targetFrameRate).range(0, 1000);
 }
 
 }  // namespace sw

@@ -33,7 +33,7 @@ SW_REGISTER(NecroticTower, TowersDefault) {
   t.field("PlayerCurrentHealth", &NecroticTower::PlayerCurrentHealth);
   t.field("PlayerMaxHealth", &NecroticTower::PlayerMaxHealth);
   t.field("IncreasePlayerHealthEvent", &NecroticTower::IncreasePlayerHealthEvent);
-  t.field("percentOfDamageToHeal", &NecroticTower::percentOfDamageToHeal);
+  t.field("percentOfDamageToHeal", &NecroticTower::percentOfDamageToHeal).range(0, 1);
 }
 
 }  // namespace sw

@@ -14,7 +14,7 @@ void SlowTower::MyTriggerEffect() {
 }
 
 SW_REGISTER(SlowTower, TowersDefault) {
-  t.field("slowTowerAmount", &SlowTower::slowTowerAmount);
+  t.field("slowTowerAmount", &SlowTower::slowTowerAmount).range(0, 1000);
   t.field("slowTowerDuration", &SlowTower::slowTowerDuration).range(0, ranges::kDuration);
 }
 
