@@ -87,18 +87,23 @@ void grow(json& object, float s) {
     for (auto& c : object["children"]) grow(c, s);
 }
 
-// Every enemy kind gets a pool entry that may grow, as the spawner can only spawn pooled kinds.
-void poolEveryKind(json& scene, const std::vector<std::string>& kinds) {
+// A pool entry for `kind` that may grow to `count`, as the spawner can only spawn pooled kinds; a
+// pool grows to at most four times its amount (and a little), so each holds a quarter of it.
+void poolAtLeast(json& scene, const std::string& kind, int count) {
+  const int amount = (count + 3) / 4;
   for (auto& o : scene["objects"]) {
     if (!o.contains("components")) continue;
     for (auto& c : o["components"]) {
       if (c.value("type", "") != "ObjectPooler") continue;
       json& items = c["_itemsToPool"];
-      for (const std::string& k : kinds) {
-        bool pooled = false;
-        for (auto& item : items) pooled |= item.value("_objectToPool", "") == k;
-        if (!pooled) items.push_back({{"_amountToPool", 0}, {"_objectToPool", k}, {"_shouldExpand", true}});
+      bool pooled = false;
+      for (auto& item : items) {
+        if (item.value("_objectToPool", "") != kind) continue;
+        pooled = true;
+        item["_amountToPool"] = std::max(item.value("_amountToPool", 0), amount);
+        item["_shouldExpand"] = true;
       }
+      if (!pooled) items.push_back({{"_amountToPool", amount}, {"_objectToPool", kind}, {"_shouldExpand", true}});
     }
   }
 }
@@ -185,7 +190,8 @@ CrowdedLevel::CrowdedLevel(int enemies, Crowd crowd, uint64_t seed)
   json scene = json::parse(files.at(scenePath));
   for (auto& o : scene["objects"]) grow(o, scale_);
   spreadSpawnPoints(scene, files, enemies);
-  poolEveryKind(scene, enemyKinds_);
+  for (const std::string& k : enemyKinds_) poolAtLeast(scene, k, enemies);
+  poolAtLeast(scene, "PlayerBullet", bulletTarget_);
   files[scenePath] = scene.dump();
 
   content_ = Content::fromFiles(files);
