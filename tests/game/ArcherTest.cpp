@@ -101,11 +101,7 @@ struct Field : GameWorld {
   void step(int n = 1) { steps(n, 0.02f); }
   template <class F>
   bool until(F done, float seconds = 10) {
-    for (float t = 0; t < seconds; t += 0.02f) {
-      step();
-      if (done()) return true;
-    }
-    return false;
+    return stepUntil(done, 0.02f, seconds);
   }
 };
 

@@ -47,11 +47,7 @@ struct Sky : GameWorld {
   }
   template <class F>
   bool until(F done, float seconds = 20) {
-    for (float t = 0; t < seconds; t += kFrame) {
-      world->step(kFrame);
-      if (done()) return true;
-    }
-    return false;
+    return stepUntil(done, kFrame, seconds);
   }
 };
 

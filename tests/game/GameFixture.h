@@ -52,6 +52,15 @@ struct GameWorld {
   void steps(int n, float dt) {
     for (int i = 0; i < n; ++i) world->step(dt);
   }
+  // Frames of dt until the condition holds; false if it never does within the time.
+  template <class F>
+  bool stepUntil(F done, float dt, float seconds) {
+    for (float t = 0; t < seconds; t += dt) {
+      world->step(dt);
+      if (done()) return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace sw::test

@@ -41,14 +41,9 @@ struct Field : GameWorld {
   bool param(const char* p) { return object("Knight").getComponent<Animator>()->getBool(p); }
   bool trail() { return object("Trail").getComponent<Trail>()->enabled(); }
   Vec3 at() { return object("Knight").transform().position(); }
-  // Frames of 0.05 s until the condition holds; false if it never does within the time.
   template <class F>
   bool until(F done, float seconds = 20) {
-    for (float t = 0; t < seconds; t += 0.05f) {
-      world->step(0.05f);
-      if (done()) return true;
-    }
-    return false;
+    return stepUntil(done, 0.05f, seconds);
   }
 };
 
