@@ -4,7 +4,7 @@
 namespace sw {
 
 SW_REGISTER(LineDrawer, Behaviour) {
-  t.field("positions", &LineDrawer::positions);
+  t.field("positions", &LineDrawer::positions).range(-ranges::kExtent, ranges::kExtent);
   t.field("width", &LineDrawer::width).range(0, ranges::kExtent);
   t.field("color", &LineDrawer::color);
   t.field("worldSpace", &LineDrawer::worldSpace);
