@@ -91,10 +91,11 @@ struct ArgTraits<std::string> {
 template <>
 struct ArgTraits<const std::string&> : ArgTraits<std::string> {};
 
-// Fields whose values are numbers or vectors of numbers, or lists of them: what a range holds.
+// Fields whose values are numbers or vectors of numbers (colours of [r, g, b, a] too), or lists
+// of them: what a range holds.
 template <class F>
-inline constexpr bool kNumeric =
-    (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3>;
+inline constexpr bool kNumeric = (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || std::is_same_v<F, Vec2> ||
+                                 std::is_same_v<F, Vec3> || std::is_same_v<F, Color>;
 template <class T>
 inline constexpr bool kNumeric<std::vector<T>> = kNumeric<T>;
 

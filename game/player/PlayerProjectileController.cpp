@@ -61,8 +61,8 @@ SW_REGISTER(PlayerProjectileController, Behaviour) {
   t.field("_critChance", &PlayerProjectileController::_critChance).range(0, 1).required();
   t.field("_critDamage", &PlayerProjectileController::_critDamage).range(0, 1000).required();
   t.field("floatingDmg", &PlayerProjectileController::floatingDmg).required();
-  t.field("_critDamageColor", &PlayerProjectileController::_critDamageColor);
-  t.field("_normDmgColor", &PlayerProjectileController::_normDmgColor);
+  t.field("_critDamageColor", &PlayerProjectileController::_critDamageColor).range(0, 1);
+  t.field("_normDmgColor", &PlayerProjectileController::_normDmgColor).range(0, 1);
   t.method("SetUnActive", &PlayerProjectileController::SetUnActive);
 }
 

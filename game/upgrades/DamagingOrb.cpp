@@ -78,8 +78,8 @@ SW_REGISTER(DamagingOrb, Behaviour) {
   t.field("_critChance", &DamagingOrb::_critChance).range(0, 1).required();
   t.field("_critDamage", &DamagingOrb::_critDamage).range(0, 1000).required();
   t.field("_orbDamage", &DamagingOrb::_orbDamage).range(0, ranges::kAmount).required();
-  t.field("_critDamageColor", &DamagingOrb::_critDamageColor);
-  t.field("_normDmgColor", &DamagingOrb::_normDmgColor);
+  t.field("_critDamageColor", &DamagingOrb::_critDamageColor).range(0, 1);
+  t.field("_normDmgColor", &DamagingOrb::_normDmgColor).range(0, 1);
   t.field("floatingDmg", &DamagingOrb::floatingDmg).required();
 }
 

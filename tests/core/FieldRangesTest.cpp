@@ -59,6 +59,9 @@ TEST(FieldRanges, ValuesOutsideTheirFieldsRangeAreErrorsNamingTheRange) {
        R"(content/scenes/Arena.json: object "A": component WaveSpawner, field "waves[0].rate": -1 is outside the range 0 to 86,400)"},
       {"", "", R"({"name": "Gold", "kind": "FloatVariable", "Value": 1e12})",
        R"(content/assets/a.json: asset "Gold", field "Value": 1,000,000,000,000 is outside the range -1,000,000,000 to 1,000,000,000)"},
+      // A colour written in bytes where its components go from 0 to 1.
+      {R"({"type": "Image", "color": [255, 128, 0]})", "", "",
+       R"(content/scenes/Arena.json: object "A": component Image, field "color": 255 is outside the range 0 to 1)"},
       // Each entry of a list, and each component of a vector entry.
       {R"({"type": "LineDrawer", "positions": [[0, 0, 0], [0, 2e4, 0]]})", "", "",
        R"(content/scenes/Arena.json: object "A": component LineDrawer, field "positions[1]": 20,000 is outside the range -10,000 to 10,000)"},

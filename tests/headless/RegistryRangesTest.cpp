@@ -21,7 +21,7 @@ bool needsRange(const FieldType& t) {
   if (auto* naming = dynamic_cast<const NamingFieldType*>(&t))
     return naming->namedType().valueField() != nullptr;
   return &t == &FieldTypeOf<float>::get() || &t == &FieldTypeOf<int>::get() ||
-         &t == &FieldTypeOf<Vec2>::get() || &t == &FieldTypeOf<Vec3>::get();
+         &t == &FieldTypeOf<Vec2>::get() || &t == &FieldTypeOf<Vec3>::get() || &t == &FieldTypeOf<Color>::get();
 }
 
 // A range on a field naming a kind of asset that has no value could never be met.
