@@ -23,8 +23,8 @@ void QualityButtons::refresh() {
 
 SW_REGISTER(QualityButtons, Behaviour) {
   t.field("buttons", &QualityButtons::buttons);
-  t.field("normalColor", &QualityButtons::normalColor);
-  t.field("selectedColor", &QualityButtons::selectedColor);
+  t.field("normalColor", &QualityButtons::normalColor).range(0, 1);
+  t.field("selectedColor", &QualityButtons::selectedColor).range(0, 1);
   t.field("label", &QualityButtons::label);
   t.field("labelPrefix", &QualityButtons::labelPrefix);
 }
