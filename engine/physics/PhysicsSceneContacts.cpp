@@ -125,7 +125,6 @@ void PhysicsScene::findNewPairs(int bits) {
 }
 
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
-  ++step_;
   rankBySerial();
   // Pairs are named by keys (lower rank, higher rank): in key order they are in serial order.
   const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));
