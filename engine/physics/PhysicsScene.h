@@ -18,7 +18,7 @@ namespace sw {
 // contact tracking built on them. Proxies are named by small ids, reused after removal.
 class PhysicsScene {
  public:
-  explicit PhysicsScene(float cellSize = 3.0f) : grid_(cellSize, cellSize * 4) {}
+  explicit PhysicsScene(float cellSize = 2.0f) : grid_(cellSize, cellSize * 4) {}
 
   // Project setting: whether ray casts and overlap queries see trigger volumes. Off by default, so
   // an object made of a solid collider and a trigger volume is found once, by its solid part.
