@@ -5,10 +5,8 @@
 
 namespace sw {
 
-GameObject::GameObject(World& world, std::string name, uint64_t id, size_t behaviourCount)
-    : world_(&world), id_(id), transform_(*this), name_(std::move(name)) {
-  components_.reserve(behaviourCount);
-}
+GameObject::GameObject(World& world, std::string name, uint64_t id)
+    : world_(&world), id_(id), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   dropComponents();

@@ -16,7 +16,7 @@ void ObjectTemplate::build(World& world, InstanceContext& ic) const {
   made.reserve(objects_.size());
   for (const Object& d : objects_) {
     Transform* parent = d.parent >= 0 ? &made[d.parent]->transform() : nullptr;
-    GameObject& g = world.makeObject(d.name, d.components.size(), parent);
+    GameObject& g = world.makeObject(d.name, parent);
     g.setTag(d.tag);
     g.setLayer(d.layer);
     g.setActive(d.active);  // not alive yet: only the flag changes

@@ -7,8 +7,8 @@
 
 namespace sw {
 
-GameObject& SceneObjects::make(World& world, std::string name, size_t behaviourCount) {
-  return *all_.emplace_back(std::make_unique<GameObject>(world, std::move(name), nextId_++, behaviourCount));
+GameObject& SceneObjects::make(World& world, std::string name) {
+  return *all_.emplace_back(std::make_unique<GameObject>(world, std::move(name), nextId_++));
 }
 
 void SceneObjects::destroy(GameObject& obj) {

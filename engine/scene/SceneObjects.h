@@ -22,7 +22,7 @@ class SceneObjects {
   SceneObjects(const SceneObjects&) = delete;
   SceneObjects& operator=(const SceneObjects&) = delete;
 
-  GameObject& make(World& world, std::string name, size_t behaviourCount);
+  GameObject& make(World& world, std::string name);
   // Marks the object and its tree, to go with the others at the end of the frame.
   void destroy(GameObject& obj);
   // The objects marked for destruction go now, with their trees.

@@ -48,8 +48,8 @@ void World::step(float rawDeltaTime) {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::makeObject(std::string name, size_t behaviourCount, Transform* parent) {
-  GameObject& g = objects_.make(*this, std::move(name), behaviourCount);
+GameObject& World::makeObject(std::string name, Transform* parent) {
+  GameObject& g = objects_.make(*this, std::move(name));
   // Neither is alive yet: nothing to walk, and no world placement to keep.
   if (parent) g.transform().reparent(parent, false);
   return g;

@@ -115,10 +115,9 @@ class World {
   // Re-parents without counting as a change of t's local placement.
   void reparent(Transform& t, Transform* parent, bool keepWorld);
 
-  // Called by the loader: the objects of a new scene tree are made but not yet alive. The count
-  // of behaviours the object will get, when known, saves growing its list. A parent, itself not
-  // yet alive, takes the new object as its last child, keeping the local placement.
-  GameObject& makeObject(std::string name, size_t behaviourCount = 0, Transform* parent = nullptr);
+  // Called by the loader: the objects of a new scene tree are made but not yet alive. A parent,
+  // itself not yet alive, takes the new object as its last child, keeping the local placement.
+  GameObject& makeObject(std::string name, Transform* parent = nullptr);
 
  private:
   void awakenRoot(GameObject& root);
