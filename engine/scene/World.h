@@ -136,7 +136,6 @@ class World {
   SceneObjects objects_{lists_};
   RoutineScheduler routines_{clock_};
   NamedCalls calls_{clock_};
-  std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   InstantiateWatcher instantiateWatcher_;
   SceneLoader scenes_{*this};
   Subsystems systems_;
