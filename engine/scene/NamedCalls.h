@@ -104,7 +104,6 @@ class NamedCalls {
   std::vector<uint32_t> freeSlots_;
   std::vector<Lane> lanes_;
   std::vector<Entry> heap_;  // a min-heap
-  std::vector<Ticket> due_;  // the calls being run
   size_t queued_ = 0;  // entries in lanes and heap, cancelled ones included
   size_t stale_ = 0;   // entries whose call was cancelled
   uint64_t nextId_ = 1;

@@ -19,12 +19,10 @@ void SceneObjects::destroy(GameObject& obj) {
 
 void SceneObjects::destroyMarked() {
   while (!marked_.empty()) {
-    std::vector<GameObject*> list = std::move(scratch_);
-    list.swap(marked_);
+    std::vector<GameObject*> list = std::move(marked_);
+    marked_.clear();
     for (auto* g : list)
       if (g->lifeToken()) g->destroyTree(dead_);
-    list.clear();
-    scratch_ = std::move(list);
   }
 }
 
@@ -47,8 +45,7 @@ void SceneObjects::collect() {
   lists_.removeGone(oldestBehaviour);
   dead_.clear();
   // The objects are deleted in creation order, their behaviours first.
-  std::vector<GameObject*> list = std::move(scratch_);
-  list.clear();
+  std::vector<GameObject*> list;
   auto first = std::lower_bound(all_.begin(), all_.end(), oldestObject,
                                 [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id() < id; });
   for (auto it = first; it != all_.end(); ++it)
@@ -56,8 +53,6 @@ void SceneObjects::collect() {
   all_.erase(std::remove(first, all_.end(), nullptr), all_.end());
   for (GameObject* d : list) d->dropComponents();
   for (GameObject* d : list) delete d;
-  list.clear();
-  scratch_ = std::move(list);
 }
 
 void SceneObjects::clear() {

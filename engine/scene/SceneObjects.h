@@ -56,7 +56,6 @@ class SceneObjects {
   std::vector<std::unique_ptr<GameObject>> all_;
   std::vector<GameObject*> marked_;
   std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
-  std::vector<GameObject*> scratch_;
 };
 
 }  // namespace sw
