@@ -50,8 +50,6 @@ class NamedCalls {
   // then goes back in line. In a frame in which no game time passes none falls due.
   void runDue();
 
-  size_t queued() const { return queued_; }
-
  private:
   struct Call {
     uint64_t id = 0;  // 0 while the record is free

@@ -99,7 +99,6 @@ class World {
   void loadScene(std::string name);
   bool loadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return scenes_.active(); }
-  bool sceneLoadPending() const { return scenes_.pending(); }
 
   // Subsystems, made on first use.
   template <class T>
