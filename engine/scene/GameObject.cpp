@@ -20,7 +20,8 @@ void GameObject::dropComponents() {
 
 void GameObject::setTag(std::string t) {
   if (t == tag_) return;
-  tag_ = std::move(t);
+  std::string from = std::exchange(tag_, std::move(t));
+  world_->sceneObjects().retagged(*this, from);
   notify(Activity::Retagged);
 }
 

@@ -110,6 +110,7 @@ class World {
   BehaviourLists& behaviourLists() { return lists_; }
   RoutineScheduler& routines() { return routines_; }
   NamedCalls& namedCalls() { return calls_; }
+  SceneObjects& sceneObjects() { return objects_; }
 
   // Re-parents without counting as a change of t's local placement.
   void reparent(Transform& t, Transform* parent, bool keepWorld);
