@@ -46,9 +46,6 @@ class ObjectTemplate {
 
   // Makes the objects (not yet alive: no behaviour step has run) and returns them in tree order.
   std::vector<GameObject*> build(World& world) const;
-  // The same into ic.objects, which is cleared first: lets a caller that copies templates often
-  // keep one list.
-  void build(World& world, InstanceContext& ic) const;
 
  private:
   std::string name_;
