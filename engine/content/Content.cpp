@@ -256,6 +256,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       const std::string* outer = file_;
       file_ = &src->second.file;
       idx = addObject(src->second.json, parent, kSelf, depth);
+      tree_->objects()[idx].instanceOf = c_.templates_.at(tname).get();
       file_ = outer;
       templateStack_.pop_back();
       readPlacement(j, idx);
@@ -502,6 +503,11 @@ Asset* Content::findAsset(std::string_view name) const {
 const ObjectTemplate* Content::findTemplate(std::string_view name) const {
   auto it = templates_.find(name);
   return it == templates_.end() ? nullptr : it->second.get();
+}
+
+std::string Content::templateFile(std::string_view name) const {
+  auto it = sources_->templates.find(name);
+  return it == sources_->templates.end() ? std::string() : it->second.file;
 }
 
 const ObjectTemplate& Content::scene(const std::string& name) {

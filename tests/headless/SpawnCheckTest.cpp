@@ -105,6 +105,14 @@ TEST(SpawnCheck, WhatWouldFailAtRunTimeIsAnError) {
       {"a pooled floating number without its label",
        [](auto& f) { unlabel(f, "templates/FloatingTxt.json"); },
        "scene Level1, object ObjectPooler: the pooled FloatingTxt has no text label on its first child"},
+      {"enemies inside the pooled floating number",
+       [](auto& f) {
+         json t = json::parse(f["templates/FloatingTxt.json"]);
+         t["children"].push_back({{"template", "Barbarian"}});
+         f["templates/FloatingTxt.json"] = t.dump();
+       },
+       "scene Level1, object ObjectPooler, field \"_itemsToPool[0]\": the pooled \"FloatingTxt\" "
+       "(content/templates/FloatingTxt.json) holds \"FloatingTxt/Barbarian\", a copy of the pooled \"Barbarian\""},
       {"a bullet's floating number without its label",
        [](auto& f) { unlabel(f, "templates/BulletNumber.json"); },
        "its floating number BulletNumber has no text label on its first child"},
