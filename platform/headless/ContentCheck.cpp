@@ -4,6 +4,7 @@
 #include "platform/headless/BuildCheck.h"
 #include "platform/headless/ProgressCheck.h"
 #include "platform/headless/RangedShotCheck.h"
+#include "platform/headless/SceneNameCheck.h"
 #include "platform/headless/SpawnCheck.h"
 #include "platform/headless/SquareClearanceCheck.h"
 #include "platform/headless/TowerHealthCheck.h"
@@ -18,6 +19,7 @@ ContentCheck::Report ContentCheck::run(Content& content) {
                       &BuildCheck::warnings, &SquareClearanceCheck::warnings, &ProgressCheck::warnings})
     for (auto& w : check(content)) r.warnings.push_back(std::move(w));
   r.errors = SpawnCheck::errors(content);
+  for (auto& e : SceneNameCheck::errors(content)) r.errors.push_back(std::move(e));
   return r;
 }
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/content/Content.h"
-#include "platform/headless/SpawnCheck.h"
+#include "platform/headless/ContentCheck.h"
 
 using namespace sw;
 using nlohmann::json;
@@ -43,7 +43,7 @@ std::vector<std::string> errorsAfter(const std::function<void(std::map<std::stri
   auto files = shipped();
   edit(files);
   auto content = Content::fromFiles(files);
-  return SpawnCheck::errors(*content);
+  return ContentCheck::run(*content).errors;
 }
 
 void editScene(std::map<std::string, std::string>& files, const std::function<void(json&)>& edit) {
@@ -116,6 +116,19 @@ TEST(SpawnCheck, WhatWouldFailAtRunTimeIsAnError) {
       {"a bullet's floating number without its label",
        [](auto& f) { unlabel(f, "templates/BulletNumber.json"); },
        "its floating number BulletNumber has no text label on its first child"},
+      {"a scene the menu and the unlock list name is gone",
+       [](auto& f) { f.erase("scenes/Level1.json"); },
+       "asset \"UnlockedLevels\", field \"boolList[0].levelName\": no scene is named \"Level1\""},
+      {"a button's scene is gone",
+       [](auto& f) {
+         f.erase("scenes/Level1.json");
+         json list = json::parse(f["assets/shared.json"]);
+         for (auto& a : list["assets"])
+           if (a["name"] == "UnlockedLevels") a["boolList"].erase(0);
+         f["assets/shared.json"] = list.dump();
+       },
+       "scene MainMenu, object MenuCanvas/MainMenuScreen/LevelScroller/Level1Page/PlayButton: Button.onClick goes to the "
+       "scene \"Level1\", which the content does not hold"},
       {"no scene", [](auto& f) { std::erase_if(f, [](auto& e) { return e.first.rfind("scenes/", 0) == 0; }); }, "the content folder holds no scene (scenes/NAME.json)"},
   };
   for (auto& c : cases) {
