@@ -42,6 +42,7 @@ ContentStage::ContentStage(const std::map<std::string, std::string>& shipped) {
     json j = json::parse(text);
     shipped_[path] = j.dump();
     if (path == "project.json") project_ = shipped_[path];
+    if (path.starts_with("scenes/")) scenes_.push_back(path);
     if (path.starts_with("scenes/") && j.contains("objects")) {
       takePools(j["objects"], poolEntries_);
       sceneTexts.push_back(j.dump());
@@ -148,6 +149,8 @@ ContentStage::Folder ContentStage::around(const std::string& path, const std::st
     todo.insert(todo.end(), it.names.begin(), it.names.end());
   }
   for (auto& [file, list] : assetLists) f.files[file] = "{\"assets\":[" + list + "]}";
+  // The other scenes, empty: lists of levels and buttons name them.
+  for (auto& s : scenes_) f.files.emplace(s, "{\"objects\":[]}");
 
   if (f.scene == kStageScene) {
     std::string pool;

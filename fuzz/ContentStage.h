@@ -37,6 +37,7 @@ class ContentStage {
 
   std::map<std::string, std::string> shipped_;  // compact
   std::string project_;
+  std::vector<std::string> scenes_;  // the shipped scenes' paths
   std::vector<Item> items_;
   std::unordered_map<std::string_view, std::vector<int>> byName_;  // a template and an asset may share one
   std::map<std::string, std::vector<int>> byFile_;  // the items each shipped file defines
