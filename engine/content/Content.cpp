@@ -166,8 +166,10 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
 
  private:
   static constexpr int kSelf = -2;
-  // Most objects one tree may hold: templates inside templates multiply.
-  static constexpr size_t kMaxObjects = 100000;
+  // Most objects one tree may hold: templates inside templates multiply. Far above any level a
+  // phone can run (the shipped ones hold about 400), and low enough that building and checking
+  // one stays quick.
+  static constexpr size_t kMaxObjects = 10000;
   struct Pending {
     int object;
     const json* comp;
