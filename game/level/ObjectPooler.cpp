@@ -95,19 +95,14 @@ void ObjectPooler::file(uint32_t index) {
   g.setActivityObserver(copyActivity, &tag, index);
 }
 
-ObjectPooler::Tag* ObjectPooler::tagOf(std::string_view tag) {
-  auto it = tags_.find(tag);
-  return it == tags_.end() ? nullptr : &it->second;
-}
-
 GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
   if (!filled_) {
     Log::error("ObjectPooler on " + gameObject().name() + ": asked for \"" + std::string(tag) +
                "\" before it was filled");
     return nullptr;
   }
-  if (Tag* t = tagOf(tag)) {
-    auto& free = t->free;
+  if (auto t = tags_.find(tag); t != tags_.end()) {
+    FreeSlots& free = t->second.free;
     for (size_t i; (i = free.lowest()) != SIZE_MAX;) {
       GameObject* g = copies_[i];
       if (g && !g->destroyed() && !g->activeInHierarchy()) return g;
@@ -119,11 +114,12 @@ GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
     if (!item._objectToPool || item._objectToPool->root().tag != tag || !item._shouldExpand ||
         (i < refused_.size() && refused_[i]))
       continue;
-    if (grown_[i] >= growthLimit(item._amountToPool)) {
-      if (grown_[i]++ == growthLimit(item._amountToPool))
+    const int limit = growthLimit(item._amountToPool);
+    if (grown_[i] >= limit) {
+      if (grown_[i] == limit)
         Log::warning("ObjectPooler on " + gameObject().name() + ": \"" + std::string(tag) + "\" stops growing at " +
-                     std::to_string(item._amountToPool + growthLimit(item._amountToPool)) + " copies");
-      grown_[i] = growthLimit(item._amountToPool) + 1;
+                     std::to_string(item._amountToPool + limit) + " copies");
+      grown_[i] = limit + 1;
       continue;
     }
     ++grown_[i];

@@ -71,7 +71,6 @@ class ObjectPooler : public Behaviour {
   GameObject* makeCopy(const ObjectTemplate& t);
   // Files the copy at `index` under its current tag; its observer then says whether it is free.
   void file(uint32_t index);
-  Tag* tagOf(std::string_view tag);
 
   // Every copy ever made, oldest first (a copy destroyed by mistake reads as empty).
   std::vector<Ref<GameObject>> _pooledObjects;
