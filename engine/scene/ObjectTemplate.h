@@ -34,6 +34,8 @@ class ObjectTemplate {
     Vec3 scale = Vec3::one();
     int parent = -1;
     std::vector<Component> components;
+    // The template this object is the root of a copy of, when the tree places one.
+    const ObjectTemplate* instanceOf = nullptr;
   };
 
   explicit ObjectTemplate(std::string name = {}) : name_(std::move(name)) {}
