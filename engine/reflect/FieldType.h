@@ -50,6 +50,9 @@ class ParseContext : public Interfaces {
   virtual void onceFilled(std::function<void()> check) { check(); }
 };
 
+class ListFieldType;
+class NamingFieldType;
+
 // How one C++ field type is read from level data and written to and from save data.
 class FieldType {
  public:
@@ -59,6 +62,9 @@ class FieldType {
   // Plain data only (numbers, text, records, lists); null when the type cannot be saved.
   virtual SaveJson save(const void* field) const;
   virtual bool load(void* field, const SaveJson& j) const;
+  // What kind of type this is, for wrapping it in a range (the browser build has no RTTI).
+  virtual const ListFieldType* asList() const { return nullptr; }
+  virtual const NamingFieldType* asNaming() const { return nullptr; }
 };
 
 }  // namespace sw

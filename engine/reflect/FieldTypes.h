@@ -146,6 +146,7 @@ class ListFieldType : public FieldType {
   Applier parse(const json& j, ParseContext& ctx) const override;
   SaveJson save(const void* field) const override;
   bool load(void* field, const SaveJson& j) const override;
+  const ListFieldType* asList() const override { return this; }
 
   const FieldType& item() const { return item_; }
   const ListAccess& access() const { return access_; }

@@ -16,6 +16,7 @@ class NamingFieldType : public FieldType {
     const TypeInfo* type = nullptr;
     std::string name;
   };
+  const NamingFieldType* asNaming() const override { return this; }
   virtual const TypeInfo& namedType() const = 0;
   // What `j` names; throws FieldError where parse would.
   virtual Named named(const nlohmann::json& j, ParseContext& ctx) const = 0;

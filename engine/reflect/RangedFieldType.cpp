@@ -9,7 +9,7 @@
 namespace sw {
 
 RangedFieldType::RangedFieldType(const FieldType& base, double lo, double hi)
-    : base_(base), naming_(dynamic_cast<const NamingFieldType*>(&base)), lo_(lo), hi_(hi) {}
+    : base_(base), naming_(base.asNaming()), lo_(lo), hi_(hi) {}
 
 std::string RangedFieldType::describe() const {
   if (naming_) {
@@ -62,11 +62,11 @@ bool RangedFieldType::load(void* f, const SaveJson& j) const {
 
 const FieldType* withRange(const FieldType& base, double lo, double hi, bool numeric) {
   // These live for the whole run, like the registry that holds them.
-  if (auto* list = dynamic_cast<const ListFieldType*>(&base)) {
+  if (auto* list = base.asList()) {
     const FieldType* item = withRange(list->item(), lo, hi, numeric);
     return item ? new ListFieldType(*item, list->access()) : nullptr;
   }
-  if (numeric || dynamic_cast<const NamingFieldType*>(&base)) return new RangedFieldType(base, lo, hi);
+  if (numeric || base.asNaming()) return new RangedFieldType(base, lo, hi);
   return nullptr;
 }
 
