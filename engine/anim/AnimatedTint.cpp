@@ -2,6 +2,6 @@
 
 namespace sw {
 
-SW_REGISTER(AnimatedTint, Behaviour) { t.field("color", &AnimatedTint::color); }
+SW_REGISTER(AnimatedTint, Behaviour) { t.field("color", &AnimatedTint::color).range(0, 1); }
 
 }  // namespace sw

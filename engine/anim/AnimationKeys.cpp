@@ -12,7 +12,7 @@ SW_REGISTER_RECORD(Vec3Key, Vec3Key, "Vec3Key") {
 
 SW_REGISTER_RECORD(ColorKey, ColorKey, "ColorKey") {
   t.field("time", &ColorKey::time).range(0, ranges::kDuration);
-  t.field("value", &ColorKey::value);
+  t.field("value", &ColorKey::value).range(0, 1);
 }
 
 SW_REGISTER_RECORD(FloatKey, FloatKey, "FloatKey") {

@@ -34,7 +34,8 @@ SW_REGISTER_RECORD(SynthLayer, SynthLayer, "SynthLayer") {
 
 SW_REGISTER_RECORD(SynthTrack, SynthTrack, "SynthTrack") {
   t.field("voice", &SynthTrack::voice);
-  t.field("notes", &SynthTrack::notes);
+  // Up to eight octaves above the instrument's pitch; a rest and below are silent steps.
+  t.field("notes", &SynthTrack::notes).range(SynthTrack::kRest, 96);
   t.field("stepBeats", &SynthTrack::stepBeats).range(0.015625, 64);
   t.field("gate", &SynthTrack::gate).range(0, 1);
 }
@@ -47,7 +48,7 @@ SW_REGISTER(AudioClip, Asset) {
   t.field<float>("tempo", &AudioClip::tempo).range(1, 1000);
   t.field<float>("gain", &AudioClip::gain).range(0, 10);
   t.field<bool>("loop", &AudioClip::loop);
-  t.field<int>("seed", &AudioClip::seed);
+  t.field<int>("seed", &AudioClip::seed).range(0, 2147483647);
 }
 
 void AudioClip::onAfterLoad() {

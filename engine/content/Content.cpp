@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentFiles.h"
@@ -10,6 +11,7 @@
 #include "engine/reflect/Excerpt.h"
 #include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/FieldTypes.h"
+#include "engine/reflect/RangeText.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/InstanceContext.h"
@@ -35,7 +37,21 @@ struct Content::Sources {
 // that paths can point anywhere in the tree; then the components and their fields.
 class ContentParser : public ParseContext, public SceneLookups, public ContentLookups {
  public:
-  ContentParser(Content& c, std::string file) : c_(c), ownFile_(std::move(file)) {}
+  // Parsers of assets collect in `afterFill` the checks that must wait until every asset is filled.
+  ContentParser(Content& c, std::string file, std::vector<std::function<void()>>* afterFill = nullptr)
+      : c_(c), ownFile_(std::move(file)), afterFill_(afterFill) {}
+
+  void onceFilled(std::function<void()> check) override {
+    if (!afterFill_) return check();
+    std::string where = *file_ + ": asset \"" + assetName_ + "\", field \"" + assetField_;
+    afterFill_->push_back([check = std::move(check), where] {
+      try {
+        check();
+      } catch (const FieldError& e) {
+        throw LoadError(where + e.path + "\": " + e.detail);
+      }
+    });
+  }
 
   void* findInterface(Key key) override {
     if (key == keyOf<SceneLookups>()) return static_cast<SceneLookups*>(this);
@@ -215,8 +231,8 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       auto bounded = [](const char* key, Vec3 v, double limit) {
         for (float c : {v.x, v.y, v.z})
           if (!(std::fabs(c) <= limit))
-            fieldFail(std::string("\"") + key + "\": " + excerpt(json(c)) + " is outside the range " +
-                      excerpt(json(-limit)) + " to " + excerpt(json(limit)));
+            fieldFail(std::string("\"") + key + "\": " + boundText(c) + " is outside the range " +
+                      rangeText(-limit, limit));
         return v;
       };
       if (j.contains("position")) o.position = bounded("position", parseVec3(j["position"]), ranges::kExtent);
@@ -346,6 +362,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
   std::vector<Pending> pending_;
   std::vector<std::string> templateStack_;
   std::string assetName_, assetScene_, assetField_;  // the asset field being parsed
+  std::vector<std::function<void()>>* afterFill_;
 };
 
 // ---------------------------------------------------------------- loading
@@ -481,7 +498,9 @@ void Content::loadAll(const std::map<std::string, std::string>& files, const std
   for (auto& [name, src] : sources_->templates) {
     templates_[name] = std::make_unique<ObjectTemplate>(name);
   }
-  for (auto& [asset, src] : toFill) ContentParser(*this, src.first).parseAssetFields(*asset, *src.second);
+  std::vector<std::function<void()>> afterFill;
+  for (auto& [asset, src] : toFill) ContentParser(*this, src.first, &afterFill).parseAssetFields(*asset, *src.second);
+  for (auto& check : afterFill) check();
   for (auto& [name, src] : sources_->templates)
     ContentParser(*this, src.file).parseTemplate(src.json, *templates_[name]);
   // An asset's own checks know its name, not the file it came from.

@@ -7,6 +7,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/ResponseList.h"
+#include "engine/reflect/NamingFieldType.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace sw {
@@ -15,12 +16,18 @@ namespace sw {
 Asset* parseAssetName(const json& j, ParseContext& ctx, const TypeInfo& kind);
 
 template <class A>
-class AssetFieldType : public FieldType {
+class AssetFieldType : public NamingFieldType {
  public:
   std::string describe() const override { return "the name of a " + A::staticType().name; }
   Applier parse(const json& j, ParseContext& ctx) const override {
     A* a = static_cast<A*>(parseAssetName(j, ctx, A::staticType()));
     return [a](void* f, InstanceContext&) { *static_cast<A**>(f) = a; };
+  }
+  const TypeInfo& namedType() const override { return A::staticType(); }
+  Named named(const json& j, ParseContext& ctx) const override {
+    Asset* a = parseAssetName(j, ctx, A::staticType());
+    if (!a) return {};
+    return {static_cast<void*>(a), &a->type(), a->name()};
   }
 };
 

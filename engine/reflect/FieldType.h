@@ -45,6 +45,9 @@ class ParseContext : public Interfaces {
     if (L* l = as<L>()) return *l;
     throw FieldError("", "cannot be read here");
   }
+  // Runs `check`, which reads values that other level data holds, once all of it is filled in:
+  // at once by default. It reports a fault by throwing FieldError, as a parser does.
+  virtual void onceFilled(std::function<void()> check) { check(); }
 };
 
 // How one C++ field type is read from level data and written to and from save data.

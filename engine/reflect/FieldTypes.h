@@ -147,6 +147,9 @@ class ListFieldType : public FieldType {
   SaveJson save(const void* field) const override;
   bool load(void* field, const SaveJson& j) const override;
 
+  const FieldType& item() const { return item_; }
+  const ListAccess& access() const { return access_; }
+
  private:
   const FieldType& item_;
   ListAccess access_;

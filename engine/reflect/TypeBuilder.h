@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/reflect/FieldTypes.h"
 #include "engine/reflect/RangedFieldType.h"
@@ -90,6 +91,14 @@ struct ArgTraits<std::string> {
 template <>
 struct ArgTraits<const std::string&> : ArgTraits<std::string> {};
 
+// Fields whose values are numbers or vectors of numbers (colours of [r, g, b, a] too), or lists
+// of them: what a range holds.
+template <class F>
+inline constexpr bool kNumeric = (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || std::is_same_v<F, Vec2> ||
+                                 std::is_same_v<F, Vec3> || std::is_same_v<F, Color>;
+template <class T>
+inline constexpr bool kNumeric<std::vector<T>> = kNumeric<T>;
+
 template <class C>
 class TypeBuilder {
  public:
@@ -109,13 +118,21 @@ class TypeBuilder {
       t_.fields[i_].nonEmpty = true;
       return *this;
     }
-    // The level data may give this number field (or each component of this vector) only values
-    // from lo to hi.
+    // The level data may give this number field (or each component of this vector, or each
+    // entry of this list) only values from lo to hi. On a field that names a data asset, the
+    // asset's value (see asValue) must lie within the range: the same kind of asset holds a
+    // chance here and a speed there, and only the field that names it knows which.
     FieldHandle& range(double lo, double hi) {
       FieldInfo& f = t_.fields[i_];
-      if (!numeric_ || !(lo <= hi))
-        throw std::logic_error(t_.name + "." + f.name + ": a range needs a number field and lo <= hi");
-      f.type = new RangedFieldType(*f.type, lo, hi);  // lives for the whole run, like the registry
+      const FieldType* ranged = lo <= hi ? withRange(*f.type, lo, hi, numeric_) : nullptr;
+      if (!ranged)
+        throw std::logic_error(t_.name + "." + f.name + ": a range needs a number field or a name, and lo <= hi");
+      f.type = ranged;
+      return *this;
+    }
+    // This field is what an object of the type is worth to the fields that name it.
+    FieldHandle& asValue() {
+      t_.fields[i_].isValue = true;
       return *this;
     }
 
@@ -132,9 +149,7 @@ class TypeBuilder {
     f.type = &FieldTypeOf<F>::get();
     f.address = [member](void* o) -> void* { return &(reflectCast<C>(o)->*member); };
     t_.fields.push_back(std::move(f));
-    return FieldHandle(t_, t_.fields.size() - 1,
-                       (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || std::is_same_v<F, Vec2> ||
-                           std::is_same_v<F, Vec3>);
+    return FieldHandle(t_, t_.fields.size() - 1, kNumeric<F>);
   }
 
   TypeBuilder& method(const char* name, void (C::*fn)()) {

@@ -35,6 +35,13 @@ const MethodInfo* TypeInfo::findMethod(std::string_view n, ArgKind arg) const {
   return nullptr;
 }
 
+const FieldInfo* TypeInfo::valueField() const {
+  for (auto* t = this; t; t = t->base)
+    for (auto& f : t->fields)
+      if (f.isValue) return &f;
+  return nullptr;
+}
+
 std::vector<const FieldInfo*> TypeInfo::allFields() const {
   std::vector<const TypeInfo*> chain;
   for (auto* t = this; t; t = t->base) chain.push_back(t);

@@ -27,6 +27,9 @@ struct FieldInfo {
   std::function<void*(void*)> address;  // object -> field
   bool required = false;
   bool nonEmpty = false;  // a list that must hold at least one entry
+  // What an object of the type is worth to a field that names it: a range that field declares
+  // holds this field to it.
+  bool isValue = false;
 };
 
 struct MethodInfo {
@@ -67,6 +70,8 @@ struct TypeInfo {
   const MethodInfo* findMethod(std::string_view n, ArgKind arg) const;
   // All fields, base fields first, in declaration order.
   std::vector<const FieldInfo*> allFields() const;
+  // The field marked as the type's value (see FieldInfo::isValue); null when it has none.
+  const FieldInfo* valueField() const;
 };
 
 class TypeRegistry {

@@ -15,7 +15,7 @@ SW_REGISTER(Camera, Behaviour) {
   t.field("farClip", &Camera::farClip).range(0, ranges::kExtent);
   t.field("orthographic", &Camera::orthographic);
   t.field("orthographicSize", &Camera::orthographicSize).range(0, ranges::kExtent);
-  t.field("backgroundColor", &Camera::backgroundColor);
+  t.field("backgroundColor", &Camera::backgroundColor).range(0, 1);
   t.field("depth", &Camera::depth).range(-ranges::kCount, ranges::kCount);
   t.field("fitCenter", &Camera::fitCenter).range(-ranges::kExtent, ranges::kExtent);
   t.field("fitSize", &Camera::fitSize).range(-ranges::kExtent, ranges::kExtent);

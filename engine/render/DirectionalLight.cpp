@@ -6,9 +6,9 @@
 namespace sw {
 
 SW_REGISTER(DirectionalLight, Behaviour) {
-  t.field("color", &DirectionalLight::color);
+  t.field("color", &DirectionalLight::color).range(0, 1);
   t.field("intensity", &DirectionalLight::intensity).range(0, ranges::kScale);
-  t.field("ambientColor", &DirectionalLight::ambientColor);
+  t.field("ambientColor", &DirectionalLight::ambientColor).range(0, 1);
 }
 
 DirectionalLight* DirectionalLight::main(World& w) {

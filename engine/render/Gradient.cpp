@@ -6,7 +6,7 @@ namespace sw {
 
 SW_REGISTER_RECORD(GradientKey, GradientKey, "GradientKey") {
   t.field("time", &GradientKey::time).range(0, 1);
-  t.field("color", &GradientKey::color);
+  t.field("color", &GradientKey::color).range(0, 1);
 }
 
 SW_REGISTER_RECORD(Gradient, Gradient, "Gradient") { t.field("keys", &Gradient::keys); }

@@ -4,9 +4,9 @@
 namespace sw {
 
 SW_REGISTER(LineDrawer, Behaviour) {
-  t.field("positions", &LineDrawer::positions);
+  t.field("positions", &LineDrawer::positions).range(-ranges::kExtent, ranges::kExtent);
   t.field("width", &LineDrawer::width).range(0, ranges::kExtent);
-  t.field("color", &LineDrawer::color);
+  t.field("color", &LineDrawer::color).range(0, 1);
   t.field("worldSpace", &LineDrawer::worldSpace);
   t.field("loop", &LineDrawer::loop);
 }

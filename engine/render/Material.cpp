@@ -6,11 +6,11 @@
 namespace sw {
 
 SW_REGISTER(Material, Asset) {
-  t.field("color", &Material::color);
-  t.field("emissionColor", &Material::emissionColor);
+  t.field("color", &Material::color).range(0, 1);
+  t.field("emissionColor", &Material::emissionColor).range(0, 1);
   t.field("keywords", &Material::keywords);
   t.field("pattern", &Material::pattern);
-  t.field("patternColor", &Material::patternColor);
+  t.field("patternColor", &Material::patternColor).range(0, 1);
   t.field("patternScale", &Material::patternScale).range(0, ranges::kScale);
   t.field("textureOffset", &Material::textureOffset).range(-ranges::kExtent, ranges::kExtent);
 }

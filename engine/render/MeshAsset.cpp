@@ -11,7 +11,7 @@ SW_REGISTER_RECORD(MeshPart, MeshPart, "MeshPart") {
   t.field("position", &MeshPart::position).range(-ranges::kExtent, ranges::kExtent);
   t.field("rotation", &MeshPart::rotation);
   t.field("scale", &MeshPart::scale).range(-ranges::kScale, ranges::kScale);
-  t.field("color", &MeshPart::color);
+  t.field("color", &MeshPart::color).range(0, 1);
 }
 
 SW_REGISTER(MeshAsset, Asset) {

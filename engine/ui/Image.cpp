@@ -11,7 +11,7 @@
 namespace sw {
 
 SW_REGISTER(Image, Behaviour) {
-  t.field("color", &Image::color);
+  t.field("color", &Image::color).range(0, 1);
   t.field("sprite", &Image::sprite);
   t.field("fill", &Image::fill);
   t.field("fillAmount", &Image::fillAmount).range(0, 1);

@@ -10,7 +10,7 @@ namespace sw {
 
 SW_REGISTER(TextLabel, Behaviour) {
   t.field("text", &TextLabel::text);
-  t.field("color", &TextLabel::color);
+  t.field("color", &TextLabel::color).range(0, 1);
   t.field("fontSize", &TextLabel::fontSize).range(0, ranges::kExtent);
   t.field("alignment", &TextLabel::alignment);
   t.field("worldSpace", &TextLabel::worldSpace);

@@ -41,8 +41,8 @@ class UIControl : public Behaviour {
   template <class B>
   static void reflectControl(B& t) {
     t.field("interactable", &UIControl::interactable_);
-    t.field("pressedTint", &UIControl::pressedTint);
-    t.field("disabledTint", &UIControl::disabledTint);
+    t.field("pressedTint", &UIControl::pressedTint).range(0, 1);
+    t.field("disabledTint", &UIControl::disabledTint).range(0, 1);
     t.method("SetInteractable", &UIControl::setInteractable);
   }
 

@@ -28,7 +28,7 @@ nlohmann::ordered_json FloatVariable::report() const {
   return {{"Value", reportNumber(Value)}, {"RuntimeValue", reportNumber(RuntimeValue)}};
 }
 SW_REGISTER(FloatVariable, Asset) {
-  t.field("Value", &FloatVariable::Value).range(-ranges::kAmount, ranges::kAmount);
+  t.field("Value", &FloatVariable::Value).range(-ranges::kAmount, ranges::kAmount).asValue();
   t.field("RuntimeValue", &FloatVariable::RuntimeValue).range(-ranges::kAmount, ranges::kAmount);
 }
 
@@ -36,7 +36,7 @@ nlohmann::ordered_json IntVariable::report() const {
   return {{"Value", Value}, {"RuntimeValue", RuntimeValue}};
 }
 SW_REGISTER(IntVariable, Asset) {
-  t.field("Value", &IntVariable::Value).range(-ranges::kAmount, ranges::kAmount);
+  t.field("Value", &IntVariable::Value).range(-ranges::kAmount, ranges::kAmount).asValue();
   t.field("RuntimeValue", &IntVariable::RuntimeValue).range(-ranges::kAmount, ranges::kAmount);
 }
 
@@ -69,7 +69,9 @@ SW_REGISTER(StringVariable, Asset) {
 }
 
 nlohmann::ordered_json IntVariableNoRuntime::report() const { return Value; }
-SW_REGISTER(IntVariableNoRuntime, Asset) { t.field("Value", &IntVariableNoRuntime::Value).range(-ranges::kAmount, ranges::kAmount); }
+SW_REGISTER(IntVariableNoRuntime, Asset) {
+  t.field("Value", &IntVariableNoRuntime::Value).range(-ranges::kAmount, ranges::kAmount).asValue();
+}
 nlohmann::ordered_json BoolVariableNoRuntime::report() const { return Value; }
 SW_REGISTER(BoolVariableNoRuntime, Asset) { t.field("Value", &BoolVariableNoRuntime::Value); }
 nlohmann::ordered_json LayerMaskVariable::report() const { return Value.bits; }

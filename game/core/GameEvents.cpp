@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "game/core/BoolVariable.h"
@@ -91,9 +92,9 @@ void ResetSO::onEnable() {
 }
 
 SW_REGISTER(ResetSO, Behaviour) {
-  t.field("ActiveEnemies", &ResetSO::ActiveEnemies);
-  t.field("nextWave", &ResetSO::nextWave);
-  t.field("playerInGameCurrency", &ResetSO::playerInGameCurrency);
+  t.field("ActiveEnemies", &ResetSO::ActiveEnemies).range(0, ranges::kCount);
+  t.field("nextWave", &ResetSO::nextWave).range(0, ranges::kCount);
+  t.field("playerInGameCurrency", &ResetSO::playerInGameCurrency).range(0, ranges::kAmount);
   t.field("isPlayerInvincible", &ResetSO::isPlayerInvincible);
   t.field("UpdateCurrency", &ResetSO::UpdateCurrency);
 }

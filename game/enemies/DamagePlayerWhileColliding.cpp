@@ -71,7 +71,7 @@ void DamagePlayerWhileColliding::FloatingTxt(float damage, const Transform& tran
 SW_REGISTER(DamagePlayerWhileColliding, Behaviour) {
   t.field("_CollidingDamageEveryX", &DamagePlayerWhileColliding::_CollidingDamageEveryX).range(0, ranges::kDuration);
   t.field("_damage", &DamagePlayerWhileColliding::_damage).range(0, ranges::kAmount);
-  t.field("playersCurrentHealth", &DamagePlayerWhileColliding::playersCurrentHealth).required();
+  t.field("playersCurrentHealth", &DamagePlayerWhileColliding::playersCurrentHealth).range(0, ranges::kAmount).required();
   t.field("PlayerHealthDecreasedEvent", &DamagePlayerWhileColliding::PlayerHealthDecreasedEvent);
   t.field("isPlayerInvincible", &DamagePlayerWhileColliding::isPlayerInvincible).required();
 }

@@ -138,7 +138,7 @@ SW_REGISTER(EnemyHealthManager, Behaviour) {
   t.field("MyMaxHealth", &EnemyHealthManager::MyMaxHealth).range(0, ranges::kAmount);
   t.field("IHaveAHealthBar", &EnemyHealthManager::IHaveAHealthBar);
   t.field("healthBar", &EnemyHealthManager::healthBar);
-  t.field("numberOfActiveEnemies", &EnemyHealthManager::numberOfActiveEnemies);
+  t.field("numberOfActiveEnemies", &EnemyHealthManager::numberOfActiveEnemies).range(0, ranges::kCount);
   t.field("currencyObject", &EnemyHealthManager::currencyObject);
   t.field("currencySpawn", &EnemyHealthManager::currencySpawn);
   t.field("deathParticle", &EnemyHealthManager::deathParticle);

@@ -157,7 +157,7 @@ SW_REGISTER(EnemyMove, Behaviour) {
   t.field("MyMoveSpeed", &EnemyMove::MyMoveSpeed).range(0, ranges::kSpeed);
   t.field("LookTowardsSpeed", &EnemyMove::LookTowardsSpeed).range(0, ranges::kSpeed);
   t.field("slowEffect", &EnemyMove::slowEffect);
-  t.field("EnemyDetectionRange", &EnemyMove::EnemyDetectionRange);
+  t.field("EnemyDetectionRange", &EnemyMove::EnemyDetectionRange).range(0, ranges::kExtent);
   t.field("playerAggroTime", &EnemyMove::playerAggroTime).range(0, ranges::kDuration);
   t.field("towerAggroTime", &EnemyMove::towerAggroTime).range(0, ranges::kDuration);
   t.field("anim", &EnemyMove::anim);

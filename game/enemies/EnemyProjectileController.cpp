@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyProjectileController.h"
 
 #include "engine/content/ContentFieldTypes.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatVariable.h"
@@ -47,7 +48,7 @@ SW_REGISTER(EnemyProjectileController, Behaviour) {
   t.field("_speed", &EnemyProjectileController::_speed).range(0, 500);
   t.field("_bulletLife", &EnemyProjectileController::_bulletLife).range(0, 60);
   t.field("_damage", &EnemyProjectileController::_damage).range(0, 10000);
-  t.field("PlayerCurrentHp", &EnemyProjectileController::PlayerCurrentHp).required();
+  t.field("PlayerCurrentHp", &EnemyProjectileController::PlayerCurrentHp).range(0, ranges::kAmount).required();
   t.field("UpdatePlayerHealthEvent", &EnemyProjectileController::UpdatePlayerHealthEvent);
   t.method("SetUnActive", &EnemyProjectileController::SetUnActive);
 }

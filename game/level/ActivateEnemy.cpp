@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
@@ -29,7 +30,7 @@ SW_REGISTER(ActivateEnemy, Behaviour) {
   t.field("EnemyToSetActive", &ActivateEnemy::EnemyToSetActive).required();
   t.field("ParticleToSetUnActive", &ActivateEnemy::ParticleToSetUnActive);
   t.field("timeUntilSpawn", &ActivateEnemy::timeUntilSpawn).range(0, 3600);
-  t.field("NumberOfActiveEnemies", &ActivateEnemy::NumberOfActiveEnemies).required();
+  t.field("NumberOfActiveEnemies", &ActivateEnemy::NumberOfActiveEnemies).range(0, ranges::kCount).required();
 }
 
 }  // namespace sw

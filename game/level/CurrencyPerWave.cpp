@@ -31,9 +31,9 @@ SW_REGISTER_RECORD(CurrencyPerWave::Wave, CurrencyPerWave_Wave, "CurrencyPerWave
 }
 
 SW_REGISTER(CurrencyPerWave, Behaviour) {
-  t.field("nextWaveNum", &CurrencyPerWave::nextWaveNum).required();
+  t.field("nextWaveNum", &CurrencyPerWave::nextWaveNum).range(0, ranges::kCount).required();
   t.field("wave", &CurrencyPerWave::wave);
-  t.field("PlayerInGameCurrency", &CurrencyPerWave::PlayerInGameCurrency).required();
+  t.field("PlayerInGameCurrency", &CurrencyPerWave::PlayerInGameCurrency).range(0, ranges::kAmount).required();
   t.field("UpdateCurrencyTextEvent", &CurrencyPerWave::UpdateCurrencyTextEvent);
   t.method("AddCurrency", &CurrencyPerWave::AddCurrency);
 }

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
@@ -103,7 +104,7 @@ Routine FogManager::DespawnFog(Ref<GameObject> fogName) {
 }
 
 SW_REGISTER(FogManager, Behaviour) {
-  t.field("nextWaveNum", &FogManager::nextWaveNum).required();
+  t.field("nextWaveNum", &FogManager::nextWaveNum).range(0, ranges::kCount).required();
   for (int i = 0; i < FogManager::kAreas; ++i) {
     const std::string n = std::to_string(i + 1);
     t.field(("fog" + n).c_str(), kFog[i]);

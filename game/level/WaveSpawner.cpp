@@ -136,8 +136,8 @@ SW_REGISTER_RECORD(WaveSpawner::Wave, WaveSpawner_Wave, "WaveSpawner.Wave") {
 
 SW_REGISTER(WaveSpawner, Behaviour) {
   t.field("waves", &WaveSpawner::waves).nonEmpty();
-  t.field("nextWaveNum", &WaveSpawner::nextWaveNum).required();
-  t.field("NumberOfActiveEnemies", &WaveSpawner::NumberOfActiveEnemies).required();
+  t.field("nextWaveNum", &WaveSpawner::nextWaveNum).range(0, ranges::kCount).required();
+  t.field("NumberOfActiveEnemies", &WaveSpawner::NumberOfActiveEnemies).range(0, ranges::kCount).required();
   t.field("timeBeforeFirstWave", &WaveSpawner::timeBeforeFirstWave).range(0, ranges::kDuration);
   t.field("timeBetweenWaves", &WaveSpawner::timeBetweenWaves).range(0, ranges::kDuration);
   t.field("searchCountdown", &WaveSpawner::searchCountdown).range(0, ranges::kDuration);

@@ -7,6 +7,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "game/core/BoolVariableList.h"
@@ -118,7 +119,7 @@ SW_REGISTER(GameSaveManager, Behaviour) {
   t.field("levelNeededUnlockedFor4Souls", &GameSaveManager::levelNeededUnlockedFor4Souls).range(1, 1000);
   t.field("levelNeededUnlockedFor6Souls", &GameSaveManager::levelNeededUnlockedFor6Souls).range(1, 1000);
   t.field("levelNeededUnlockedFor8Souls", &GameSaveManager::levelNeededUnlockedFor8Souls).range(1, 1000);
-  t.field("playerCurrency", &GameSaveManager::playerCurrency).required();
+  t.field("playerCurrency", &GameSaveManager::playerCurrency).range(0, ranges::kAmount).required();
   t.field("startingSouls", &GameSaveManager::startingSouls).range(0, 100000);
   t.field("startingSoulsAtFirstStep", &GameSaveManager::startingSoulsAtFirstStep).range(0, 100000);
   t.field("startingSoulsAtSecondStep", &GameSaveManager::startingSoulsAtSecondStep).range(0, 100000);

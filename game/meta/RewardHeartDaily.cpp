@@ -6,6 +6,7 @@
 #include "engine/app/WallClock.h"
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "game/core/IntVariable.h"
@@ -41,6 +42,6 @@ void RewardHeartDaily::onStart() {
   prefs.setString("dateLastHeartGiven", now.toString());
 }
 
-SW_REGISTER(RewardHeartDaily, Behaviour) { t.field("hearts", &RewardHeartDaily::hearts).required(); }
+SW_REGISTER(RewardHeartDaily, Behaviour) { t.field("hearts", &RewardHeartDaily::hearts).range(0, ranges::kCount).required(); }
 
 }  // namespace sw

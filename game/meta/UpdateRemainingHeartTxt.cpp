@@ -1,6 +1,7 @@
 #include "game/meta/UpdateRemainingHeartTxt.h"
 
 #include "engine/content/ContentFieldTypes.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
@@ -19,7 +20,7 @@ void UpdateRemainingHeartTxt::onEnable() {
 
 SW_REGISTER(UpdateRemainingHeartTxt, Behaviour) {
   t.field("heartText", &UpdateRemainingHeartTxt::heartText).required();
-  t.field("hearts", &UpdateRemainingHeartTxt::hearts).required();
+  t.field("hearts", &UpdateRemainingHeartTxt::hearts).range(0, ranges::kCount).required();
 }
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/Image.h"
@@ -26,8 +27,8 @@ SW_REGISTER(ExpBar, Behaviour) {
   t.field("slider", &ExpBar::slider).required();
   t.field("gradient", &ExpBar::gradient);
   t.field("fill", &ExpBar::fill);
-  t.field("MyCurrentExp", &ExpBar::MyCurrentExp).required();
-  t.field("MyMaxExp", &ExpBar::MyMaxExp).required();
+  t.field("MyCurrentExp", &ExpBar::MyCurrentExp).range(0, ranges::kAmount).required();
+  t.field("MyMaxExp", &ExpBar::MyMaxExp).range(1, ranges::kAmount).required();
   t.method("UpdateExpBar", &ExpBar::UpdateExpBar);
 }
 

@@ -28,7 +28,7 @@ void HealthPickup::FloatingTxt(float damage, const Transform& transformToSpawnTx
 
 SW_REGISTER(HealthPickup, Behaviour) {
   t.field("_damage", &HealthPickup::_damage).range(0, ranges::kAmount);
-  t.field("playersCurrentHealth", &HealthPickup::playersCurrentHealth).required();
+  t.field("playersCurrentHealth", &HealthPickup::playersCurrentHealth).range(0, ranges::kAmount).required();
   t.field("PlayerHealthIncreasedEvent", &HealthPickup::PlayerHealthIncreasedEvent);
 }
 

@@ -1,6 +1,7 @@
 #include "game/player/PickUpCurrency.h"
 
 #include "engine/content/ContentFieldTypes.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
@@ -16,8 +17,8 @@ void PickUpCurrency::onTriggerEnter(Collider& other) {
 
 SW_REGISTER(PickUpCurrency, Behaviour) {
   t.field("TagOfObjectsAbleToPickMeUp", &PickUpCurrency::TagOfObjectsAbleToPickMeUp).required();
-  t.field("PlayerInGameCurrency", &PickUpCurrency::PlayerInGameCurrency).required();
-  t.field("CurrencyPickUpValue", &PickUpCurrency::CurrencyPickUpValue).required();
+  t.field("PlayerInGameCurrency", &PickUpCurrency::PlayerInGameCurrency).range(0, ranges::kAmount).required();
+  t.field("CurrencyPickUpValue", &PickUpCurrency::CurrencyPickUpValue).range(0, ranges::kAmount).required();
   t.field("UpdateCurrencyTextEvent", &PickUpCurrency::UpdateCurrencyTextEvent);
 }
 

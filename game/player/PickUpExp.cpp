@@ -1,6 +1,7 @@
 #include "game/player/PickUpExp.h"
 
 #include "engine/content/ContentFieldTypes.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
@@ -15,8 +16,8 @@ void PickUpExp::onTriggerEnter(Collider& other) {
 
 SW_REGISTER(PickUpExp, Behaviour) {
   t.field("TagOfObjectsAbleToPickMeUp", &PickUpExp::TagOfObjectsAbleToPickMeUp).required();
-  t.field("PlayerInGameExp", &PickUpExp::PlayerInGameExp).required();
-  t.field("ExpWorth", &PickUpExp::ExpWorth).required();
+  t.field("PlayerInGameExp", &PickUpExp::PlayerInGameExp).range(0, ranges::kAmount).required();
+  t.field("ExpWorth", &PickUpExp::ExpWorth).range(0, ranges::kAmount).required();
   t.field("UpdateExpBar", &PickUpExp::UpdateExpBar);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatVariable.h"
@@ -47,10 +48,10 @@ void PlayerExpManager::LevelPlayerUp() {
 }
 
 SW_REGISTER(PlayerExpManager, Behaviour) {
-  t.field("_playerExpNeededToLvl", &PlayerExpManager::_playerExpNeededToLvl).nonEmpty();
-  t.field("currentExp", &PlayerExpManager::currentExp).required();
-  t.field("MaxExp", &PlayerExpManager::MaxExp).required();
-  t.field("_playerLvl", &PlayerExpManager::_playerLvl).required();
+  t.field("_playerExpNeededToLvl", &PlayerExpManager::_playerExpNeededToLvl).range(1, ranges::kAmount).nonEmpty();
+  t.field("currentExp", &PlayerExpManager::currentExp).range(0, ranges::kAmount).required();
+  t.field("MaxExp", &PlayerExpManager::MaxExp).range(1, ranges::kAmount).required();
+  t.field("_playerLvl", &PlayerExpManager::_playerLvl).range(0, ranges::kCount).required();
   t.field("PlayerLeveldUp", &PlayerExpManager::PlayerLeveldUp);
   t.field("ExpIncreased", &PlayerExpManager::ExpIncreased);
   t.method("LevelPlayerUp", &PlayerExpManager::LevelPlayerUp);

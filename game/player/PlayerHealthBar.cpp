@@ -42,8 +42,8 @@ SW_REGISTER(PlayerHealthBar, Behaviour) {
   t.field("slider", &PlayerHealthBar::slider).required();
   t.field("gradient", &PlayerHealthBar::gradient);
   t.field("fill", &PlayerHealthBar::fill);
-  t.field("MyCurrentHealth", &PlayerHealthBar::MyCurrentHealth).required();
-  t.field("MyMaxHealth", &PlayerHealthBar::MyMaxHealth).required();
+  t.field("MyCurrentHealth", &PlayerHealthBar::MyCurrentHealth).range(0, ranges::kAmount).required();
+  t.field("MyMaxHealth", &PlayerHealthBar::MyMaxHealth).range(1, ranges::kAmount).required();
   t.field("_healthTxt", &PlayerHealthBar::_healthTxt);
   t.method("UpdateHealthBar", &PlayerHealthBar::UpdateHealthBar);
   t.method("HealthBarVFX", &PlayerHealthBar::HealthBarVFX);

@@ -79,8 +79,8 @@ Routine PlayerHealthManager::Invincible() {
 }
 
 SW_REGISTER(PlayerHealthManager, Behaviour) {
-  t.field("maxHealth", &PlayerHealthManager::maxHealth).required();
-  t.field("currentHealth", &PlayerHealthManager::currentHealth).required();
+  t.field("maxHealth", &PlayerHealthManager::maxHealth).range(1, ranges::kAmount).required();
+  t.field("currentHealth", &PlayerHealthManager::currentHealth).range(0, ranges::kAmount).required();
   t.field("_healthTxt", &PlayerHealthManager::_healthTxt);
   t.field("PlayerDeath", &PlayerHealthManager::PlayerDeath).required();
   t.field("modelGeo", &PlayerHealthManager::modelGeo);

@@ -123,7 +123,7 @@ void PlayerMove::onPhysicsStep() {
 }
 
 SW_REGISTER(PlayerMove, Behaviour) {
-  t.field("_moveSpeed", &PlayerMove::_moveSpeed).required();
+  t.field("_moveSpeed", &PlayerMove::_moveSpeed).range(0, ranges::kSpeed).required();
   t.field("controller", &PlayerMove::controller).required();
   t.field("towerLayer", &PlayerMove::towerLayer);
   t.field("beamRange", &PlayerMove::beamRange).range(0, ranges::kExtent);

@@ -55,14 +55,14 @@ void PlayerProjectileController::SetUnActive() {
 }
 
 SW_REGISTER(PlayerProjectileController, Behaviour) {
-  t.field("_bulletLife", &PlayerProjectileController::_bulletLife).required();
-  t.field("_bulletDamage", &PlayerProjectileController::_bulletDamage).required();
-  t.field("_bulletSpeed", &PlayerProjectileController::_bulletSpeed).required();
-  t.field("_critChance", &PlayerProjectileController::_critChance).required();
-  t.field("_critDamage", &PlayerProjectileController::_critDamage).required();
+  t.field("_bulletLife", &PlayerProjectileController::_bulletLife).range(0, 60).required();
+  t.field("_bulletDamage", &PlayerProjectileController::_bulletDamage).range(0, ranges::kAmount).required();
+  t.field("_bulletSpeed", &PlayerProjectileController::_bulletSpeed).range(0, ranges::kSpeed).required();
+  t.field("_critChance", &PlayerProjectileController::_critChance).range(0, 1).required();
+  t.field("_critDamage", &PlayerProjectileController::_critDamage).range(0, 1000).required();
   t.field("floatingDmg", &PlayerProjectileController::floatingDmg).required();
-  t.field("_critDamageColor", &PlayerProjectileController::_critDamageColor);
-  t.field("_normDmgColor", &PlayerProjectileController::_normDmgColor);
+  t.field("_critDamageColor", &PlayerProjectileController::_critDamageColor).range(0, 1);
+  t.field("_normDmgColor", &PlayerProjectileController::_normDmgColor).range(0, 1);
   t.method("SetUnActive", &PlayerProjectileController::SetUnActive);
 }
 

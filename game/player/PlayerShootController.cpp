@@ -31,7 +31,7 @@ void PlayerShootController::onUpdate() {
 SW_REGISTER(PlayerShootController, Behaviour) {
   t.field("_firePoint", &PlayerShootController::_firePoint).required();
   t.field("_shooting", &PlayerShootController::_shooting).required();
-  t.field("_playerFireRate", &PlayerShootController::_playerFireRate).required();
+  t.field("_playerFireRate", &PlayerShootController::_playerFireRate).range(0.01, 60).required();
 }
 
 }  // namespace sw

@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
@@ -49,7 +50,7 @@ void ReviveButton::RevivePlayer() {
 
 SW_REGISTER(ReviveButton, Behaviour) {
   t.field("defeatScreen", &ReviveButton::defeatScreen).required();
-  t.field("hearts", &ReviveButton::hearts).required();
+  t.field("hearts", &ReviveButton::hearts).range(0, ranges::kCount).required();
   t.field("playerDead", &ReviveButton::playerDead).required();
   t.field("stateManager", &ReviveButton::stateManager).required();
   t.field("joystick", &ReviveButton::joystick);

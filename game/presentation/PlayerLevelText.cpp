@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldRanges.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/TextLabel.h"
@@ -19,7 +20,7 @@ void PlayerLevelText::UpdateText() {
 
 SW_REGISTER(PlayerLevelText, Behaviour) {
   t.field("TextToUpdate", &PlayerLevelText::TextToUpdate).required();
-  t.field("PlayerLevel", &PlayerLevelText::PlayerLevel).required();
+  t.field("PlayerLevel", &PlayerLevelText::PlayerLevel).range(0, ranges::kCount).required();
   t.field("prefix", &PlayerLevelText::prefix);
   t.field("firstShownAs", &PlayerLevelText::firstShownAs).range(0, 1);
   t.method("UpdateText", &PlayerLevelText::UpdateText);

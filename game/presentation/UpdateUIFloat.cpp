@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/reflect/FieldRanges.h"
 #include "game/core/FloatVariable.h"
 #include "game/presentation/PlayerNumber.h"
 
@@ -26,7 +27,7 @@ void UpdateUIFloat::UpdateText(FloatVariable* floatVariable) {
 
 SW_REGISTER(UpdateUIFloat, Behaviour) {
   t.field("TextToUpdate", &UpdateUIFloat::TextToUpdate).required();
-  t.field("FloatNeedingUpdated", &UpdateUIFloat::FloatNeedingUpdated).required();
+  t.field("FloatNeedingUpdated", &UpdateUIFloat::FloatNeedingUpdated).range(-ranges::kAmount, ranges::kAmount).required();
   t.method("UpdateText", &UpdateUIFloat::UpdateText);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/reflect/FieldRanges.h"
 #include "game/audio/SFXAudioManager.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
@@ -125,12 +126,12 @@ void BuyTowerButton::BuyTower(const ObjectTemplate* tower) {
 }
 
 SW_REGISTER(BuyTowerButton, Behaviour) {
-  t.field("PlayerInGameCurrency", &BuyTowerButton::PlayerInGameCurrency).required();
+  t.field("PlayerInGameCurrency", &BuyTowerButton::PlayerInGameCurrency).range(0, ranges::kAmount).required();
   t.field("ButtonText", &BuyTowerButton::ButtonText);
   t.field("TagOfObjectPurchasingTower", &BuyTowerButton::TagOfObjectPurchasingTower).required();
   t.field("UpdateCurrency", &BuyTowerButton::UpdateCurrency);
   t.field("notBuildable", &BuyTowerButton::notBuildable);
-  t.field("myTowerCost", &BuyTowerButton::myTowerCost).required();
+  t.field("myTowerCost", &BuyTowerButton::myTowerCost).range(0, ranges::kAmount).required();
   t.method("BuyTower", &BuyTowerButton::BuyTower);
 }
 

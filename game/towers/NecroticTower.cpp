@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameEvent.h"
 #include "game/enemies/EnemyHealthManager.h"
@@ -30,8 +31,8 @@ void NecroticTower::MyCollisions() {
 }
 
 SW_REGISTER(NecroticTower, TowersDefault) {
-  t.field("PlayerCurrentHealth", &NecroticTower::PlayerCurrentHealth);
-  t.field("PlayerMaxHealth", &NecroticTower::PlayerMaxHealth);
+  t.field("PlayerCurrentHealth", &NecroticTower::PlayerCurrentHealth).range(0, ranges::kAmount);
+  t.field("PlayerMaxHealth", &NecroticTower::PlayerMaxHealth).range(1, ranges::kAmount);
   t.field("IncreasePlayerHealthEvent", &NecroticTower::IncreasePlayerHealthEvent);
   t.field("percentOfDamageToHeal", &NecroticTower::percentOfDamageToHeal).range(0, 1);
 }

@@ -108,8 +108,8 @@ SW_REGISTER(TowerHealth, Behaviour) {
   t.field("IHaveAHealthBar", &TowerHealth::IHaveAHealthBar);
   t.field("deathParticle", &TowerHealth::deathParticle);
   t.field("healthPickup", &TowerHealth::healthPickup);
-  t.field("myTowerCost", &TowerHealth::myTowerCost).required();
-  t.field("inGameCurrency", &TowerHealth::inGameCurrency).required();
+  t.field("myTowerCost", &TowerHealth::myTowerCost).range(0, ranges::kAmount).required();
+  t.field("inGameCurrency", &TowerHealth::inGameCurrency).range(0, ranges::kAmount).required();
   t.method("Death", &TowerHealth::Death);
   t.method("SpawnHealthPickup", &TowerHealth::SpawnHealthPickup);
 }

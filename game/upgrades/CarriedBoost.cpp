@@ -3,6 +3,7 @@
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
+#include "engine/reflect/FieldRanges.h"
 #include "game/core/FloatVariable.h"
 #include "game/upgrades/PowerupSlotManager.h"
 
@@ -45,7 +46,7 @@ void CarriedBoost::Restore() {
 }
 
 SW_REGISTER(CarriedBoost, Behaviour) {
-  t.field("stat", &CarriedBoost::stat).required();
+  t.field("stat", &CarriedBoost::stat).range(-ranges::kAmount, ranges::kAmount).required();
   t.field("multiplier", &CarriedBoost::multiplier).range(0.05, 20);
 }
 

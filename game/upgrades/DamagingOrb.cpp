@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneFieldTypes.h"
 #include "engine/scene/World.h"
+#include "engine/reflect/FieldRanges.h"
 #include "game/core/FloatVariable.h"
 #include "game/enemies/EnemyHealthManager.h"
 #include "game/presentation/FloatingText.h"
@@ -74,11 +75,11 @@ void DamagingOrb::FloatingTxt(float damage, const Transform& transformToSpawnTxt
 }
 
 SW_REGISTER(DamagingOrb, Behaviour) {
-  t.field("_critChance", &DamagingOrb::_critChance).required();
-  t.field("_critDamage", &DamagingOrb::_critDamage).required();
-  t.field("_orbDamage", &DamagingOrb::_orbDamage).required();
-  t.field("_critDamageColor", &DamagingOrb::_critDamageColor);
-  t.field("_normDmgColor", &DamagingOrb::_normDmgColor);
+  t.field("_critChance", &DamagingOrb::_critChance).range(0, 1).required();
+  t.field("_critDamage", &DamagingOrb::_critDamage).range(0, 1000).required();
+  t.field("_orbDamage", &DamagingOrb::_orbDamage).range(0, ranges::kAmount).required();
+  t.field("_critDamageColor", &DamagingOrb::_critDamageColor).range(0, 1);
+  t.field("_normDmgColor", &DamagingOrb::_normDmgColor).range(0, 1);
   t.field("floatingDmg", &DamagingOrb::floatingDmg).required();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/FieldRanges.h"
 #include "game/core/FloatVariable.h"
 
 namespace sw {
@@ -19,7 +20,7 @@ void StatBoost::Apply() {
 }
 
 SW_REGISTER(StatBoost, Behaviour) {
-  t.field("target", &StatBoost::target).required();
+  t.field("target", &StatBoost::target).range(-ranges::kAmount, ranges::kAmount).required();
   t.field("kind", &StatBoost::kind);
   t.field("amount", &StatBoost::amount).range(-1000, 1000);
   t.field("lowest", &StatBoost::lowest).range(-1000000, 1000000);

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentFieldTypes.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/FieldRanges.h"
 #include "game/core/FloatVariable.h"
 
 namespace sw {
@@ -11,6 +12,6 @@ void StatReset::onEnable() {
     if (s) s->RuntimeValue = s->Value;
 }
 
-SW_REGISTER(StatReset, Behaviour) { t.field("stats", &StatReset::stats).nonEmpty(); }
+SW_REGISTER(StatReset, Behaviour) { t.field("stats", &StatReset::stats).range(-ranges::kAmount, ranges::kAmount).nonEmpty(); }
 
 }  // namespace sw

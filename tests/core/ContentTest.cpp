@@ -97,8 +97,8 @@ TEST(ContentTest, BadDataIsReportedWithFileObjectAndField) {
        "text \"three\""},
       {"scenes/Bad.json",
        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 1000.5}]}]})",
-       "content/scenes/Bad.json: object \"A\": component Probe, field \"number\": 1000.5 is outside the "
-       "range -1000 to 1000"},
+       "content/scenes/Bad.json: object \"A\": component Probe, field \"number\": 1,000.5 is outside the "
+       "range -1,000 to 1,000"},
       {"scenes/Bad.json",
        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "Ghost"}]}]})",
        "content/scenes/Bad.json: object \"A\": component Probe, field \"other\": no object at path "

@@ -132,7 +132,7 @@ TEST(FloatingTextCapTest, ACapOutsideItsRangeIsBadData) {
   } catch (const LoadError& e) {
     EXPECT_EQ(std::string(e.what()),
               "content/templates/FloatingTxt.json: object \"FloatingTxt\": component FloatingTextLimit, field "
-              "\"MaxShown\": 0 is outside the range 1 to 10000");
+              "\"MaxShown\": 0 is outside the range 1 to 10,000");
   }
 }
 
