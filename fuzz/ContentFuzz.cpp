@@ -1,25 +1,36 @@
-// The content loader on a content folder that is the shipped one with one file replaced or added:
-// the input is that file's path in the folder, a line break, and its text. A bad file must come
-// out as a LoadError; a scene that loads is built and run for a few frames.
+// The content loader on one changed file: the input is the file's path in the content folder, a
+// line break, and its text. It loads together with what it names from the shipped content. A bad
+// file must come out as a LoadError; content that loads goes through `check` and runs a few
+// frames of its scene (a stage with the changed templates, or the changed scene).
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "engine/content/Content.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
+#include "fuzz/ContentStage.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/headless/TowerVolumeCheck.h"
+#include "platform/headless/ContentCheck.h"
 
 namespace {
 
-const std::map<std::string, std::string>& shipped() {
-  static const auto files = [] {
+constexpr int kFrames = 3;
+
+std::map<std::string, std::string> shippedJson(const std::string& sourceDir) {
+  auto all = sw::fuzz::readTree(sourceDir + "/content");
+  std::erase_if(all, [](auto& f) { return !f.first.ends_with(".json"); });
+  return all;
+}
+
+const sw::fuzz::ContentStage& stage() {
+  static const sw::fuzz::ContentStage s = [] {
     sw::fuzz::silenceLog();
-    auto all = sw::fuzz::readTree(SW_SOURCE_DIR "/content");
-    std::erase_if(all, [](auto& f) { return !f.first.ends_with(".json"); });
-    return all;
+    return sw::fuzz::ContentStage(shippedJson(SW_SOURCE_DIR));
   }();
-  return files;
+  return s;
 }
 
 // Only paths the loader reads, so that the fuzzer's time goes into their text.
@@ -31,8 +42,6 @@ bool loadablePath(std::string_view p) {
   return false;
 }
 
-constexpr int kFrames = 3;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,30 +50,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (eol == std::string_view::npos) return 0;
   std::string path(input.substr(0, eol));
   if (!loadablePath(path)) return 0;
-  auto files = shipped();
-  files[path] = std::string(input.substr(eol + 1));
+  std::string text(input.substr(eol + 1));
+  auto folder = stage().around(path, text);
+  // A shipped file must load, pass `check` and run on its stage; when it does not, the stage
+  // misses something and the fuzzer would only ever meet errors.
+  const bool shipped = stage().isShipped(path, text);
+  auto stageFault = [&](const std::string& why) {
+    if (!shipped) return 0;
+    std::fprintf(stderr, "the stage for the shipped %s fails: %s\n", path.c_str(), why.c_str());
+    std::abort();
+  };
 
   std::unique_ptr<sw::Content> content;
   try {
-    content = sw::Content::fromFiles(files);
-    content->checkScenes();
-  } catch (const sw::LoadError&) {
-    return 0;
+    content = sw::Content::fromFiles(folder.files);
+    // What `check` refuses still runs: a player's build of such a folder would.
+    auto report = sw::ContentCheck::run(*content);
+    if (!report.errors.empty()) stageFault(report.errors.front());
+  } catch (const sw::LoadError& e) {
+    return stageFault(e.what());
   }
-  sw::TowerVolumeCheck::warnings(*content);
-  std::string scene = "Level1";
-  if (path.starts_with("scenes/")) scene = path.substr(7, path.size() - 7 - 5);
-  if (!content->hasScene(scene)) return 0;
+  if (!content->hasScene(folder.scene)) return stageFault("no scene " + folder.scene);
   sw::World world(content.get(), 1);
   world.system<sw::Input>().setScreenSize({1280, 720});
-  if (!world.loadSceneNow(scene)) return 0;
+  if (!world.loadSceneNow(folder.scene)) return stageFault("the scene does not build");
   for (int i = 0; i < kFrames; ++i) world.step(1.0f / 60.0f);
   return 0;
 }
 
 std::vector<std::string> sw::fuzz::seeds(const std::string& sourceDir) {
   std::vector<std::string> out;
-  for (auto& [path, text] : readTree(sourceDir + "/content"))
-    if (path.ends_with(".json")) out.push_back(path + "\n" + text);
+  for (auto& [path, text] : shippedJson(sourceDir)) out.push_back(path + "\n" + nlohmann::json::parse(text).dump());
   return out;
 }

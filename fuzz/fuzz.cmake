@@ -4,7 +4,7 @@
 # in fuzz/pending/name still crash code that is to be fixed elsewhere: ctest lists each as a
 # disabled test until its fix lands and the file moves to fuzz/regressions/name.
 file(GLOB SW_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*Fuzz.cpp)
-add_library(sw_fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/FuzzSupport.cpp)
+add_library(sw_fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/FuzzSupport.cpp ${CMAKE_SOURCE_DIR}/fuzz/ContentStage.cpp)
 target_link_libraries(sw_fuzz_support PUBLIC sw_core)
 foreach(src ${SW_FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)

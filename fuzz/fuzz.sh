@@ -2,7 +2,9 @@
 # Fuzzes one target with libFuzzer, from a corpus seeded with the shipped content, on a few cores.
 # Crashes land in build/fuzz/crashes/TARGET; keep each as a regression case in
 # fuzz/regressions/TARGET (small: libFuzzer's -minimize_crash=1 shrinks one).
-#   fuzz/fuzz.sh TARGET [--seconds S] [--jobs J]
+#   fuzz/fuzz.sh TARGET [--seconds S] [--jobs J] [--runs N]
+# With --runs it stops after N inputs (counted over all processes) or S seconds, whichever comes
+# first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +14,7 @@ for f in fuzz/*Fuzz.cpp; do
   targets+=("${t,,}")
 done
 usage() {
-  echo "usage: ./soulward fuzz TARGET [--seconds S] [--jobs J]   (targets: ${targets[*]})" >&2
+  echo "usage: ./soulward fuzz TARGET [--seconds S] [--jobs J] [--runs N]   (targets: ${targets[*]})" >&2
   exit 2
 }
 (($#)) || usage
@@ -22,15 +24,19 @@ shift
   echo "fuzz: unknown target $(printf %q "$target")" >&2
   usage
 }
-seconds=60 jobs=4
+seconds=60 jobs=4 runs=-1
 while (($#)); do
   case "$1" in
-    --seconds | --jobs)
-      (($# >= 2)) && [[ $2 =~ ^[0-9]{1,7}$ ]] && (($2 >= 1)) || {
+    --seconds | --jobs | --runs)
+      (($# >= 2)) && [[ $2 =~ ^[0-9]{1,10}$ ]] && (($2 >= 1)) || {
         echo "fuzz: $1 needs a whole number from 1" >&2
         usage
       }
-      [ "$1" = --seconds ] && seconds=$2 || jobs=$2
+      case "$1" in
+        --seconds) seconds=$2 ;;
+        --jobs) jobs=$2 ;;
+        *) runs=$2 ;;
+      esac
       shift 2
       ;;
     *)
@@ -56,10 +62,10 @@ esac
 before=$(find "$crashes" -type f | wc -l)
 touch "$work/start"
 log=$work/fuzz.log
-echo "fuzzing $target for $seconds s on $jobs processes; log in $log"
+echo "fuzzing $target for $seconds s$( ((runs > 0)) && echo " or $runs inputs") on $jobs processes; log in $log"
 # Fork mode keeps going past a crash, so one run finds as many as it can.
 (cd "$work" && "$OLDPWD/build/fuzz/fuzz_$target" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
+  -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
   -artifact_prefix="$crashes/" "$corpus" >"$log" 2>&1) || true
 
 last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)

@@ -1,36 +1,15 @@
 #include "engine/anim/Animation.h"
 
-#include "engine/anim/AnimatedTint.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Transform.h"
 
 namespace sw {
-
-namespace {
-// How many animators ahead the pass asks for memory: enough to cover a trip to main memory.
-constexpr std::size_t kAhead = 16;
-
-void fetch(const void* p) { __builtin_prefetch(p, 1, 3); }
-}  // namespace
-
-void Animation::prefetch(const Entry& e) const {
-  if (!e.animator) return;
-  // The animator's own fields a frame reads; the transform and the tint are written.
-  __builtin_prefetch(&e.animator->controller, 0, 3);
-  __builtin_prefetch(&e.animator->speed, 0, 3);
-  // The whole transform: a few lines at most, and where its fields sit is its own business.
-  const char* t = reinterpret_cast<const char*>(e.transform);
-  fetch(t);
-  fetch(t + sizeof(Transform) - 1);
-  if (e.head.tint) fetch(&e.head.tint->color);
-}
 
 void Animation::update(float dt) {
   // By index, closing up holes on the way: entries added meanwhile are advanced in this pass too.
   std::size_t out = 0;
   holes_ = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (i + kAhead < entries_.size()) prefetch(entries_[i + kAhead]);
     Animator* a = entries_[i].animator;
     if (!a) continue;
     if (out != i) {

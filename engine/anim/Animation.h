@@ -26,15 +26,13 @@ class Animation : public Subsystem {
 
  private:
   friend class Animator;
-  // A live animator's playhead with the transform it moves. Tens of thousands of pooled objects
-  // live far apart in memory: the pass walks these in order and fetches the memory of the
-  // animators ahead while it works on the current one.
+  // A live animator's playhead with the transform it moves, side by side so that the pass walks
+  // them in order through memory.
   struct alignas(64) Entry {
     Animator* animator;  // null: a hole left by a removal
     Transform* transform;
     AnimatorPlayhead head;
   };
-  void prefetch(const Entry& e) const;
   void compact() const;
 
   // Removal leaves a hole (pooled objects come and go every frame); the frame pass closes them up

@@ -125,8 +125,7 @@ bool Animator::holds(const AnimatorPlayhead& h, const AnimationTransition& t) co
 
 // The state's pose at the playhead's time, track by track: what the state has no track for goes
 // back to rest. Unchanged values are not written again.
-[[gnu::always_inline]] inline void Animator::pose(AnimatorPlayhead& h, const AnimationState& s,
-                                                  Transform& t) {
+void Animator::pose(AnimatorPlayhead& h, const AnimationState& s, Transform& t) {
   float time = h.time;
   Vec3 offset = s.position.empty() ? Vec3::zero() : sampleKeys(s.position, time);
   if ((h.lastOffset != Vec3::zero() || offset != Vec3::zero()) && !same(offset, h.lastOffset)) {

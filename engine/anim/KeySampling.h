@@ -7,7 +7,7 @@ namespace sw {
 // Linear interpolation between the keys around `time`; before the first key the first value
 // holds, after the last key the last. Keys are in increasing time (checked when assets load).
 template <class Key>
-[[gnu::always_inline]] inline auto sampleKeys(const std::vector<Key>& keys, float time)
+inline auto sampleKeys(const std::vector<Key>& keys, float time)
     -> decltype(Key::value) {
   if (time <= keys.front().time) return keys.front().value;
   // The first key after `time`: tracks are mostly a handful of keys, where a scan is quickest.

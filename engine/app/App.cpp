@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/app/Preferences.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 namespace sw {
 
@@ -73,14 +75,38 @@ void App::setQualityLevels(std::vector<std::string> names) {
   }
   qualityNames_ = std::move(names);
   int last = static_cast<int>(qualityNames_.size()) - 1;
-  if (quality_ > last) setQualityLevel(last, true);
+  if (quality_ > last) applyQualityLevel(last, true);
+  restoreQualityLevel();
 }
 
 void App::setQualityLevel(int index, bool applyExpensiveChanges) {
   int clamped = std::clamp(index, 0, static_cast<int>(qualityNames_.size()) - 1);
-  if (clamped == quality_) return;
-  quality_ = clamped;
+  // Kept even when it is the level in use: the player chose it.
+  world().system<Preferences>().setString(kQualityKey, qualityNames_[static_cast<size_t>(clamped)]);
+  applyQualityLevel(clamped, applyExpensiveChanges);
+}
+
+void App::applyQualityLevel(int level, bool applyExpensiveChanges) {
+  if (level == quality_) return;
+  quality_ = level;
   if (qualityChanged_) qualityChanged_(quality_, applyExpensiveChanges);
+}
+
+void App::setDataFolder(std::filesystem::path folder) {
+  dataFolder_ = std::move(folder);
+  restoreQualityLevel();
+}
+
+void App::restoreQualityLevel() {
+  Preferences& prefs = world().system<Preferences>();
+  std::string name = prefs.getString(kQualityKey);
+  if (name.empty()) return;
+  auto it = std::find(qualityNames_.begin(), qualityNames_.end(), name);
+  if (it == qualityNames_.end()) {
+    Log::warning("quality level \"" + name + "\" is not in the list; " + qualityLevelName() + " is kept");
+    return;
+  }
+  applyQualityLevel(static_cast<int>(it - qualityNames_.begin()), true);
 }
 
 }  // namespace sw

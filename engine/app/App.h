@@ -33,7 +33,9 @@ class App : public Subsystem {
   void setOpenUrlHook(OpenUrlHook hook) { openUrlHook_ = std::move(hook); }
 
   // Quality levels, from cheapest to most expensive; the game starts at the last one. The level
-  // is clamped to the list; the handler hears of every change of level.
+  // is clamped to the list; the handler hears of every change of level. A chosen level is kept
+  // by name in the preferences (kQualityKey) and taken up again when the data folder is set.
+  static constexpr const char* kQualityKey = "QualityLevel";
   void setQualityLevels(std::vector<std::string> names);
   const std::vector<std::string>& qualityLevels() const { return qualityNames_; }
   void setQualityLevel(int index, bool applyExpensiveChanges = true);
@@ -47,7 +49,7 @@ class App : public Subsystem {
   int targetFrameRate() const { return targetFps_; }
 
   // Persistent data goes here; empty (the default) keeps everything in memory.
-  void setDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
+  void setDataFolder(std::filesystem::path folder);
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
   // How numbers shown to the player are written; "." until the front-end sets the player's locale.
@@ -55,6 +57,9 @@ class App : public Subsystem {
   const NumberText& numberText() const { return numberText_; }
 
  private:
+  void restoreQualityLevel();
+  void applyQualityLevel(int level, bool applyExpensiveChanges);
+
   bool quitRequested_ = false;
   OpenUrlHook openUrlHook_;
   std::vector<std::string> qualityNames_;

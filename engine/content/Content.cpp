@@ -182,8 +182,10 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
 
  private:
   static constexpr int kSelf = -2;
-  // Most objects one tree may hold: templates inside templates multiply.
-  static constexpr size_t kMaxObjects = 100000;
+  // Most objects one tree may hold: templates inside templates multiply. Far above any level a
+  // phone can run (the shipped ones hold about 400), and low enough that building and checking
+  // one stays quick.
+  static constexpr size_t kMaxObjects = 10000;
   struct Pending {
     int object;
     const json* comp;
@@ -272,6 +274,7 @@ class ContentParser : public ParseContext, public SceneLookups, public ContentLo
       const std::string* outer = file_;
       file_ = &src->second.file;
       idx = addObject(src->second.json, parent, kSelf, depth);
+      tree_->objects()[idx].instanceOf = c_.templates_.at(tname).get();
       file_ = outer;
       templateStack_.pop_back();
       readPlacement(j, idx);
@@ -521,6 +524,11 @@ Asset* Content::findAsset(std::string_view name) const {
 const ObjectTemplate* Content::findTemplate(std::string_view name) const {
   auto it = templates_.find(name);
   return it == templates_.end() ? nullptr : it->second.get();
+}
+
+std::string Content::templateFile(std::string_view name) const {
+  auto it = sources_->templates.find(name);
+  return it == sources_->templates.end() ? std::string() : it->second.file;
 }
 
 const ObjectTemplate& Content::scene(const std::string& name) {

@@ -37,6 +37,8 @@ class Content : public SceneSource {
   }
   const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
   const ObjectTemplate* findTemplate(std::string_view name) const;
+  // The file a template was read from, as the content folder was given; empty for no such template.
+  std::string templateFile(std::string_view name) const;
 
   // Parses a scene the first time it is asked for; throws LoadError for bad data.
   const ObjectTemplate& scene(const std::string& name) override;

@@ -28,13 +28,10 @@ void Physics::add(Collider& c) {
   if (id >= byProxy_.size()) {
     byProxy_.resize(id + 1, nullptr);
     synced_.resize(id + 1);
-    receivers_.resize(id + 1);
     silent_.resize(id + 1, 0);
   }
   byProxy_[id] = &c;
-  // Only what the scene now holds counts as seen. The receivers are worked out again before they
-  // are next told anything; until then they stay as they are, since a report may be walking them
-  // (a collider switched off and on again within a report keeps its id).
+  // Only what the scene now holds counts as seen.
   Synced& s = synced_[id];
   s.depth = -1;
   s.body = nullptr;
@@ -100,7 +97,7 @@ void Physics::sync(Collider& c) {
   }
   if (!sameChain) {
     s.body = g.getComponentInParent<PhysicsBody>();
-    receivers_[id].count = kStale;
+    listReceivers(id);
   }
 
   Vec3 size = c.sizeFields();
@@ -164,36 +161,30 @@ void Physics::physicsStep(float) {
 }
 
 void Physics::listReceivers(uint32_t id) {
-  Receivers& r = receivers_[id];
-  r.count = 0;
-  r.rest.clear();
-  for (const auto& c : byProxy_[id]->gameObject().components()) {
-    Behaviour* b = c.behaviour;
-    if (!b->wantsContacts()) continue;
-    if (r.count < kInline)
-      r.first[r.count] = b;
-    else
-      r.rest.push_back(b);
-    ++r.count;
-  }
+  Synced& s = synced_[id];
+  s.receivers.clear();
+  s.listens = 0;
+  for (const auto& c : byProxy_[id]->gameObject().components())
+    if (c.behaviour->wantsContacts()) {
+      s.receivers.push_back(c.behaviour);
+      for (uint8_t m : {Behaviour::kTriggerEnter, Behaviour::kTriggerStay, Behaviour::kTriggerLeave})
+        if (c.behaviour->usesMoment(m)) s.listens |= m;
+    }
 }
 
 void Physics::report(const TriggerEvent& e) {
+  const uint8_t moment = e.phase == TriggerPhase::Enter  ? Behaviour::kTriggerEnter
+                         : e.phase == TriggerPhase::Stay ? Behaviour::kTriggerStay
+                                                         : Behaviour::kTriggerLeave;
   if (!bothCurrent(e)) return;
   for (int side = 0; side < 2; ++side) {
     uint32_t self = side == 0 ? e.a : e.b;
+    if (!(synced_[self].listens & moment)) continue;
     Collider& other = *byProxy_[side == 0 ? e.b : e.a];
-    // Those that have shown they take no contact reports are passed over, and dropped from the
-    // list at its next refresh.
-    refreshReceivers(self);
-    const uint32_t n = receivers_[self].count;
-    for (uint32_t i = 0; i < n; ++i) {
+    const size_t n = synced_[self].receivers.size();
+    for (size_t i = 0; i < n; ++i) {
       // Looked up again each time: a report may add colliders and so move the lists.
-      Behaviour* r = receivers_[self].at(i);
-      if (!r->wantsContacts()) {
-        receivers_[self].count = kStale;
-        continue;
-      }
+      Behaviour* r = synced_[self].receivers[i];
       switch (e.phase) {
         case TriggerPhase::Enter:
           r->reportTriggerEnter(other);

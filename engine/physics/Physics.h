@@ -95,20 +95,13 @@ class Physics : public Subsystem {
     bool moving = false;
     bool continuous = false;
     uint64_t group = 0;
+    // Who is told of the collider's contacts: the behaviours of its object that take contact
+    // reports, and the moments they take between them. Components are only ever added, and one
+    // added after the sync cannot have started before the step is over, so the list holds for
+    // the step.
+    std::vector<Behaviour*> receivers;
+    uint8_t listens = 0;
   };
-  // Who is told of a collider's contacts, by proxy id: the behaviours of its object that may take
-  // contact reports, worked out again after a sync saw the object's components change.
-  // Components are only ever added, and one added after the sync cannot have started before the
-  // step is over, so a list made at the first report of a step holds for the whole step.
-  static constexpr uint32_t kStale = ~0u;
-  static constexpr int kInline = 3;
-  struct Receivers {
-    uint32_t count = kStale;
-    Behaviour* first[kInline] = {};
-    std::vector<Behaviour*> rest;  // past the first kInline
-    Behaviour* at(uint32_t i) const { return i < kInline ? first[i] : rest[i - kInline]; }
-  };
-
   void add(Collider& c);
   void remove(Collider& c);
   void sync(Collider& c);
@@ -117,15 +110,11 @@ class Physics : public Subsystem {
   // colliders and so give their ids to others; a collider that goes while the reports run is
   // marked silent until they are over, and whoever has its id by then is silent too.
   bool bothCurrent(const TriggerEvent& e) const { return !silent_[e.a] && !silent_[e.b]; }
-  void refreshReceivers(uint32_t id) {
-    if (receivers_[id].count == kStale) listReceivers(id);
-  }
   void listReceivers(uint32_t id);
 
   PhysicsScene scene_;
   std::vector<Collider*> byProxy_;
   std::vector<Synced> synced_;
-  std::vector<Receivers> receivers_;
   std::vector<TriggerEvent> events_;
   std::vector<char> silent_;  // by proxy id
   std::vector<uint32_t> silenced_;

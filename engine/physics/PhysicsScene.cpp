@@ -19,7 +19,7 @@ uint32_t PhysicsScene::add(const ColliderProxy& p) {
   r.proxy.bounds = boundsOf(p.shape);
   r.live = true;
   restartSweep(id);
-  widen(id, false);
+  widen(id);
   endContacts(id);  // whatever this id had before
   auto at = std::lower_bound(order_.begin(), order_.end(), p.serial,
                              [this](uint32_t o, uint64_t s) { return records_[o].proxy.serial < s; });
@@ -61,30 +61,11 @@ void PhysicsScene::clear() {
   for (auto& v : layerVersion_) ++v;
 }
 
-void PhysicsScene::widen(uint32_t id, bool follow) {
+void PhysicsScene::widen(uint32_t id) {
   Record& r = records_[id];
   const Aabb b = sweptBounds(id);
-  const Vec3 centre = (b.min + b.max) * 0.5f;
-  Aabb w = b;
-  if (r.proxy.moving) {
-    Vec3 m{kMargin, kMargin, kMargin};
-    w = {b.min - m, b.max + m};
-    if (follow) {
-      // Stretched ahead by the way it went since it was last placed, as far as it goes in
-      // kAhead steps at that pace; a jump stretches nothing.
-      const uint32_t steps = std::max(1u, step_ - r.placedAt);
-      const Vec3 ahead = (centre - r.placedFrom) * (static_cast<float>(kAhead) / static_cast<float>(steps));
-      if (ahead.sqrMagnitude() <= kFarthestAhead * kFarthestAhead) {
-        w.min = {std::min(w.min.x, w.min.x + ahead.x), std::min(w.min.y, w.min.y + ahead.y),
-                 std::min(w.min.z, w.min.z + ahead.z)};
-        w.max = {std::max(w.max.x, w.max.x + ahead.x), std::max(w.max.y, w.max.y + ahead.y),
-                 std::max(w.max.z, w.max.z + ahead.z)};
-      }
-    }
-  }
-  r.wide = w;
-  r.placedFrom = centre;
-  r.placedAt = step_;
+  const Vec3 m = r.proxy.moving ? Vec3{kMargin, kMargin, kMargin} : Vec3{};
+  r.wide = {b.min - m, b.max + m};
 }
 
 void PhysicsScene::setShape(uint32_t id, const Shape& s) {
@@ -107,7 +88,7 @@ void PhysicsScene::setShape(uint32_t id, const Shape& s) {
   if (b.min.x >= w.min.x && b.min.y >= w.min.y && b.min.z >= w.min.z && b.max.x <= w.max.x &&
       b.max.y <= w.max.y && b.max.z <= w.max.z)
     return;
-  widen(id, true);
+  widen(id);
   if (p.enabled) grid_.update(id, r.wide);
   markChanged(id);
 }
@@ -135,7 +116,7 @@ void PhysicsScene::setMoving(uint32_t id, bool m) {
   if (p.moving == m) return;
   p.moving = m;
   restartSweep(id);
-  widen(id, false);
+  widen(id);
   if (p.enabled) grid_.update(id, records_[id].wide);
   markChanged(id);
 }

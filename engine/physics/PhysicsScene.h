@@ -18,7 +18,7 @@ namespace sw {
 // contact tracking built on them. Proxies are named by small ids, reused after removal.
 class PhysicsScene {
  public:
-  explicit PhysicsScene(float cellSize = 3.0f) : grid_(cellSize, cellSize * 4) {}
+  explicit PhysicsScene(float cellSize = 2.0f) : grid_(cellSize, cellSize * 4) {}
 
   // Project setting: whether ray casts and overlap queries see trigger volumes. Off by default, so
   // an object made of a solid collider and a trigger volume is found once, by its solid part.
@@ -94,8 +94,6 @@ class PhysicsScene {
     // The bounds the broadphase holds: for a moving proxy widened (see kMargin), so that it can
     // move a little without being placed and paired again. They never shrink to less than the bounds.
     Aabb wide;
-    Vec3 placedFrom;        // centre of the bounds when the wide bounds were last set
-    uint32_t placedAt = 0;  // and the step
     uint32_t rank = 0;      // place in order_, once rankBySerial has run
     // A sphere: where it stood at the last step, and whether it is tested as the capsule of its
     // way since (a continuous one that moved); those are listed, to be set back after the step.
@@ -105,12 +103,9 @@ class PhysicsScene {
     bool changed = false;  // its candidates are out of date
     bool ended = false;    // its contacts ended since the last step; changed too
   };
-  // A moving proxy's wide bounds reach kMargin all round, and as far ahead as it goes in kAhead
-  // steps at the pace it kept since it was last placed: a bullet is paired again every other step
-  // rather than at every one. A way of more than kFarthestAhead is taken for a jump.
+  // A moving proxy's wide bounds reach kMargin all round. Stretching them ahead along its way
+  // pairs a bullet again less often but keeps more pairs in a walking crowd, which costs more.
   static constexpr float kMargin = 0.1f;
-  static constexpr int kAhead = 1;
-  static constexpr float kFarthestAhead = 4.0f;
   // A pair that may be in contact: both enabled, of different groups, with a trigger and a moving
   // side among them and overlapping wide bounds. The list of them is kept in serial order from
   // step to step and renewed only for the proxies that changed since (see markChanged): a step
@@ -155,9 +150,8 @@ class PhysicsScene {
     records_[id].changed = true;
     changedList_.push_back(id);
   }
-  // Sets the wide bounds from the bounds; `follow` stretches them along the proxy's way since it
-  // was last placed.
-  void widen(uint32_t id, bool follow);
+  // Sets the wide bounds from the bounds.
+  void widen(uint32_t id);
   // The pairs the changed proxies make now, as sorted keys (lower rank, higher rank) of `bits`
   // bits a side, in newKeys_.
   void findNewPairs(int bits);
@@ -168,7 +162,6 @@ class PhysicsScene {
   std::vector<Record> records_;
   std::vector<uint32_t> free_;
   int count_ = 0;
-  uint32_t step_ = 0;
   std::vector<uint32_t> order_;  // live proxies by serial
   bool ranksStale_ = false;
   std::vector<uint32_t> changedList_;

@@ -47,12 +47,6 @@ void PhysicsScene::rankBySerial() {
 bool PhysicsScene::inContact(uint32_t a, uint32_t b) const {
   const Record& x = records_[a];
   const Record& y = records_[b];
-  // The bounds first, but for a sphere against a sphere or a capsule: its exact test costs no more.
-  const bool ball = (!x.sweeps && std::holds_alternative<Sphere>(x.proxy.shape)) ||
-                    (!y.sweeps && std::holds_alternative<Sphere>(y.proxy.shape));
-  const bool box = std::holds_alternative<OrientedBox>(x.proxy.shape) ||
-                   std::holds_alternative<OrientedBox>(y.proxy.shape);
-  if ((box || !ball) && !sweptBounds(a).overlaps(sweptBounds(b))) return false;
   if (!x.sweeps && !y.sweeps)
     return x.proxy.moving ? overlaps(x.proxy.shape, y.proxy.shape) : overlaps(y.proxy.shape, x.proxy.shape);
   if (x.sweeps && y.sweeps) {
@@ -125,7 +119,6 @@ void PhysicsScene::findNewPairs(int bits) {
 }
 
 void PhysicsScene::stepTriggers(std::vector<TriggerEvent>& out) {
-  ++step_;
   rankBySerial();
   // Pairs are named by keys (lower rank, higher rank): in key order they are in serial order.
   const int bits = std::max(1, static_cast<int>(std::bit_width(order_.size())));

@@ -21,11 +21,12 @@ SW_REGISTER(Camera, Behaviour) {
   t.field("fitSize", &Camera::fitSize).range(-ranges::kExtent, ranges::kExtent);
 }
 
+// Stops at the first live camera: objects made in quantity look it up as they come to life, among
+// tens of thousands of others, and the camera is made with its scene, before them.
 Camera* Camera::main(World& w) {
-  std::vector<GameObject*> tagged;
-  w.findAllWithTag("MainCamera", tagged);
-  for (auto* g : tagged) {
-    if (!g->activeInHierarchy()) continue;
+  for (auto& o : w.objects()) {
+    GameObject* g = o.get();
+    if (g->destroyed() || g->tag() != "MainCamera" || !g->activeInHierarchy()) continue;
     std::vector<Camera*> cams;
     g->getComponents(cams);
     for (auto* c : cams)

@@ -59,10 +59,7 @@ class ParticleEmitter : public Behaviour {
   void onDisable() override;
 
  private:
-  friend class Particles;
   void finish();
-  // Whether the next step of dt is likely to emit: the pass fetches the placement ahead for those.
-  bool emitsSoon(float dt) const { return playing_ && (burstDue_ || toEmit_ + rate * dt >= 1.0f); }
 
   std::vector<Particle> particles_;
   Random random_;

@@ -19,12 +19,14 @@ class Particles : public Subsystem {
 
   void add(ParticleEmitter& e);
   void remove(ParticleEmitter& e);
-  const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
+  // The live emitters, in creation order.
+  const std::vector<ParticleEmitter*>& emitters();
 
  private:
   std::size_t find(uint64_t serial) const;
+  void compact();
 
-  std::vector<ParticleEmitter*> emitters_;  // by serial; during a pass, null where one went
+  std::vector<ParticleEmitter*> emitters_;  // by serial; null where one went
   std::vector<uint64_t> serials_;           // of each place in emitters_, holes too
   std::vector<ParticleEmitter*> arrived_;   // added during a pass, joined after it
   bool passing_ = false;

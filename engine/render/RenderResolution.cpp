@@ -5,12 +5,10 @@
 
 namespace sw {
 
-namespace {
-double levelFraction(int level, int levelCount) {
+double RenderResolution::levelFraction(int level, int levelCount) {
   if (levelCount <= 1) return 1;
   return std::clamp(static_cast<double>(level) / (levelCount - 1), 0.0, 1.0);
 }
-}  // namespace
 
 double RenderResolution::maxPointRatio(int level, int levelCount) { return 1 + levelFraction(level, levelCount); }
 

@@ -15,6 +15,8 @@ struct RenderResolution {
   double scaleY = 1;
 
   // `level` counts from 0, the cheapest, to levelCount - 1.
+  // Where a level stands between the cheapest (0) and the costliest (1); a single level is the costliest.
+  static double levelFraction(int level, int levelCount);
   static double maxPointRatio(int level, int levelCount);
   static double maxPixels(int level, int levelCount);
   // A window of `pointsW` x `pointsH` on a screen of `deviceRatio` pixels per point.

@@ -31,8 +31,7 @@ void BehaviourLists::becameLive(Behaviour& b) {
 }
 
 void BehaviourLists::runStarts() {
-  std::vector<Behaviour*> list = std::move(startScratch_);
-  list.swap(pendingStart_);
+  std::vector<Behaviour*> list = std::move(pendingStart_);
   pendingStart_.clear();
   // Usually already in order: behaviours mostly come to life in the order they were made.
   if (!std::is_sorted(list.begin(), list.end(), bySerial)) std::sort(list.begin(), list.end(), bySerial);
@@ -41,8 +40,6 @@ void BehaviourLists::runStarts() {
     b->start();
     if (b->isActiveAndEnabled()) becameLive(*b);
   }
-  list.clear();
-  startScratch_ = std::move(list);
 }
 
 template <class F>

@@ -49,7 +49,6 @@ class BehaviourLists {
   uint64_t nextSerial_ = 1;
   std::vector<Behaviour*> all_;
   std::vector<Behaviour*> pendingStart_;  // may hold one twice: its start runs once
-  std::vector<Behaviour*> startScratch_;
   std::vector<Behaviour*> mergeScratch_;
   Moment moments_[3];
 };

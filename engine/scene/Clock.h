@@ -20,7 +20,6 @@ class Clock {
   void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   float fixedDeltaTime() const { return kFixedDeltaTime; }
   uint64_t frameCount() const { return frame_; }
-  bool inPhysicsStep() const { return inPhysics_; }
 
   // Starts a frame that took rawDeltaTime seconds of real time.
   void beginFrame(float rawDeltaTime) {

@@ -5,10 +5,8 @@
 
 namespace sw {
 
-GameObject::GameObject(World& world, std::string name, uint64_t id, size_t behaviourCount)
-    : world_(&world), id_(id), transform_(*this), name_(std::move(name)) {
-  components_.reserve(behaviourCount);
-}
+GameObject::GameObject(World& world, std::string name, uint64_t id)
+    : world_(&world), id_(id), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   dropComponents();
@@ -22,7 +20,8 @@ void GameObject::dropComponents() {
 
 void GameObject::setTag(std::string t) {
   if (t == tag_) return;
-  tag_ = std::move(t);
+  std::string from = std::exchange(tag_, std::move(t));
+  world_->sceneObjects().retagged(*this, from);
   notify(Activity::Retagged);
 }
 

@@ -19,7 +19,7 @@ class World;
 // owned by the World; create them with World::createObject or World::instantiate.
 class GameObject {
  public:
-  GameObject(World& world, std::string name, uint64_t id = 0, size_t behaviourCount = 0);
+  GameObject(World& world, std::string name, uint64_t id = 0);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;

@@ -115,8 +115,7 @@ void NamedCalls::push(const Entry& e, uint64_t key) {
 void NamedCalls::runDue() {
   if (!(clock_.frameDeltaTime() > 0)) return;
   // Take every call due this frame first, so that calls scheduled by them wait for a later frame.
-  std::vector<Ticket> due = std::move(due_);
-  due.clear();
+  std::vector<Ticket> due;
   takeDue(clock_.time(), firstOfFrame_, due);
   static const CallArg kNoArg{};
   for (const Ticket& t : due) {
@@ -132,7 +131,6 @@ void NamedCalls::runDue() {
   }
   for (const Ticket& t : due)
     if (Call* c = find(t); c && !c->queued) requeue(t.slot);
-  due_ = std::move(due);
 }
 
 void NamedCalls::takeDue(double now, uint64_t madeBefore, std::vector<Ticket>& out) {

@@ -50,8 +50,6 @@ class NamedCalls {
   // then goes back in line. In a frame in which no game time passes none falls due.
   void runDue();
 
-  size_t queued() const { return queued_; }
-
  private:
   struct Call {
     uint64_t id = 0;  // 0 while the record is free
@@ -104,7 +102,6 @@ class NamedCalls {
   std::vector<uint32_t> freeSlots_;
   std::vector<Lane> lanes_;
   std::vector<Entry> heap_;  // a min-heap
-  std::vector<Ticket> due_;  // the calls being run
   size_t queued_ = 0;  // entries in lanes and heap, cancelled ones included
   size_t stale_ = 0;   // entries whose call was cancelled
   uint64_t nextId_ = 1;

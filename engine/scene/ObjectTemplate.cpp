@@ -6,17 +6,11 @@ namespace sw {
 
 std::vector<GameObject*> ObjectTemplate::build(World& world) const {
   InstanceContext ic;
-  build(world, ic);
-  return std::move(ic.objects);
-}
-
-void ObjectTemplate::build(World& world, InstanceContext& ic) const {
   std::vector<GameObject*>& made = ic.objects;
-  made.clear();
   made.reserve(objects_.size());
   for (const Object& d : objects_) {
     Transform* parent = d.parent >= 0 ? &made[d.parent]->transform() : nullptr;
-    GameObject& g = world.makeObject(d.name, d.components.size(), parent);
+    GameObject& g = world.makeObject(d.name, parent);
     g.setTag(d.tag);
     g.setLayer(d.layer);
     g.setActive(d.active);  // not alive yet: only the flag changes
@@ -37,6 +31,7 @@ void ObjectTemplate::build(World& world, InstanceContext& ic) const {
       for (auto& [field, apply] : objects_[i].components[k].fields)
         apply(field->address(static_cast<void*>(comps[k].behaviour)), ic);
   }
+  return std::move(ic.objects);
 }
 
 }  // namespace sw

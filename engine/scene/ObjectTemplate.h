@@ -34,6 +34,8 @@ class ObjectTemplate {
     Vec3 scale = Vec3::one();
     int parent = -1;
     std::vector<Component> components;
+    // The template this object is the root of a copy of, when the tree places one.
+    const ObjectTemplate* instanceOf = nullptr;
   };
 
   explicit ObjectTemplate(std::string name = {}) : name_(std::move(name)) {}
@@ -46,9 +48,6 @@ class ObjectTemplate {
 
   // Makes the objects (not yet alive: no behaviour step has run) and returns them in tree order.
   std::vector<GameObject*> build(World& world) const;
-  // The same into ic.objects, which is cleared first: lets a caller that copies templates often
-  // keep one list.
-  void build(World& world, InstanceContext& ic) const;
 
  private:
   std::string name_;

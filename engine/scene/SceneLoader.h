@@ -15,7 +15,6 @@ class SceneLoader {
 
   // Takes effect at the end of the frame.
   void request(std::string name) { pending_ = std::move(name); }
-  bool pending() const { return !pending_.empty(); }
   // Loads the scene asked for during the frame, if any.
   void loadPending();
   // A scene that is missing or bad is reported and leaves the current one as it is.

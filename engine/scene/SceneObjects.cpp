@@ -7,8 +7,8 @@
 
 namespace sw {
 
-GameObject& SceneObjects::make(World& world, std::string name, size_t behaviourCount) {
-  return *all_.emplace_back(std::make_unique<GameObject>(world, std::move(name), nextId_++, behaviourCount));
+GameObject& SceneObjects::make(World& world, std::string name) {
+  return *all_.emplace_back(std::make_unique<GameObject>(world, std::move(name), nextId_++));
 }
 
 void SceneObjects::destroy(GameObject& obj) {
@@ -19,12 +19,10 @@ void SceneObjects::destroy(GameObject& obj) {
 
 void SceneObjects::destroyMarked() {
   while (!marked_.empty()) {
-    std::vector<GameObject*> list = std::move(scratch_);
-    list.swap(marked_);
+    std::vector<GameObject*> list = std::move(marked_);
+    marked_.clear();
     for (auto* g : list)
       if (g->lifeToken()) g->destroyTree(dead_);
-    list.clear();
-    scratch_ = std::move(list);
   }
 }
 
@@ -46,9 +44,9 @@ void SceneObjects::collect() {
   }
   lists_.removeGone(oldestBehaviour);
   dead_.clear();
+  for (auto& [tag, list] : byTag_) std::erase_if(list, [](GameObject* g) { return !g->lifeToken(); });
   // The objects are deleted in creation order, their behaviours first.
-  std::vector<GameObject*> list = std::move(scratch_);
-  list.clear();
+  std::vector<GameObject*> list;
   auto first = std::lower_bound(all_.begin(), all_.end(), oldestObject,
                                 [](const std::unique_ptr<GameObject>& o, uint64_t id) { return o->id() < id; });
   for (auto it = first; it != all_.end(); ++it)
@@ -56,8 +54,6 @@ void SceneObjects::collect() {
   all_.erase(std::remove(first, all_.end(), nullptr), all_.end());
   for (GameObject* d : list) d->dropComponents();
   for (GameObject* d : list) delete d;
-  list.clear();
-  scratch_ = std::move(list);
 }
 
 void SceneObjects::clear() {
@@ -66,6 +62,7 @@ void SceneObjects::clear() {
   all_.clear();
   marked_.clear();
   dead_.clear();
+  byTag_.clear();
 }
 
 bool SceneObjects::findable(const GameObject& o) const {
@@ -76,15 +73,44 @@ bool SceneObjects::findable(const GameObject& o) const {
   return true;
 }
 
+void SceneObjects::retagged(GameObject& obj, const std::string& from) {
+  auto byId = [](const GameObject* g, uint64_t id) { return g->id() < id; };
+  if (auto it = byTag_.find(from); it != byTag_.end()) {
+    auto at = std::lower_bound(it->second.begin(), it->second.end(), obj.id(), byId);
+    if (at != it->second.end() && *at == &obj) it->second.erase(at);
+  }
+  if (obj.tag() == "Untagged") return;
+  auto& list = byTag_[obj.tag()];
+  list.insert(std::lower_bound(list.begin(), list.end(), obj.id(), byId), &obj);
+}
+
+template <class F>
+void SceneObjects::visitTagged(std::string_view tag, F visit) const {
+  auto found = [&](GameObject* o) { return !o->destroyed() && o->tag() == tag && findable(*o); };
+  // Most objects are untagged: they are not listed by tag.
+  if (tag == "Untagged") {
+    for (auto& o : all_)
+      if (found(o.get()) && !visit(o.get())) return;
+  } else if (auto it = byTag_.find(std::string(tag)); it != byTag_.end()) {
+    for (GameObject* o : it->second)
+      if (found(o) && !visit(o)) return;
+  }
+}
+
 GameObject* SceneObjects::findWithTag(std::string_view tag) const {
-  for (auto& o : all_)
-    if (!o->destroyed() && o->tag() == tag && findable(*o)) return o.get();
-  return nullptr;
+  GameObject* first = nullptr;
+  visitTagged(tag, [&](GameObject* o) {
+    first = o;
+    return false;
+  });
+  return first;
 }
 
 void SceneObjects::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-  for (auto& o : all_)
-    if (!o->destroyed() && o->tag() == tag && findable(*o)) out.push_back(o.get());
+  visitTagged(tag, [&](GameObject* o) {
+    out.push_back(o);
+    return true;
+  });
 }
 
 GameObject* SceneObjects::findByName(std::string_view name) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -14,7 +15,7 @@ class BehaviourLists;
 class World;
 
 // The world's scene objects in creation order: making them, their destruction at the end of the
-// frame, and the collection of the dead.
+// frame, the collection of the dead, and finding them by name and tag.
 class SceneObjects {
  public:
   explicit SceneObjects(BehaviourLists& lists) : lists_(lists) {}
@@ -22,7 +23,7 @@ class SceneObjects {
   SceneObjects(const SceneObjects&) = delete;
   SceneObjects& operator=(const SceneObjects&) = delete;
 
-  GameObject& make(World& world, std::string name, size_t behaviourCount);
+  GameObject& make(World& world, std::string name);
   // Marks the object and its tree, to go with the others at the end of the frame.
   void destroy(GameObject& obj);
   // The objects marked for destruction go now, with their trees.
@@ -46,9 +47,14 @@ class SceneObjects {
   GameObject* findWithTag(std::string_view tag) const;
   void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* findByName(std::string_view name) const;
+  // The object's tag was `from` and now is its own.
+  void retagged(GameObject& obj, const std::string& from);
 
  private:
   bool findable(const GameObject& o) const;
+  // Visits the findable objects of that tag in creation order while `visit` says to go on.
+  template <class F>
+  void visitTagged(std::string_view tag, F visit) const;
 
   BehaviourLists& lists_;
   bool sceneAwakening_ = false;
@@ -56,7 +62,8 @@ class SceneObjects {
   std::vector<std::unique_ptr<GameObject>> all_;
   std::vector<GameObject*> marked_;
   std::vector<GameObject*> dead_;  // destroyed, not yet taken out of the lists
-  std::vector<GameObject*> scratch_;
+  // The tagged objects by tag, in creation order, so that a lookup by tag visits only those.
+  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
 };
 
 }  // namespace sw

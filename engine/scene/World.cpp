@@ -48,8 +48,8 @@ void World::step(float rawDeltaTime) {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::makeObject(std::string name, size_t behaviourCount, Transform* parent) {
-  GameObject& g = objects_.make(*this, std::move(name), behaviourCount);
+GameObject& World::makeObject(std::string name, Transform* parent) {
+  GameObject& g = objects_.make(*this, std::move(name));
   // Neither is alive yet: nothing to walk, and no world placement to keep.
   if (parent) g.transform().reparent(parent, false);
   return g;
@@ -62,27 +62,15 @@ GameObject& World::createObject(std::string name, Transform* parent) {
   return g;
 }
 
-namespace {
-// Builds a copy of the template and gives its root, with the world's list of made objects lent for
-// the build (and left with a fresh one should a build ever run inside another).
-GameObject& buildRoot(World& world, const ObjectTemplate& t, std::vector<GameObject*>& scratch) {
-  InstanceContext ic{std::move(scratch)};
-  t.build(world, ic);
-  GameObject& root = *ic.objects.front();
-  scratch = std::move(ic.objects);
-  return root;
-}
-}  // namespace
-
 GameObject& World::instantiate(const ObjectTemplate& t) {
-  GameObject& root = buildRoot(*this, t, buildScratch_);
+  GameObject& root = *t.build(*this).front();
   awakenRoot(root);
   if (instantiateWatcher_) instantiateWatcher_(t, root);
   return root;
 }
 
 GameObject& World::instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation, Transform* parent) {
-  GameObject& root = buildRoot(*this, t, buildScratch_);
+  GameObject& root = *t.build(*this).front();
   if (parent) root.transform().reparent(parent, false);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);

@@ -99,7 +99,6 @@ class World {
   void loadScene(std::string name);
   bool loadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return scenes_.active(); }
-  bool sceneLoadPending() const { return scenes_.pending(); }
 
   // Subsystems, made on first use.
   template <class T>
@@ -111,14 +110,14 @@ class World {
   BehaviourLists& behaviourLists() { return lists_; }
   RoutineScheduler& routines() { return routines_; }
   NamedCalls& namedCalls() { return calls_; }
+  SceneObjects& sceneObjects() { return objects_; }
 
   // Re-parents without counting as a change of t's local placement.
   void reparent(Transform& t, Transform* parent, bool keepWorld);
 
-  // Called by the loader: the objects of a new scene tree are made but not yet alive. The count
-  // of behaviours the object will get, when known, saves growing its list. A parent, itself not
-  // yet alive, takes the new object as its last child, keeping the local placement.
-  GameObject& makeObject(std::string name, size_t behaviourCount = 0, Transform* parent = nullptr);
+  // Called by the loader: the objects of a new scene tree are made but not yet alive. A parent,
+  // itself not yet alive, takes the new object as its last child, keeping the local placement.
+  GameObject& makeObject(std::string name, Transform* parent = nullptr);
 
  private:
   void awakenRoot(GameObject& root);
@@ -137,7 +136,6 @@ class World {
   SceneObjects objects_{lists_};
   RoutineScheduler routines_{clock_};
   NamedCalls calls_{clock_};
-  std::vector<GameObject*> buildScratch_;  // the objects of the template being copied
   InstantiateWatcher instantiateWatcher_;
   SceneLoader scenes_{*this};
   Subsystems systems_;

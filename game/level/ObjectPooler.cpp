@@ -16,14 +16,41 @@ void ObjectPooler::onStart() {
   copies_.clear();
   tags_.clear();
   grown_.assign(_itemsToPool.size(), 0);
-  for (auto& item : _itemsToPool) {
+  refused_.assign(_itemsToPool.size(), false);
+  for (size_t e = 0; e < _itemsToPool.size(); ++e) {
+    auto& item = _itemsToPool[e];
     if (!item._objectToPool) {
       Log::error("ObjectPooler on " + gameObject().name() + ": an entry has no template");
+      continue;
+    }
+    if (Held h = heldEntry(_itemsToPool, e); h.object >= 0) {
+      Log::error("ObjectPooler on " + gameObject().name() + ": the pooled \"" + item._objectToPool->name() +
+                 "\" holds \"" + pathIn(*item._objectToPool, h.object) + "\", a copy of the pooled \"" +
+                 _itemsToPool[h.entry]._objectToPool->name() + "\"; it stays empty");
+      refused_[e] = true;
       continue;
     }
     for (int i = 0; i < item._amountToPool; ++i) makeCopy(*item._objectToPool);
   }
   filled_ = true;
+}
+
+ObjectPooler::Held ObjectPooler::heldEntry(const std::vector<ObjectPoolItem>& items, size_t entry) {
+  const ObjectTemplate* t = items[entry]._objectToPool;
+  if (!t) return {};
+  const auto& objects = t->objects();
+  for (size_t o = 1; o < objects.size(); ++o) {
+    if (!objects[o].instanceOf) continue;
+    for (size_t other = 0; other < items.size(); ++other)
+      if (items[other]._objectToPool == objects[o].instanceOf) return {static_cast<int>(o), other};
+  }
+  return {};
+}
+
+std::string ObjectPooler::pathIn(const ObjectTemplate& t, int object) {
+  std::string p;
+  for (int i = object; i >= 0; i = t.objects()[i].parent) p = t.objects()[i].name + (p.empty() ? "" : "/" + p);
+  return p;
 }
 
 ObjectPooler::~ObjectPooler() {
@@ -68,19 +95,14 @@ void ObjectPooler::file(uint32_t index) {
   g.setActivityObserver(copyActivity, &tag, index);
 }
 
-ObjectPooler::Tag* ObjectPooler::tagOf(std::string_view tag) {
-  auto it = tags_.find(tag);
-  return it == tags_.end() ? nullptr : &it->second;
-}
-
 GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
   if (!filled_) {
     Log::error("ObjectPooler on " + gameObject().name() + ": asked for \"" + std::string(tag) +
                "\" before it was filled");
     return nullptr;
   }
-  if (Tag* t = tagOf(tag)) {
-    auto& free = t->free;
+  if (auto t = tags_.find(tag); t != tags_.end()) {
+    FreeSlots& free = t->second.free;
     for (size_t i; (i = free.lowest()) != SIZE_MAX;) {
       GameObject* g = copies_[i];
       if (g && !g->destroyed() && !g->activeInHierarchy()) return g;
@@ -89,12 +111,15 @@ GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
   }
   for (size_t i = 0; i < _itemsToPool.size(); ++i) {
     auto& item = _itemsToPool[i];
-    if (!item._objectToPool || item._objectToPool->root().tag != tag || !item._shouldExpand) continue;
-    if (grown_[i] >= growthLimit(item._amountToPool)) {
-      if (grown_[i]++ == growthLimit(item._amountToPool))
+    if (!item._objectToPool || item._objectToPool->root().tag != tag || !item._shouldExpand ||
+        (i < refused_.size() && refused_[i]))
+      continue;
+    const int limit = growthLimit(item._amountToPool);
+    if (grown_[i] >= limit) {
+      if (grown_[i] == limit)
         Log::warning("ObjectPooler on " + gameObject().name() + ": \"" + std::string(tag) + "\" stops growing at " +
-                     std::to_string(item._amountToPool + growthLimit(item._amountToPool)) + " copies");
-      grown_[i] = growthLimit(item._amountToPool) + 1;
+                     std::to_string(item._amountToPool + limit) + " copies");
+      grown_[i] = limit + 1;
       continue;
     }
     ++grown_[i];

@@ -35,6 +35,18 @@ class ObjectPooler : public Behaviour {
 
   ~ObjectPooler() override;
 
+  // An object below the root of entry `entry`'s template that is a copy of another entry's
+  // template: such copies come with every copy of the entry, never from the pool, and multiply
+  // with it (enemies inside a floating number make more numbers when hurt). The pool leaves such an
+  // entry empty. Its index in the template's tree and the other entry, or -1.
+  struct Held {
+    int object = -1;
+    size_t entry = 0;
+  };
+  static Held heldEntry(const std::vector<ObjectPoolItem>& items, size_t entry);
+  // An object's path in a template's tree, "Root/Child".
+  static std::string pathIn(const ObjectTemplate& t, int object);
+
   // A free object whose tag equals `tag`, made if an entry may grow; still inactive.
   GameObject* GetPooledObject(std::string_view tag);
   // GetPooledObject on the shared instance, reporting a missing pool instead of failing.
@@ -59,7 +71,6 @@ class ObjectPooler : public Behaviour {
   GameObject* makeCopy(const ObjectTemplate& t);
   // Files the copy at `index` under its current tag; its observer then says whether it is free.
   void file(uint32_t index);
-  Tag* tagOf(std::string_view tag);
 
   // Every copy ever made, oldest first (a copy destroyed by mistake reads as empty).
   std::vector<Ref<GameObject>> _pooledObjects;
@@ -71,6 +82,7 @@ class ObjectPooler : public Behaviour {
   // Copies each entry has grown by, beyond its amount: growth stops at a bound, so that objects
   // whose copies ask for more copies cannot fill the memory.
   std::vector<int> grown_;
+  std::vector<bool> refused_;  // entries left empty (heldEntry)
 };
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 #include "engine/app/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/scene/World.h"
 #include "platform/gl/ScreenUi.h"
 #include "platform/gl/Shaders.h"
@@ -77,7 +78,23 @@ void GlRenderer::render(World& w, int width, int height) {
   auto started = std::chrono::steady_clock::now();
   stats_ = {};
   if (width <= 0 || height <= 0) return;
-  glViewport(0, 0, width, height);
+  const App* app = w.findSystem<App>();
+  RenderQuality quality = app ? RenderQuality::forLevel(app->qualityLevel(), static_cast<int>(app->qualityLevels().size()))
+                              : RenderQuality::forLevel(0, 1);
+  int sceneW = width, sceneH = height;
+  quality.sceneSize(width, height, sceneW, sceneH);
+  bool offscreen = (sceneW != width || sceneH != height || quality.samples > 0) &&
+                   scene_.begin(sceneW, sceneH, quality.samples);
+  if (!offscreen) {
+    sceneW = width;
+    sceneH = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  }
+  stats_.sceneWidth = sceneW;
+  stats_.sceneHeight = sceneH;
+  stats_.samples = offscreen ? scene_.samples() : 0;
+  stats_.effects = quality.effects;
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
@@ -88,6 +105,7 @@ void GlRenderer::render(World& w, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (cam) {
+    // The screen's shape, not the picture's: the picture is stretched to the screen.
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
     Vec3 eye = cam->transform().position();
@@ -125,17 +143,24 @@ void GlRenderer::render(World& w, int width, int height) {
 
     WorldOverlay::Basis basis = WorldOverlay::basisOf(*cam, height);
     effects_.clear();
-    // The cheapest quality level leaves out particles and trails, the costliest overdraw.
-    const App* app = w.findSystem<App>();
-    if (!app || app->qualityLevel() > 0) WorldOverlay::buildEffects(w, basis, effects_);
+    WorldOverlay::buildEffects(w, basis, effects_, quality.effects);
     drawQuads(effects_, viewProj);
 
+    if (offscreen) {
+      scene_.present(width, height);
+      ++stats_.drawCalls;
+      offscreen = false;
+    }
+    // World text goes over the scene at the screen's own resolution, so it stays sharp.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     labels_.clear();
     WorldOverlay::buildLabels(w, basis, font_, labels_);
     drawQuads(labels_, viewProj);
   }
 
+  if (offscreen) scene_.present(width, height);  // no camera: the cleared picture
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);

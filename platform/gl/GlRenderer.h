@@ -8,6 +8,7 @@
 #include "platform/gl/MeshBatches.h"
 #include "platform/gl/MeshCache.h"
 #include "platform/gl/QuadBuffer.h"
+#include "platform/gl/SceneTarget.h"
 #include "platform/gl/ShaderProgram.h"
 
 namespace sw {
@@ -16,8 +17,9 @@ class World;
 
 // Draws a world as its scene state stands, reading and never changing it: the main camera's
 // view of every visible renderer (instanced per shape and material), line drawers, trails,
-// particles, world-space text and UI, then every canvas on top. Needs a current GL ES 3 / WebGL2
-// context for its whole life.
+// particles, world-space text and UI, then every canvas on top. The App's graphics quality level
+// sets the scene's resolution, smoothing and effects (RenderQuality). Needs a current GL ES 3 /
+// WebGL2 context for its whole life.
 class GlRenderer {
  public:
   // Throws std::runtime_error when the font cannot be read or a shader does not build.
@@ -46,6 +48,7 @@ class GlRenderer {
   ShaderProgram overlayShader_;
   MeshCache meshes_;
   MeshBatches batches_;
+  SceneTarget scene_;
   QuadBuffer effects_, labels_, screen_;
   GLuint instanceVbo_ = 0;
   GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;

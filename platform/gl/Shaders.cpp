@@ -149,4 +149,26 @@ void main() {
 )";
 }
 
+const char* Shaders::presentVertex() {
+  return R"(#version 300 es
+out vec2 vUv;
+void main() {
+  // One triangle over the whole screen: (-1,-1), (3,-1), (-1,3).
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+}
+
+const char* Shaders::presentFragment() {
+  return R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+}
+
 }  // namespace sw

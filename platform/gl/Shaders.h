@@ -8,6 +8,9 @@ struct Shaders {
   static const char* meshFragment();
   static const char* overlayVertex();
   static const char* overlayFragment();
+  // Stretches a picture of the scene over the screen.
+  static const char* presentVertex();
+  static const char* presentFragment();
 };
 
 }  // namespace sw

@@ -97,7 +97,7 @@ WorldOverlay::Basis WorldOverlay::basisOf(const Camera& cam, int screenHeight) {
   return b;
 }
 
-void WorldOverlay::buildEffects(World& w, const Basis& view, QuadBuffer& out) {
+void WorldOverlay::buildEffects(World& w, const Basis& view, QuadBuffer& out, bool decorative) {
   std::vector<LineDrawer*> lines;
   w.findAll(lines);
   for (LineDrawer* l : lines) {
@@ -107,6 +107,7 @@ void WorldOverlay::buildEffects(World& w, const Basis& view, QuadBuffer& out) {
     for (size_t i = 0; i + 1 < pts.size(); ++i) ribbon(out, view, pts[i], pts[i + 1], l->width, c, c);
     if (l->loop && pts.size() > 2) ribbon(out, view, pts.back(), pts.front(), l->width, c, c);
   }
+  if (!decorative) return;
   std::vector<Trail*> trails;
   w.findAll(trails);
   double now = w.time();

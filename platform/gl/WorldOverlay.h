@@ -24,7 +24,8 @@ class WorldOverlay {
   };
   static Basis basisOf(const Camera& cam, int screenHeight);
 
-  static void buildEffects(World& w, const Basis& view, QuadBuffer& effects);
+  // Lines always (they show the player where things are); trails and particles when decorative.
+  static void buildEffects(World& w, const Basis& view, QuadBuffer& effects, bool decorative = true);
   static void buildLabels(World& w, const Basis& view, const FontAtlas& font, QuadBuffer& labels);
 };
 

@@ -64,6 +64,11 @@ std::vector<std::string> SpawnCheck::errors(Content& content) {
           continue;
         }
         s.pooled.insert(t->root().name);
+        if (auto h = ObjectPooler::heldEntry(pooler->_itemsToPool, i); h.object >= 0)
+          out.push_back(at + ", field \"_itemsToPool[" + std::to_string(i) + "]\": the pooled \"" + t->name() + "\" (" +
+                        content.templateFile(t->name()) + ") holds \"" + ObjectPooler::pathIn(*t, h.object) +
+                        "\", a copy of the pooled \"" + pooler->_itemsToPool[h.entry]._objectToPool->name() +
+                        "\": each copy would carry its own, which the pool never hands out");
         if (t->root().name == FloatingText::kPool && !labelOnFirstChild(*t))
           out.push_back(at + ": the pooled " + FloatingText::kPool + " has no text label on its first child");
       }

@@ -5,15 +5,9 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Printable.h"
-#include "platform/headless/BuildCheck.h"
-#include "platform/headless/ProgressCheck.h"
-#include "platform/headless/RangedShotCheck.h"
+#include "platform/headless/ContentCheck.h"
 #include "platform/headless/SimOptions.h"
 #include "platform/headless/SimRunner.h"
-#include "platform/headless/SpawnCheck.h"
-#include "platform/headless/SquareClearanceCheck.h"
-#include "platform/headless/TowerHealthCheck.h"
-#include "platform/headless/TowerVolumeCheck.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -33,22 +27,10 @@ int main(int argc, char** argv) {
   try {
     content = sw::Content::loadDirectory(opts->contentDir);
     if (opts->command == "check") {
-      content->checkScenes();
-      for (const auto& w : sw::TowerVolumeCheck::warnings(*content))
-        std::cerr << "warning: " << sw::printable(w) << "\n";
-      for (const auto& w : sw::TowerHealthCheck::warnings(*content))
-        std::cerr << "warning: " << sw::printable(w) << "\n";
-      for (const auto& w : sw::RangedShotCheck::warnings(*content))
-        std::cerr << "warning: " << sw::printable(w) << "\n";
-      for (const auto& w : sw::BuildCheck::warnings(*content))
-        std::cerr << "warning: " << sw::printable(w) << "\n";
-      for (const auto& w : sw::SquareClearanceCheck::warnings(*content))
-        std::cerr << "warning: " << sw::printable(w) << "\n";
-      for (const auto& w : sw::ProgressCheck::warnings(*content))
-        std::cerr << "warning: " << sw::printable(w) << "\n";
-      const auto errors = sw::SpawnCheck::errors(*content);
-      for (const auto& e : errors) std::cerr << "error: " << sw::printable(e) << "\n";
-      if (!errors.empty()) return 1;
+      const auto report = sw::ContentCheck::run(*content);
+      for (const auto& w : report.warnings) std::cerr << "warning: " << sw::printable(w) << "\n";
+      for (const auto& e : report.errors) std::cerr << "error: " << sw::printable(e) << "\n";
+      if (!report.errors.empty()) return 1;
       std::cout << "content is sound: " << content->assets().size() << " assets, "
                 << content->sceneNames().size() << " scenes\n";
       return 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UIControl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/Image.h"
 #include "game/core/FloatVariable.h"
 #include "game/meta/MenuManager.h"
 #include "game/upgrades/RandomUpgradeSelect.h"
@@ -182,6 +184,13 @@ std::string WebGame::controlRect(std::string_view name) const {
   auto* control = g->getComponent<UIControl>();
   j["pressed"] = control && control->pressed();
   j["interactable"] = control && control->interactable();
+  // The colour it is drawn in, as #RRGGBBAA: how a marked button looks.
+  if (auto* image = g->getComponent<Image>()) {
+    Color32 c = Color32::fromColor(image->color);
+    char hex[10];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
+    j["color"] = hex;
+  }
   return j.dump();
 }
 
@@ -248,6 +257,11 @@ std::string WebGame::query(std::string_view what) const {
                         {"lastFrameMs", times_.lastMs()},
                         {"pointers", input ? input->pointers().size() : 0},
                         {"screen", {screen_.width(), screen_.height()}},
+                        {"quality", world_->system<App>().qualityLevelName()},
+                        {"scenePixels", {renderer_ ? renderer_->stats().sceneWidth : 0,
+                                         renderer_ ? renderer_->stats().sceneHeight : 0}},
+                        {"samples", renderer_ ? renderer_->stats().samples : 0},
+                        {"effects", renderer_ && renderer_->stats().effects},
                         {"webgl", gl_.valid()}};
     return j.dump();
   }

@@ -35,8 +35,9 @@ class WebGame {
   void visibilityChanged(bool hidden);
 
   // A JSON answer: "hero" (the player's position), "stats" (frames, bullets, draw calls, frame
-  // times), "fire" and "joystick" (where those controls are, in CSS pixels from the top-left, and
-  // whether they are held), "control PATH" (the same for the control at that object path),
+  // times, the quality level and what it drew), "fire" and "joystick" (where those controls are,
+  // in CSS pixels from the top-left, and whether they are held), "control PATH" (the same for the
+  // control at that object path, with its image's colour),
   // "menu" (the scene, the level page shown, the covers up and the stored volumes) and "choice"
   // (whether an upgrade choice is open, the time scale, and for each place the card on top there,
   // its number and that number's value).

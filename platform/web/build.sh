@@ -20,6 +20,10 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# A changed initial cache means other flags for everything: configure afresh.
+if [ -f "$BUILD/CMakeCache.txt" ] && [ platform/web/cache.cmake -nt "$BUILD/CMakeCache.txt" ]; then
+  rm -f "$BUILD/CMakeCache.txt"
+fi
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$BUILD" -G Ninja -C platform/web/cache.cmake >/dev/null
 fi

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "LogText.h"
+#include "TempFolder.h"
 #include "engine/app/App.h"
+#include "engine/app/Preferences.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -88,6 +91,36 @@ TEST_F(AppTest, QualityLevelIsClampedAndChangesAreReported) {
   app.setQualityLevels({});
   EXPECT_EQ(app.qualityLevels().size(), 2u);
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(AppQuality, TheChosenLevelIsKeptForTheNextRunByName) {
+  test::TempFolder tmp;
+  {
+    World first{nullptr};
+    App& app = first.system<App>();
+    app.setDataFolder(tmp.path());
+    EXPECT_EQ(app.qualityLevelName(), "High");  // nothing stored yet
+    app.setQualityLevel(0);
+  }
+  World second{nullptr};
+  App& app = second.system<App>();
+  std::vector<int> heard;
+  app.setQualityChangedHandler([&](int level, bool) { heard.push_back(level); });
+  EXPECT_EQ(app.qualityLevel(), 2);  // memory only until the folder is known
+  app.setDataFolder(tmp.path());
+  EXPECT_EQ(app.qualityLevelName(), "Low");
+  EXPECT_EQ(heard, std::vector<int>{0});
+
+  // A name the list does not hold leaves the level alone, with a warning.
+  second.system<Preferences>().setString(App::kQualityKey, "Ultra");
+  LogCapture log;
+  app.setDataFolder(tmp.path());
+  EXPECT_EQ(app.qualityLevelName(), "Low");
+  EXPECT_EQ(test::mentions(log, "\"Ultra\""), 1);
+  // The same name in a new list is found where it now stands.
+  second.system<Preferences>().setString(App::kQualityKey, "Fancy");
+  app.setQualityLevels({"Fast", "Fancy", "Fanciest"});
+  EXPECT_EQ(app.qualityLevel(), 1);
 }
 
 TEST_F(AppTest, TargetFrameRateFallsBackToThePlatformDefault) {

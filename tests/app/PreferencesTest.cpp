@@ -136,10 +136,12 @@ TEST_F(PreferencesTest, BadFilesGiveWhatCanBeReadAndAreKeptAsideBeforeTheFirstCh
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(fileio::writeAtomic(file, c.text));
 
+    // The file is read on first use: the App's look for a stored quality level when the data
+    // folder is set.
+    LogCapture log;
     auto w = session();
     auto& p = w->system<Preferences>();
-    LogCapture log;
-    EXPECT_FALSE(p.hasKey("fresh"));  // the file is read on first use
+    EXPECT_FALSE(p.hasKey("fresh"));
     for (auto& [key, v] : c.kept.items()) {
       ASSERT_TRUE(p.hasKey(key)) << key;
       if (v.is_number_integer())

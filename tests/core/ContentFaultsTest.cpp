@@ -122,7 +122,7 @@ TEST(ContentFaults, ObjectsMultipliedByTemplatesAreCapped) {
     files["templates/T" + std::to_string(i) + ".json"] =
         R"({"name": "T)" + std::to_string(i) + R"(", "children": [)" + (i < 9 ? kids : "") + "]}";
   }
-  EXPECT_EQ(loadError(files), "content/templates/T0.json: more than 100000 objects in one tree (templates placed inside templates multiply)");
+  EXPECT_EQ(loadError(files), "content/templates/T0.json: more than 10000 objects in one tree (templates placed inside templates multiply)");
 }
 
 namespace {

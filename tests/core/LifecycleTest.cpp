@@ -191,6 +191,34 @@ TEST_F(LifecycleTest, FindByTagAndTypeSeeOnlyActiveObjects) {
   EXPECT_NE(world.findFirst<Probe>(true), nullptr);
 }
 
+// Lookups by tag follow retagging, give creation order whatever order the tags were set in, and
+// forget destroyed objects, before and after the dead are collected.
+TEST_F(LifecycleTest, TagLookupsFollowRetaggingInCreationOrder) {
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(&world.createObject("O" + std::to_string(i)));
+  for (int i : {4, 1, 5, 2}) made[i]->setTag("Gate");
+  made[5]->setTag("Wall");
+  made[1]->setTag("Untagged");
+  auto all = [&](std::string_view tag) {
+    std::vector<GameObject*> out;
+    world.findAllWithTag(tag, out);
+    return out;
+  };
+  using G = std::vector<GameObject*>;
+  EXPECT_EQ(all("Gate"), (G{made[2], made[4]}));
+  EXPECT_EQ(all("Wall"), (G{made[5]}));
+  EXPECT_EQ(all("Untagged"), (G{made[0], made[1], made[3]}));
+  world.destroy(*made[2]);
+  EXPECT_EQ(world.findWithTag("Gate"), made[4]);
+  for (int i = 0; i < 300; ++i) world.destroy(world.createObject("X"));
+  world.step(0.02f);  // enough dead to be collected
+  GameObject& late = world.createObject("Late");
+  late.setTag("Gate");
+  made[0]->setTag("Gate");
+  EXPECT_EQ(all("Gate"), (G{made[0], made[4], &late}));
+  EXPECT_EQ(all("Untagged"), (G{made[1], made[3]}));
+}
+
 TEST_F(LifecycleTest, RefsKnowWhenTheirObjectIsDestroyed) {
   auto& g = world.createObject("A");
   auto& p = probeOn(g, "a");

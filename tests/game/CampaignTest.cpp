@@ -110,6 +110,7 @@ TEST(Campaign, TheMenuPagesTakeSwipesSlidersQualityAndTheLink) {
   EXPECT_TRUE(has(r, "MenuCanvas/LoadoutPage shown"));
   EXPECT_TRUE(has(r, "MenuCanvas/LoadoutPage hidden"));
   EXPECT_EQ(r.report["quality"], "Low");
+  EXPECT_TRUE(has(r, "MenuCanvas/SettingsScreen/QualityTitle: \"Graphics quality: Low\""));
   EXPECT_EQ(r.report["activeScene"], "MainMenu");  // the covered level's Play was out of reach
   EXPECT_EQ(r.report["pagesShown"], nlohmann::json::array({"MenuCanvas/MainMenuScreen",
                                                             "MenuCanvas/MainMenuScreen/LevelScroller page 1"}));
@@ -118,6 +119,7 @@ TEST(Campaign, TheMenuPagesTakeSwipesSlidersQualityAndTheLink) {
   auto p = nlohmann::json::parse(prefs);
   EXPECT_NEAR(p["MusicVolume"].get<double>(), 0.5, 0.01);
   EXPECT_NEAR(p["SFXVolume"].get<double>(), 0.0001, 1e-6);  // the slider's lowest: -80 dB
+  EXPECT_EQ(p["QualityLevel"], "Low");
 }
 
 }  // namespace

@@ -12,11 +12,12 @@ namespace {
 
 std::map<std::string, std::string> poolFiles(const std::string& items) {
   return {
-      {"project.json", R"({"tags": ["PlayerBullet", "Spark", "Drop"]})"},
+      {"project.json", R"({"tags": ["PlayerBullet", "Spark", "Drop", "Crate"]})"},
       {"templates/Bullet.json", R"({"name": "Bullet", "tag": "PlayerBullet", "position": [0, 2, 0]})"},
       {"templates/BigBullet.json", R"({"name": "BigBullet", "tag": "PlayerBullet", "scale": [2, 2, 2]})"},
       {"templates/Spark.json", R"({"name": "Spark", "tag": "Spark"})"},
       {"templates/Drop.json", R"({"name": "Drop", "tag": "Drop", "active": false})"},
+      {"templates/Crate.json", R"({"name": "Crate", "tag": "Crate", "children": [{"name": "Lid"}, {"template": "Spark"}]})"},
       {"scenes/Pool.json",
        R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPooler", "_itemsToPool": )" + items +
            "}]}]}"},
@@ -102,6 +103,22 @@ TEST(ObjectPooler, RequestsBeforeTheFillOrWithoutAPoolAreReported) {
   g2.world.reset();  // its scene is gone with its world
   EXPECT_EQ(ObjectPooler::Request("Spark"), nullptr);
   EXPECT_EQ(cap.lines().size(), 2u);
+}
+
+// Copies of one pooled template inside another would come with each copy of it, never from the
+// pool, and multiply with it: enemies inside the floating number made numbers that made enemies.
+TEST(ObjectPooler, AnEntryHoldingACopyOfAnotherEntryStaysEmpty) {
+  LogCapture log;
+  PoolWorld p(R"([{"_amountToPool": 2, "_objectToPool": "Crate"}, {"_amountToPool": 1, "_objectToPool": "Spark"}])");
+  EXPECT_EQ(p.pool().pooledObjects().size(), 1u);
+  EXPECT_EQ(p.pool().GetPooledObject("Crate"), nullptr);
+  EXPECT_NE(p.pool().GetPooledObject("Spark"), nullptr);
+  EXPECT_EQ(log.count("ObjectPooler on Pool: the pooled \"Crate\" holds \"Crate/Spark\", a copy of the pooled "
+                      "\"Spark\"; it stays empty"),
+            1);
+  // Alone in the pool it is a plain entry.
+  PoolWorld alone(R"([{"_amountToPool": 2, "_objectToPool": "Crate"}])");
+  EXPECT_EQ(alone.pool().pooledObjects().size(), 2u);
 }
 
 // A free copy destroyed by mistake is never handed out again, before or after it is deleted.

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/content/Content.h"
-#include "platform/headless/SpawnCheck.h"
+#include "platform/headless/ContentCheck.h"
 
 using namespace sw;
 using nlohmann::json;
@@ -43,7 +43,7 @@ std::vector<std::string> errorsAfter(const std::function<void(std::map<std::stri
   auto files = shipped();
   edit(files);
   auto content = Content::fromFiles(files);
-  return SpawnCheck::errors(*content);
+  return ContentCheck::run(*content).errors;
 }
 
 void editScene(std::map<std::string, std::string>& files, const std::function<void(json&)>& edit) {
@@ -105,9 +105,30 @@ TEST(SpawnCheck, WhatWouldFailAtRunTimeIsAnError) {
       {"a pooled floating number without its label",
        [](auto& f) { unlabel(f, "templates/FloatingTxt.json"); },
        "scene Level1, object ObjectPooler: the pooled FloatingTxt has no text label on its first child"},
+      {"enemies inside the pooled floating number",
+       [](auto& f) {
+         json t = json::parse(f["templates/FloatingTxt.json"]);
+         t["children"].push_back({{"template", "Barbarian"}});
+         f["templates/FloatingTxt.json"] = t.dump();
+       },
+       "scene Level1, object ObjectPooler, field \"_itemsToPool[0]\": the pooled \"FloatingTxt\" "
+       "(content/templates/FloatingTxt.json) holds \"FloatingTxt/Barbarian\", a copy of the pooled \"Barbarian\""},
       {"a bullet's floating number without its label",
        [](auto& f) { unlabel(f, "templates/BulletNumber.json"); },
        "its floating number BulletNumber has no text label on its first child"},
+      {"a scene the menu and the unlock list name is gone",
+       [](auto& f) { f.erase("scenes/Level1.json"); },
+       "asset \"UnlockedLevels\", field \"boolList[0].levelName\": no scene is named \"Level1\""},
+      {"a button's scene is gone",
+       [](auto& f) {
+         f.erase("scenes/Level1.json");
+         json list = json::parse(f["assets/shared.json"]);
+         for (auto& a : list["assets"])
+           if (a["name"] == "UnlockedLevels") a["boolList"].erase(0);
+         f["assets/shared.json"] = list.dump();
+       },
+       "scene MainMenu, object MenuCanvas/MainMenuScreen/LevelScroller/Level1Page/PlayButton: Button.onClick goes to the "
+       "scene \"Level1\", which the content does not hold"},
       {"no scene", [](auto& f) { std::erase_if(f, [](auto& e) { return e.first.rfind("scenes/", 0) == 0; }); }, "the content folder holds no scene (scenes/NAME.json)"},
   };
   for (auto& c : cases) {

@@ -234,6 +234,82 @@ TEST(DesktopRender, InstancesEmissionWorldTextAndBars) {
   EXPECT_EQ(pr.r, pr.g);
 }
 
+// A tilted cube, a cloud of particles and a line of screen text over a black background.
+std::map<std::string, std::string> qualityFiles() {
+  return {{"project.json", R"({"layers": {"0": "Default"}, "tags": ["MainCamera"]})"},
+          {"assets/render.json", R"({"assets": [{"name": "Grey", "kind": "Material", "color": "#808080"}]})"},
+          {"scenes/Quality.json", R"({"name": "Quality", "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": "#000000"}]},
+        {"name": "Cube", "position": [-3, -1, 0], "rotation": [0, 0, 45],
+         "components": [{"type": "Renderer", "primitive": "Cube", "material": "Grey"}]},
+        {"name": "Cloud", "position": [3, -1, 0], "components": [{"type": "ParticleEmitter", "rate": 400,
+          "lifetime": 10, "speedMin": 0, "speedMax": 0, "sizeStart": 2, "sizeEnd": 2, "radius": 0.01}]},
+        {"name": "Ui", "components": [{"type": "Canvas", "referenceResolution": [960, 540]}], "children": [
+          {"name": "Caption", "components": [
+            {"type": "UIRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -60],
+             "sizeDelta": [600, 80]},
+            {"type": "TextLabel", "text": "Sharp at every level", "fontSize": 40}]}]}
+      ]})"}};
+}
+
+TEST(DesktopRender, EachQualityLevelDrawsTheSceneItsWay) {
+  auto content = Content::fromFiles(qualityFiles());
+  struct Level {
+    const char* name;
+    int sceneW, sceneH;
+    bool effects, smoothed;
+    FrameStats stats{};
+    Frame frame{};
+    Vec3 cube{}, cloud{};
+    Rect caption{};
+  } levels[] = {{"Low", 672, 378, false, false}, {"Medium", 816, 459, true, false}, {"High", 960, 540, true, true}};
+  for (Level& l : levels) {
+    DesktopOptions o = options("Quality", 12, std::string("quality-") + l.name + ".png");
+    fs::path data = outDir() / (std::string("quality-") + l.name);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::ofstream(data / "preferences.json") << "{\"QualityLevel\": \"" << l.name << "\"}";
+    o.dataDir = data.string();
+    DesktopGame game(*content, o);
+    ASSERT_EQ(game.run(), 0) << l.name;
+    l.stats = game.lastStats();
+    l.frame = lastFrame(game);
+    World& w = game.world();
+    Camera* cam = Camera::main(w);
+    l.cube = cam->worldToScreen(w.findByName("Cube")->transform().position(), 960, 540);
+    l.cloud = cam->worldToScreen(w.findByName("Cloud")->transform().position(), 960, 540);
+    l.caption = w.findByName("Caption")->getComponent<UIRect>()->screenRect();
+  }
+  for (const Level& l : levels) {
+    SCOPED_TRACE(l.name);
+    EXPECT_EQ(l.stats.sceneWidth, l.sceneW);
+    EXPECT_EQ(l.stats.sceneHeight, l.sceneH);
+    EXPECT_EQ(l.stats.effects, l.effects);
+    EXPECT_EQ(l.stats.samples > 0, l.smoothed);
+    ASSERT_EQ(l.frame.w, 960);  // the picture is stretched to the whole window
+    // The scene draws through the offscreen picture: the cube is lit grey at every level.
+    Pixel c = l.frame.at(l.cube.x, l.cube.y), top = levels[2].frame.at(l.cube.x, l.cube.y);
+    EXPECT_GT(c.r, 40);
+    EXPECT_LT(std::abs(c.r - top.r) + std::abs(c.g - top.g) + std::abs(c.b - top.b), 6);
+    // The particles show where the level has them.
+    Pixel p = l.frame.at(l.cloud.x, l.cloud.y);
+    EXPECT_EQ(p.r > 100, l.effects) << p.r;
+  }
+  // The screen text keeps the window's pixels: the same at the cheapest level as at the costliest.
+  const Rect& r = levels[0].caption;
+  int lit = 0, differing = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+      Pixel a = levels[0].frame.at(static_cast<float>(x), static_cast<float>(y));
+      Pixel b = levels[2].frame.at(static_cast<float>(x), static_cast<float>(y));
+      lit += a.r > 200;
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_GT(lit, 300);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(DesktopRender, ProgramWritesTheScreenshotItIsAskedFor) {
   fs::path shot = outDir() / "cli.png";
   fs::remove(shot);

@@ -1,5 +1,6 @@
 // Plays the browser build in headless Chromium: the game opens on its main menu, where taps set a
-// volume and enter level 1, and after a reload the unlocks and the volume are still there; the
+// volume and the graphics quality and enter level 1, after a reload the unlocks, the volume and
+// the quality are still there, and Quit shows the menu again; the
 // loading screen shows progress, the page loads
 // cleanly, a drag on the joystick area moves the hero, holding the fire control (with the stick
 // still held) makes bullets, the keys steer and fire, a tap on a buy button builds a tower for its
@@ -38,12 +39,15 @@ const near = (a, b, eps = 1.5) => Math.abs(a - b) <= eps;
 async function openGame(viewport, deviceScaleFactor, beforeLoad, at = url) {
   const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch: true });
   const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const errors = [], logs = [];
+  page.on('console', (m) => {
+    logs.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
   page.on('pageerror', (e) => errors.push(String(e)));
   const cdp = await context.newCDPSession(page);
   const g = {
-    context, page, errors, cdp,
+    context, page, errors, logs, cdp,
     query: (what) => page.evaluate((w) => Module.soulwardQuery(w), what),
     touch: (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points }),
     frameWait: () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))),
@@ -74,6 +78,17 @@ async function tap(g, objectPath, along = 0.5) {
   await g.touch('touchEnd', []);
   await frames(g, 3);
   return true;
+}
+
+// Which quality button of the settings page is drawn in the marked colour ('Low+High' if more
+// than one); opens no page itself.
+async function qualityMarks(g) {
+  const marked = [];
+  for (const level of ['Low', 'Medium', 'High']) {
+    const r = await g.query(`control MenuCanvas/SettingsScreen/Quality${level}`);
+    if (r.found && r.color === '#C89A3AFF') marked.push(level);
+  }
+  return marked.join('+');
 }
 
 // The save file a won first level leaves: the unlock list with levels 1 and 2 open.
@@ -142,6 +157,18 @@ try {
   check('a tap sets the music volume', tapped && Math.abs(menu1.music - 0.5) < 0.02, JSON.stringify(menu1));
   await m.page.screenshot({ path: shotOf('menu-audio') });
   await tap(m, 'MenuCanvas/AudioSettingsScreen/BackButton');
+  // The quality in use is the marked button; a tap on Low marks it and draws the scene cheaper.
+  const first = await qualityMarks(m);
+  check('a first run marks High in the settings', first === 'High', first);
+  await tap(m, 'MenuCanvas/SettingsScreen/QualityLow');
+  await frames(m, 2);
+  const low = await m.query('stats');
+  const marked = await qualityMarks(m);
+  check('a tap on Low marks Low alone', marked === 'Low', marked);
+  check('at Low the scene is drawn smaller than the screen and without particles',
+        low.quality === 'Low' && low.scenePixels[0] < low.screen[0] && low.scenePixels[1] < low.screen[1] &&
+        low.effects === false && low.samples === 0, JSON.stringify(low));
+  await m.page.screenshot({ path: shotOf('menu-settings') });
   await tap(m, 'MenuCanvas/SettingsScreen/BackButton');
   await m.page.screenshot({ path: shotOf('menu') });
   await tap(m, 'MenuCanvas/MainMenuScreen/LevelScroller/Level1Page/PlayButton');
@@ -165,6 +192,30 @@ try {
         saved && menu2.scene === 'MainMenu' && menu2.page === 1 && JSON.stringify(menu2.covers) === '[false,false,true]',
         JSON.stringify(menu2));
   check('after a reload the music volume is kept', Math.abs(menu2.music - 0.5) < 0.02, JSON.stringify(menu2));
+  await tap(m, 'MenuCanvas/MainMenuScreen/SettingsButton');
+  const keptMark = await qualityMarks(m);
+  check('after a reload Low is still in use and marked', keptMark === 'Low' && (await m.query('stats')).quality === 'Low', keptMark);
+  await tap(m, 'MenuCanvas/SettingsScreen/BackButton');
+
+  // Quit: a page cannot close itself, so the game shows its menu again, opened afresh, and says so.
+  const scroller = await m.query('control MenuCanvas/MainMenuScreen/LevelScroller');
+  const finger = await drag(m, 8, { x: scroller.x + scroller.width * 0.3, y: scroller.y + scroller.height * 0.15 },
+                            scroller.width * 0.5);
+  await m.touch('touchEnd', []);
+  await frames(m, 30);
+  const swiped = await m.query('menu');
+  check('a swipe turns the menu to the level 1 page', swiped.page === 0, JSON.stringify(swiped) + ' ' + JSON.stringify(finger));
+  const quitLine = 'quit: the browser keeps the page open; back to the main menu';
+  const quitTapped = await tap(m, 'MenuCanvas/MainMenuScreen/QuitButton');
+  await frames(m, 5);
+  const afterQuit = await m.query('menu');
+  const mainShown = (await m.query('control MenuCanvas/MainMenuScreen/QuitButton')).found;
+  const settingsHidden = !(await m.query('control MenuCanvas/SettingsScreen/BackButton')).found;
+  check('a tap on Quit shows the main menu again on the unlocked level', quitTapped && afterQuit.scene === 'MainMenu' &&
+        afterQuit.page === 1 && mainShown && settingsHidden, JSON.stringify(afterQuit));
+  check('quitting in the browser is logged', m.logs.filter((l) => l === quitLine).length === 1,
+        m.logs.filter((l) => l.startsWith('quit')).join(' | '));
+  await m.page.screenshot({ path: shotOf('menu-after-quit') });
   await m.context.close();
 
   // A phone-sized landscape page at twice the pixel density, on a slow line so that the loading
