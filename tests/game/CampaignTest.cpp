@@ -39,28 +39,38 @@ Played play(const std::filesystem::path& data, const std::string& script, double
 
 bool has(const Played& r, const std::string& line) { return r.out.find(line) != std::string::npos; }
 
-TEST(Campaign, TheFirstLevelWonFromTheMenuOpensTheSecondAndTheNextRunStartsThere) {
+TEST(Campaign, TheFirstTwoLevelsWonFromTheMenuOpenTheThirdAndTheNextRunStartsThere) {
   test::TempFolder tmp;
-  Played first = play(tmp.path(), "campaign.txt", 125);
+  Played first = play(tmp.path(), "campaign.txt", 245);
   EXPECT_EQ(first.report["scene"], "MainMenu");
-  EXPECT_TRUE(has(first, "analytics Level Complete"));
+  ASSERT_EQ(first.report["analytics"].size(), 2u);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(first.report["analytics"][i]["event"], "Level Complete");
+    EXPECT_EQ(first.report["analytics"][i]["data"]["Level"], i == 0 ? "Level1" : "Level2");
+  }
+  EXPECT_EQ(first.report["events"]["AllWavesCompleted"], 2);
+  EXPECT_EQ(first.report["events"]["PlayerDeath"], 0);
   EXPECT_TRUE(has(first, "Canvas/VictoryPage shown"));
+  // Back from the first level the menu is on the level 2 page, back from the second on level 3.
+  auto two = first.out.find("MenuCanvas/MainMenuScreen/LevelScroller on page 1");
+  EXPECT_NE(two, std::string::npos);
+  EXPECT_NE(first.out.find("MenuCanvas/MainMenuScreen/LevelScroller on page 2", two), std::string::npos);
   EXPECT_TRUE(has(first, "quit: the run ends"));
   EXPECT_EQ(first.report["quit"], true);
   EXPECT_EQ(first.report["activeScene"], "MainMenu");
   EXPECT_EQ(first.report["pagesShown"], nlohmann::json::array({"MenuCanvas/MainMenuScreen",
-                                                                "MenuCanvas/MainMenuScreen/LevelScroller page 1"}));
+                                                                "MenuCanvas/MainMenuScreen/LevelScroller page 2"}));
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(fileio::readBytes(tmp / "game_save/unlockedLevels.txt", bytes));
   const std::string text = R"({"boolList":[{"levelName":"Level1","locked":false},{"levelName":"Level2","locked":false},)"
-                           R"({"levelName":"Level3","locked":true}]})";
+                           R"({"levelName":"Level3","locked":false}]})";
   EXPECT_EQ(bytes, NrbfTextStream::encode(text));
-  EXPECT_EQ(first.report["dataFilesWritten"][0], nlohmann::json({{"name", "game_save/unlockedLevels.txt"}, {"size", 151}}));
-  // Level 2 unlocked: every level from now on starts with the first step's souls.
-  EXPECT_EQ(first.report["assets"]["PlayerInGameCurrency"]["Value"], 12.0);
+  EXPECT_EQ(first.report["dataFilesWritten"][0], nlohmann::json({{"name", "game_save/unlockedLevels.txt"}, {"size", 153}}));
+  // Level 3 unlocked: every level from now on starts with the third step's souls.
+  EXPECT_EQ(first.report["assets"]["PlayerInGameCurrency"]["Value"], 16.0);
 
   Played second = play(tmp.path(), "", 1);
-  EXPECT_EQ(second.report["pagesShown"][1], "MenuCanvas/MainMenuScreen/LevelScroller page 1");
+  EXPECT_EQ(second.report["pagesShown"][1], "MenuCanvas/MainMenuScreen/LevelScroller page 2");
   EXPECT_EQ(second.report["dataFilesWritten"], nlohmann::json::array());  // reading writes nothing
 }
 
