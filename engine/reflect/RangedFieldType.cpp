@@ -8,6 +8,20 @@
 
 namespace sw {
 
+namespace {
+
+// The first number of a value outside the range, a vector's every component included.
+template <class J, class Within>
+const J* firstOutside(const J& j, Within within) {
+  if (j.is_number()) return within(j.template get<double>()) ? nullptr : &j;
+  if (j.is_array() || j.is_object())
+    for (auto& v : j)
+      if (v.is_number() && !within(v.template get<double>())) return &v;
+  return nullptr;
+}
+
+}  // namespace
+
 RangedFieldType::RangedFieldType(const FieldType& base, double lo, double hi)
     : base_(base), naming_(base.asNaming()), lo_(lo), hi_(hi) {}
 
@@ -38,25 +52,15 @@ Applier RangedFieldType::parse(const nlohmann::json& j, ParseContext& ctx) const
     if (n.object) ctx.onceFilled([this, n] { checkNamed(n); });
     return base_.parse(j, ctx);
   }
-  // A vector's every component is held to the range.
-  auto check = [&](const nlohmann::json& v) {
-    if (v.is_number() && !within(v.get<double>()))
-      throw FieldError("", boundText(v.get<double>()) + " is outside the range " + rangeText(lo_, hi_));
-  };
-  if (j.is_array() || j.is_object())
-    for (auto& v : j) check(v);
-  else
-    check(j);
+  if (const nlohmann::json* v = firstOutside(j, [this](double d) { return within(d); }))
+    throw FieldError("", boundText(v->get<double>()) + " is outside the range " + rangeText(lo_, hi_));
   return base_.parse(j, ctx);
 }
 
 SaveJson RangedFieldType::save(const void* f) const { return base_.save(f); }
 
 bool RangedFieldType::load(void* f, const SaveJson& j) const {
-  if (j.is_number() && !within(j.get<double>())) return false;
-  if (j.is_array() || j.is_object())
-    for (auto& v : j)
-      if (v.is_number() && !within(v.get<double>())) return false;
+  if (firstOutside(j, [this](double d) { return within(d); })) return false;
   return base_.load(f, j);
 }
 
